@@ -1,0 +1,35 @@
+#pragma once
+// The reader of one pupil's result file. It walks the file once, from the first line,
+// and hands the thirteen PupilResult values to the consumer in column order, each the
+// moment it is complete. Failures (IntegerConversionError, MissingMarkerError, and
+// whatever the byte source throws) pass to the caller; the columns delivered before
+// stay delivered.
+
+#include <cstddef>
+#include <functional>
+#include <iosfwd>
+#include <string_view>
+
+#include "results/pupil_result.h"
+#include "results/text.h"
+
+namespace verdaxo {
+
+// Takes a column number (1 to 13) and that column's text.
+using ColumnConsumer = std::function<void(int column, const Text& text)>;
+
+// Where the reader's bytes come from. read() returns 0 at the end and throws on failure.
+class ByteSource {
+public:
+    virtual ~ByteSource() = default;
+    virtual std::size_t read(char* buffer, std::size_t capacity) = 0;
+};
+
+void readResultFile(ByteSource& source, const ColumnConsumer& consumer);
+void readResultFile(std::string_view bytes, const ColumnConsumer& consumer);
+void readResultFile(std::istream& stream, const ColumnConsumer& consumer);
+
+// Convenience for tests and tools: the whole row at once.
+PupilResult readPupilResult(std::string_view bytes);
+
+}  // namespace verdaxo

@@ -1,0 +1,49 @@
+#pragma once
+// An office application whose workbooks are .xlsx files, written as the rows come
+// (constant memory: a row is flushed when a later row is touched, so rows must be
+// written in ascending order; the column width may be set at any time).
+// Every formula is stored in the file's invariant form with its cached result.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "results/failure.h"
+#include "summary/office.h"
+
+namespace verdaxo {
+
+// Saving failed (folder missing, not writable, disk full): the message names the path.
+class SaveError : public Failure {
+public:
+    using Failure::Failure;
+};
+
+class XlsxFileOffice : public OfficeApplication {
+public:
+    // Gives the target path (file-system bytes) of each new workbook, asked at
+    // addWorkbook() time.
+    using PathChooser = std::function<std::string()>;
+
+    explicit XlsxFileOffice(PathChooser choosePath);
+    ~XlsxFileOffice() override;  // an unfinished workbook leaves no file behind
+    XlsxFileOffice(const XlsxFileOffice&) = delete;
+    XlsxFileOffice& operator=(const XlsxFileOffice&) = delete;
+
+    void show() override;
+    // Finishes a workbook still open (as finishWorkbook()) before adding the new one.
+    OfficeSheet& addWorkbook() override;
+
+    // Saves the open workbook: written beside the target, then renamed over it, so a
+    // failure never leaves half a file or destroys an existing one. Returns the saved
+    // path, or nothing when no workbook is open. Throws SaveError.
+    std::optional<std::string> finishWorkbook();
+
+private:
+    class Workbook;
+    PathChooser choosePath_;
+    std::unique_ptr<Workbook> current_;
+};
+
+}  // namespace verdaxo
