@@ -16,6 +16,11 @@ Text decodeWindows1251(std::string_view bytes);
 // Appends the decoded bytes to `out` (the reader's hot path: no temporary).
 void appendWindows1251(std::string_view bytes, Text& out);
 
+// The reverse mapping, for markers and for writing result files; a character outside
+// the code page (U+FFFD included) becomes "?".
+char encodeWindows1251(char16_t character);
+std::string encodeWindows1251(TextView text);
+
 // UTF-16 to UTF-8; an unpaired surrogate becomes U+FFFD.
 std::string toUtf8(TextView text);
 // UTF-8 to UTF-16; a malformed sequence becomes U+FFFD.
