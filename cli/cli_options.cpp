@@ -1,0 +1,115 @@
+#include "cli/cli_options.h"
+
+#include <algorithm>
+
+#include "results/text.h"
+
+namespace verdaxo {
+namespace {
+
+const std::string kSynopsis =
+    "Использование:\n"
+    "  verdaxo-cli [--title ТЕКСТ] --output СВОДКА.xlsx ФАЙЛ...\n"
+    "  verdaxo-cli [--title ТЕКСТ] --output СВОДКА.xlsx --folder ПАПКА\n";
+
+std::string withoutTrailingSeparators(const std::string& folder) {
+    const auto end = folder.find_last_not_of('/');
+    if (end == std::string::npos) return "/";
+    return folder.substr(0, end + 1);
+}
+
+void setOnce(std::optional<std::string>& target, const std::string& name,
+             const std::string& value) {
+    if (target) throw UsageError("Параметр " + name + " указан дважды");
+    target = value;
+}
+
+}  // namespace
+
+const std::string& usageText() {
+    static const std::string text =
+        kSynopsis +
+        "\n"
+        "Строит сводку результатов тестирования учеников в книге .xlsx: строка на\n"
+        "каждый файл результатов, строка средних значений и принятые сокращения.\n"
+        "\n"
+        "  --title ТЕКСТ    название сводки, не длиннее 255 символов (название\n"
+        "                   с «{» в ячейку не пишется)\n"
+        "  --output ФАЙЛ    куда сохранить книгу .xlsx\n"
+        "  --folder ПАПКА   взять все файлы *.txt папки в порядке алфавита\n"
+        "  ФАЙЛ...          файлы результатов, в заданном порядке\n"
+        "  --help           эта справка\n"
+        "\n"
+        "Коды выхода: 0 - сводка построена и сохранена; 1 - ошибка при построении\n"
+        "или сохранении (всё построенное до ошибки сохраняется); 2 - ошибка в\n"
+        "параметрах.\n";
+    return text;
+}
+
+const std::string& shortUsageText() {
+    static const std::string text = kSynopsis + "Подробнее: verdaxo-cli --help\n";
+    return text;
+}
+
+CliOptions parseCliArguments(const std::vector<std::string>& arguments) {
+    const auto optionsEnd = std::find(arguments.begin(), arguments.end(), "--");
+    CliOptions options;
+    if (std::find(arguments.begin(), optionsEnd, "--help") != optionsEnd) {
+        options.help = true;
+        return options;
+    }
+
+    std::optional<std::string> output;
+    bool optionsOver = false;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (optionsOver || argument == "-" || argument.empty() || argument.front() != '-') {
+            options.files.push_back(argument);
+            continue;
+        }
+        if (argument == "--") {
+            optionsOver = true;
+            continue;
+        }
+        const auto equals = argument.find('=');
+        const std::string name = argument.substr(0, equals);
+        std::optional<std::string>* target = nullptr;
+        if (name == "--title") {
+            target = &options.title;
+        } else if (name == "--output") {
+            target = &output;
+        } else if (name == "--folder") {
+            target = &options.folder;
+        } else {
+            throw UsageError("Неизвестный параметр: " + name);
+        }
+        if (equals != std::string::npos) {
+            setOnce(*target, name, argument.substr(equals + 1));
+        } else if (i + 1 < arguments.size()) {
+            setOnce(*target, name, arguments[++i]);
+        } else {
+            throw UsageError("Не указано значение параметра " + name);
+        }
+    }
+
+    if (!output || output->empty()) throw UsageError("Не указан файл сводки (--output)");
+    options.output = *output;
+    if (options.folder && !options.files.empty()) {
+        throw UsageError(
+            "Укажите либо файлы результатов, либо папку (--folder), но не то и другое");
+    }
+    if (!options.folder && options.files.empty()) {
+        throw UsageError("Не указаны файлы результатов или папка (--folder)");
+    }
+    if (options.folder) {
+        if (options.folder->empty()) throw UsageError("Не указано имя папки (--folder)");
+        options.folder = withoutTrailingSeparators(*options.folder);
+    }
+    if (options.title && fromUtf8(*options.title).size() > kMaxTitleLength) {
+        throw UsageError("Название сводки длиннее " + std::to_string(kMaxTitleLength) +
+                         " символов");
+    }
+    return options;
+}
+
+}  // namespace verdaxo

@@ -1,0 +1,39 @@
+#pragma once
+// The command line of verdaxo-cli:
+//   verdaxo-cli [--title TEXT] --output OUT.xlsx FILE...
+//   verdaxo-cli [--title TEXT] --output OUT.xlsx --folder DIR
+// Options also take the form --name=value; "--" ends the options, so that a file
+// name may begin with "-". --help anywhere before "--" asks for the usage text.
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace verdaxo {
+
+// The longest heading the window's prompt accepts, in characters.
+inline constexpr int kMaxTitleLength = 255;
+
+struct CliOptions {
+    bool help = false;
+    std::optional<std::string> title;   // bytes as given (meant to be UTF-8)
+    std::string output;                 // target .xlsx path
+    std::optional<std::string> folder;  // --folder, trailing "/" removed except at the root
+    std::vector<std::string> files;     // FILE... in the order given
+};
+
+// A command line that does not fit the forms above; what() is the Russian reason.
+class UsageError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// The arguments after the program name. Throws UsageError.
+CliOptions parseCliArguments(const std::vector<std::string>& arguments);
+
+// The full usage text (for --help) and the short one (after a usage error).
+const std::string& usageText();
+const std::string& shortUsageText();
+
+}  // namespace verdaxo

@@ -1,0 +1,14 @@
+// verdaxo-cli: the analysis run from the command line (see cli/command_line.h).
+
+#include <unistd.h>
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "cli/command_line.h"
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    return verdaxo::runCommandLine(arguments, std::cout, std::cerr, ::isatty(STDERR_FILENO) == 1);
+}

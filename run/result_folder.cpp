@@ -1,0 +1,142 @@
+#include "run/result_folder.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <memory>
+#include <string_view>
+#include <utility>
+
+#include "run/io_error.h"
+
+namespace verdaxo {
+namespace {
+
+using SortKey = std::u32string;
+
+// Beyond every Unicode code point: where undecodable bytes sort.
+constexpr char32_t kInvalidByteBase = 0x110000;
+
+char32_t foldCase(char32_t c) {
+    if (c >= U'A' && c <= U'Z') return c + 0x20;
+    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 0x20;  // Latin-1 letters
+    if (c >= 0x410 && c <= 0x42F) return c + 0x20;             // А..Я
+    if (c >= 0x400 && c <= 0x40F) return c + 0x50;             // Ѐ..Џ, Ё among them
+    if (c >= 0x460 && c <= 0x4BF && c % 2 == 0 && (c < 0x482 || c > 0x489)) {
+        return c + 1;  // the paired letters of the wider Cyrillic block, Ґ among them
+    }
+    return c;
+}
+
+// One code point from the UTF-8 at `i`, advancing `i`; an invalid byte stands for
+// itself above the Unicode range.
+char32_t nextCharacter(std::string_view bytes, std::size_t& i) {
+    const auto lead = static_cast<unsigned char>(bytes[i]);
+    int length = 0;
+    char32_t c = 0;
+    char32_t minimum = 0;
+    if (lead < 0x80) {
+        ++i;
+        return lead;
+    } else if ((lead & 0xE0) == 0xC0) {
+        length = 2, c = lead & 0x1F, minimum = 0x80;
+    } else if ((lead & 0xF0) == 0xE0) {
+        length = 3, c = lead & 0x0F, minimum = 0x800;
+    } else if ((lead & 0xF8) == 0xF0) {
+        length = 4, c = lead & 0x07, minimum = 0x10000;
+    }
+    if (length == 0 || i + length > bytes.size()) {
+        ++i;
+        return kInvalidByteBase + lead;
+    }
+    for (int k = 1; k < length; ++k) {
+        const auto next = static_cast<unsigned char>(bytes[i + k]);
+        if ((next & 0xC0) != 0x80) {
+            ++i;
+            return kInvalidByteBase + lead;
+        }
+        c = (c << 6) | (next & 0x3F);
+    }
+    if (c < minimum || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+        ++i;
+        return kInvalidByteBase + lead;
+    }
+    i += length;
+    return c;
+}
+
+SortKey sortKey(std::string_view name) {
+    SortKey key;
+    key.reserve(name.size());
+    for (std::size_t i = 0; i < name.size();) key.push_back(foldCase(nextCharacter(name, i)));
+    return key;
+}
+
+bool hasResultFileName(std::string_view name) {
+    if (name.empty() || name.front() == '.' || name.size() < 5) return false;
+    const std::string_view tail = name.substr(name.size() - 4);
+    return tail[0] == '.' && (tail[1] | 0x20) == 't' && (tail[2] | 0x20) == 'x' &&
+           (tail[3] | 0x20) == 't';
+}
+
+struct DirectoryCloser {
+    void operator()(DIR* directory) const { ::closedir(directory); }
+};
+
+}  // namespace
+
+bool comesBeforeInFileList(const std::string& left, const std::string& right) {
+    const SortKey leftKey = sortKey(left);
+    const SortKey rightKey = sortKey(right);
+    if (leftKey != rightKey) return leftKey < rightKey;
+    return left < right;
+}
+
+std::vector<std::string> listResultFiles(const std::string& folder) {
+    const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0) {
+        // The folder itself is what is missing here, never a file in it.
+        const int code = errno;
+        throw IoError(code, ioErrorMessage(code, false));
+    }
+    std::unique_ptr<DIR, DirectoryCloser> directory(::fdopendir(descriptor));
+    if (!directory) {
+        const int code = errno;
+        ::close(descriptor);
+        throw IoError(code, ioErrorMessage(code, false));
+    }
+
+    // Keys are made once per name, not once per comparison.
+    std::vector<std::pair<SortKey, std::string>> entries;
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(directory.get());
+        if (entry == nullptr) {
+            if (errno != 0) {
+                const int code = errno;
+                throw IoError(code, ioErrorMessage(code, true));
+            }
+            break;
+        }
+        const std::string_view name(entry->d_name);
+        if (!hasResultFileName(name)) continue;
+        bool plainFile = entry->d_type == DT_REG;
+        if (entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK) {
+            struct stat status {};
+            plainFile =
+                ::fstatat(descriptor, entry->d_name, &status, 0) == 0 && S_ISREG(status.st_mode);
+        }
+        if (plainFile) entries.emplace_back(sortKey(name), std::string(name));
+    }
+
+    std::sort(entries.begin(), entries.end());
+    std::vector<std::string> names;
+    names.reserve(entries.size());
+    for (auto& entry : entries) names.push_back(std::move(entry.second));
+    return names;
+}
+
+}  // namespace verdaxo

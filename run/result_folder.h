@@ -1,0 +1,23 @@
+#pragma once
+// The result files of a folder, as the file list shows them and the command line
+// takes them: plain files (a symbolic link to a plain file counts as one) whose names
+// end in ".txt" in any letter case, without hidden files (names beginning with ".")
+// and without folders, sorted with letter case ignored.
+//
+// The order compares the names decoded from UTF-8 with Latin and Cyrillic letters
+// folded to lower case; a byte that is not valid UTF-8 sorts after every character,
+// by its value; names equal in that order keep a fixed order by their bytes.
+
+#include <string>
+#include <vector>
+
+namespace verdaxo {
+
+// Entry names (file-system bytes, no folder part). Throws IoError when the folder
+// cannot be read.
+std::vector<std::string> listResultFiles(const std::string& folder);
+
+// True when `left` comes before `right` in the list order above.
+bool comesBeforeInFileList(const std::string& left, const std::string& right);
+
+}  // namespace verdaxo

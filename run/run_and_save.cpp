@@ -1,0 +1,43 @@
+#include "run/run_and_save.h"
+
+#include <exception>
+#include <new>
+
+#include "results/failure.h"
+#include "run/error_text.h"
+#include "summary/summary_sheet.h"
+
+namespace verdaxo {
+namespace {
+
+// Runs `step` and returns its failure as a dialog text, or "" when it went well.
+template <typename Step>
+std::string failureText(Step&& step) {
+    try {
+        step();
+        return {};
+    } catch (const Failure& failure) {
+        return errorDialogText(failure.what());
+    } catch (const std::bad_alloc&) {
+        return errorDialogText("Недостаточно памяти для построения сводки");
+    } catch (const std::exception& failure) {
+        return errorDialogText(std::string("Внутренняя ошибка программы: ") + failure.what());
+    } catch (...) {
+        return errorDialogText("Внутренняя ошибка программы");
+    }
+}
+
+}  // namespace
+
+RunOutcome runAndSave(RunWindow& window, XlsxFileOffice& office) {
+    RunOutcome outcome;
+    outcome.errorText = failureText([&] {
+        SummarySheet sheet(office);
+        runAnalysis(window, sheet);
+    });
+    outcome.saveErrorText = failureText([&] { outcome.savedPath = office.finishWorkbook(); });
+    outcome.succeeded = outcome.errorText.empty() && outcome.saveErrorText.empty();
+    return outcome;
+}
+
+}  // namespace verdaxo

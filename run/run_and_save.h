@@ -1,0 +1,28 @@
+#pragma once
+// One run of the analysis into an .xlsx workbook, as both fronts use it: the run,
+// then, whether it succeeded or failed, the workbook saved with everything written
+// so far. Nothing escapes as an exception: every failure becomes a dialog text.
+
+#include <optional>
+#include <string>
+
+#include "run/analysis_run.h"
+#include "summary/xlsx_file_office.h"
+
+namespace verdaxo {
+
+struct RunOutcome {
+    // The run reached its end and its workbook was saved.
+    bool succeeded = false;
+    // Where the workbook went; empty when the run failed before adding one, or the
+    // save failed.
+    std::optional<std::string> savedPath;
+    // The run's failure in dialog form (UTF-8); empty when the run reached its end.
+    std::string errorText;
+    // The save's failure in dialog form (UTF-8); empty when saving went well.
+    std::string saveErrorText;
+};
+
+RunOutcome runAndSave(RunWindow& window, XlsxFileOffice& office);
+
+}  // namespace verdaxo
