@@ -20,7 +20,7 @@ using ColumnConsumer = std::function<void(int column, const Text& text)>;
 
 // Where the reader's bytes come from. read() returns 0 at the end and throws on failure.
 class ByteSource {
-  public:
+public:
     virtual ~ByteSource() = default;
     virtual std::size_t read(char* buffer, std::size_t capacity) = 0;
 };
