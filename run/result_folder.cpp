@@ -68,10 +68,17 @@ char32_t nextCharacter(std::string_view bytes, std::size_t& i) {
     return c;
 }
 
+// Weights are twice the folded code, so that "ё" can sit right after "е", where a
+// Russian reader looks for it, rather than after "я".
+char32_t sortWeight(char32_t c) {
+    const char32_t folded = foldCase(c);
+    return folded == U'ё' ? U'е' * 2 + 1 : folded * 2;
+}
+
 SortKey sortKey(std::string_view name) {
     SortKey key;
     key.reserve(name.size());
-    for (std::size_t i = 0; i < name.size();) key.push_back(foldCase(nextCharacter(name, i)));
+    for (std::size_t i = 0; i < name.size();) key.push_back(sortWeight(nextCharacter(name, i)));
     return key;
 }
 

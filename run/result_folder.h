@@ -4,9 +4,10 @@
 // end in ".txt" in any letter case, without hidden files (names beginning with ".")
 // and without folders, sorted with letter case ignored.
 //
-// The order compares the names decoded from UTF-8 with Latin and Cyrillic letters
-// folded to lower case; a byte that is not valid UTF-8 sorts after every character,
-// by its value; names equal in that order keep a fixed order by their bytes.
+// The order compares the names decoded from UTF-8 character by character, with Latin
+// and Cyrillic letters folded to lower case and "ё" placed right after "е"; a byte
+// that is not valid UTF-8 sorts after every character, by its value; names equal in
+// that order keep a fixed order by their bytes.
 
 #include <string>
 #include <vector>

@@ -1,0 +1,86 @@
+// Runs into the in-memory office: what a failed run leaves, and a run after it.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <utility>
+
+#include "results/failure.h"
+#include "run/analysis_run.h"
+#include "run_fakes.h"
+#include "summary/memory_office.h"
+#include "summary/summary_sheet.h"
+#include "test_files.h"
+
+namespace verdaxo::test {
+namespace {
+
+// What every touched cell shows, with its bold face, for comparing whole sheets.
+std::map<std::pair<int, int>, std::pair<Text, bool>> shownCells(const MemorySheet& sheet) {
+    std::map<std::pair<int, int>, std::pair<Text, bool>> shown;
+    for (const auto& [at, cell] : sheet.cells()) {
+        shown[at] = {sheet.textAt(at.first, at.second), cell.bold};
+    }
+    return shown;
+}
+
+TEST(RunAfterAFailedRun, StartsANewWorkbookFromRow5AndLeavesTheFirstAsItWas) {
+    TempFolder folder;
+    folder.write("good.txt", resultFileBytes({.surname = "АНИСИМОВ"}));
+    folder.write("bad.txt", resultFileBytes({.firstScore = "пять"}));
+    folder.write("next.txt", resultFileBytes({.surname = "БЕЛОВА"}));
+    MemoryOffice office;
+    CallLog log;
+
+    FakeWindow first(log, folder.path(), {{"good.txt"}, {"bad.txt"}}, u"Первый");
+    SummarySheet firstSheet(office);
+    EXPECT_THROW(runAnalysis(first, firstSheet), IntegerConversionError);
+    const auto failedWorkbook = shownCells(office.lastSheet());
+
+    FakeWindow second(log, folder.path(), {{"next.txt"}}, u"Второй");
+    SummarySheet secondSheet(office);
+    runAnalysis(second, secondSheet);
+
+    ASSERT_EQ(office.workbookCount(), 2);
+    EXPECT_EQ(shownCells(office.workbook(0).firstSheet()), failedWorkbook);
+    const MemorySheet& firstResult = office.workbook(0).firstSheet();
+    EXPECT_EQ(firstResult.textAt(5, 2), u"Анисимов");
+    EXPECT_EQ(firstResult.textAt(6, 5), u"информатика");
+    EXPECT_EQ(firstResult.cell(6, 6), nullptr);
+    EXPECT_EQ(firstResult.allColumnsWidth(), std::nullopt) << "no footer in the failed run";
+
+    const MemorySheet& secondResult = office.lastSheet();
+    EXPECT_EQ(secondResult.textAt(2, 4), u"Второй");
+    EXPECT_EQ(secondResult.textAt(5, 2), u"Белова");
+    EXPECT_EQ(secondResult.cell(6, 1), nullptr);
+    EXPECT_EQ(secondResult.textAt(8, 1), u"Средние значения:");
+}
+
+TEST(RunIntoAFailingOffice, EndsAtTheFailingCellWithTheFileClosed) {
+    TempFolder folder;
+    folder.write("a.txt", resultFileBytes());
+    MemoryOffice office;
+    // show, addWorkbook, the heading (3) and the header (26) go through; then 3 cells.
+    office.failAfter(2 + 3 + 26 + 3, "Офис не отвечает");
+    CallLog log;
+    FakeWindow window(log, folder.path(), {{"a.txt"}});
+    SummarySheet sheet(office);
+    const int descriptorsBefore = openDescriptorCount();
+
+    try {
+        runAnalysis(window, sheet);
+        FAIL() << "the run went on without its office";
+    } catch (const Failure& failure) {
+        EXPECT_STREQ(failure.what(), "Офис не отвечает");
+    }
+
+    EXPECT_EQ(openDescriptorCount(), descriptorsBefore);
+    EXPECT_EQ(office.lastSheet().textAt(5, 3), u"Анна");
+    EXPECT_EQ(office.lastSheet().cell(5, 4), nullptr);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "closeWindow"), 0);
+}
+
+}  // namespace
+}  // namespace verdaxo::test

@@ -1,0 +1,118 @@
+#pragma once
+// Fakes for the run's tests: a window with a fixed list, and an office that records
+// what reaches it. Both note their calls in one shared log, so tests see the order.
+
+#include <deque>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "results/text.h"
+#include "run/analysis_run.h"
+#include "summary/office.h"
+
+namespace verdaxo::test {
+
+using CallLog = std::vector<std::string>;
+
+struct FakeEntry {
+    std::string text;
+    bool selected = true;
+};
+
+class FakeWindow : public RunWindow {
+  public:
+    FakeWindow(CallLog& log, std::string folder, std::vector<FakeEntry> entries, Text title = u"")
+        : log_(log), folder_(std::move(folder)), entries_(std::move(entries)), title_(title) {}
+
+    Text promptTitle() override {
+        log_.push_back("prompt");
+        return title_;
+    }
+    std::string folderText() const override {
+        log_.push_back("folderText");
+        return folder_;
+    }
+    int itemCount() const override {
+        log_.push_back("itemCount");
+        return static_cast<int>(entries_.size());
+    }
+    std::string itemText(int index) const override { return entries_.at(index).text; }
+    bool itemSelected(int index) const override { return entries_.at(index).selected; }
+    void closeWindow() override { log_.push_back("closeWindow"); }
+    void fileProcessed(int processed, int selectedInAll) override {
+        progress.emplace_back(processed, selectedInAll);
+    }
+
+    std::vector<std::pair<int, int>> progress;
+
+  private:
+    CallLog& log_;
+    std::string folder_;
+    std::vector<FakeEntry> entries_;
+    Text title_;
+};
+
+class RecordingSheet : public OfficeSheet {
+  public:
+    void setCellInput(int row, int column, const Text& text) override {
+        ++inputCount;
+        lastInputRow = row;
+        if (keepInputs) inputs[{row, column}] = text;
+    }
+    void setCellFormulaLocal(int row, int column, const Text& formula) override {
+        formulas[{row, column}] = formula;
+    }
+    void setCellFontSize(int, int, int) override {}
+    void setCellBold(int, int) override {}
+    void setAllColumnsWidth(int) override { ++widthsSet; }
+
+    // The data cells (row 5 on) written before the footer's first row, if any.
+    std::map<std::pair<int, int>, Text> dataCells() const {
+        std::map<std::pair<int, int>, Text> cells;
+        const int end = footerNextRow().value_or(1 << 30);
+        for (const auto& [at, text] : inputs) {
+            if (at.first >= 5 && at.first < end) cells[at] = text;
+        }
+        return cells;
+    }
+    // The nextRow the footer was written for, found by its averages caption.
+    std::optional<int> footerNextRow() const {
+        for (const auto& [at, text] : inputs) {
+            if (at.second == 1 && text == u"Средние значения:") return at.first - 2;
+        }
+        return std::nullopt;
+    }
+
+    // Off for runs of many thousand rows: then only the counters are kept.
+    bool keepInputs = true;
+    std::map<std::pair<int, int>, Text> inputs;
+    std::map<std::pair<int, int>, Text> formulas;
+    int inputCount = 0;
+    int lastInputRow = 0;
+    int widthsSet = 0;
+};
+
+class RecordingOffice : public OfficeApplication {
+  public:
+    explicit RecordingOffice(CallLog& log) : log_(log) {}
+
+    void show() override { log_.push_back("show"); }
+    OfficeSheet& addWorkbook() override {
+        log_.push_back("addWorkbook");
+        sheets.emplace_back();
+        sheets.back().keepInputs = keepInputs;
+        return sheets.back();
+    }
+    RecordingSheet& sheet() { return sheets.back(); }
+
+    std::deque<RecordingSheet> sheets;  // references stay valid as sheets are added
+    bool keepInputs = true;
+
+  private:
+    CallLog& log_;
+};
+
+}  // namespace verdaxo::test
