@@ -1,0 +1,146 @@
+#include "summary/memory_office.h"
+
+#include <stdexcept>
+
+#include "results/failure.h"
+#include "summary/typed_input.h"
+
+namespace verdaxo {
+namespace {
+
+constexpr int kMaxRow = 1048576;
+constexpr int kMaxColumn = 16384;
+
+void checkInsideSheet(int row, int column) {
+    if (row < 1 || row > kMaxRow || column < 1 || column > kMaxColumn) {
+        throw Failure("Ячейка (строка " + std::to_string(row) + ", столбец " +
+                      std::to_string(column) + ") лежит за пределами листа");
+    }
+}
+
+}  // namespace
+
+MemorySheet::MemorySheet(std::function<void()> beforeEachOperation)
+    : beforeEachOperation_(std::move(beforeEachOperation)) {}
+
+MemoryCell& MemorySheet::touch(int row, int column) {
+    if (beforeEachOperation_) beforeEachOperation_();
+    checkInsideSheet(row, column);
+    return cells_[{row, column}];
+}
+
+void MemorySheet::setCellInput(int row, int column, const Text& text) {
+    MemoryCell& cell = touch(row, column);
+    CellInput input = typedInput(text);
+    switch (input.kind) {
+        case CellInput::Kind::Empty:
+            cell.kind = MemoryCell::Kind::Empty;
+            cell.text.clear();
+            break;
+        case CellInput::Kind::Number:
+            cell.kind = MemoryCell::Kind::Number;
+            cell.number = input.number;
+            cell.text.clear();
+            break;
+        case CellInput::Kind::Text:
+            cell.kind = MemoryCell::Kind::Text;
+            cell.text = std::move(input.text);
+            break;
+    }
+}
+
+void MemorySheet::setCellFormulaLocal(int row, int column, const Text& formula) {
+    parseLocalFormula(formula);  // refuses what no office of ours can hold
+    MemoryCell& cell = touch(row, column);
+    cell.kind = MemoryCell::Kind::Formula;
+    cell.text = formula;
+}
+
+void MemorySheet::setCellFontSize(int row, int column, int points) {
+    touch(row, column).fontSize = points;
+}
+
+void MemorySheet::setCellBold(int row, int column) { touch(row, column).bold = true; }
+
+void MemorySheet::setAllColumnsWidth(int width) {
+    if (beforeEachOperation_) beforeEachOperation_();
+    allColumnsWidth_ = width;
+}
+
+const MemoryCell* MemorySheet::cell(int row, int column) const {
+    const auto found = cells_.find({row, column});
+    return found == cells_.end() ? nullptr : &found->second;
+}
+
+std::optional<double> MemorySheet::formulaResult(int row, int column) const {
+    const MemoryCell* formulaCell = cell(row, column);
+    if (formulaCell == nullptr || formulaCell->kind != MemoryCell::Kind::Formula) {
+        throw std::logic_error("no formula in this cell");
+    }
+    const CellRange range = parseLocalFormula(formulaCell->text).range;
+    // Only entered numbers count: the sheet never averages a formula.
+    Mean mean;
+    const auto end = cells_.upper_bound({range.lastRow, range.lastColumn});
+    for (auto it = cells_.lower_bound({range.firstRow, range.firstColumn}); it != end; ++it) {
+        const auto [at, value] = *it;
+        if (value.kind == MemoryCell::Kind::Number && range.contains(at.first, at.second)) {
+            mean.add(value.number);
+        }
+    }
+    return mean.result();
+}
+
+Text MemorySheet::textAt(int row, int column) const {
+    const MemoryCell* shown = cell(row, column);
+    if (shown == nullptr) return {};
+    switch (shown->kind) {
+        case MemoryCell::Kind::Number:
+            return shownNumber(shown->number);
+        case MemoryCell::Kind::Formula:
+            return shownFormulaResult(formulaResult(row, column));
+        default:
+            return shown->text;
+    }
+}
+
+std::optional<double> MemorySheet::numberAt(int row, int column) const {
+    const MemoryCell* shown = cell(row, column);
+    if (shown == nullptr) return std::nullopt;
+    if (shown->kind == MemoryCell::Kind::Number) return shown->number;
+    if (shown->kind == MemoryCell::Kind::Formula) return formulaResult(row, column);
+    return std::nullopt;
+}
+
+void MemoryOffice::countOperation() {
+    if (!operationsLeft_) return;
+    if (*operationsLeft_ == 0) throw Failure(failureMessage_);
+    --*operationsLeft_;
+}
+
+void MemoryOffice::show() {
+    countOperation();
+    shown_ = true;
+}
+
+OfficeSheet& MemoryOffice::addWorkbook() {
+    countOperation();
+    workbooks_.push_back(std::make_unique<MemoryWorkbook>([this] { countOperation(); }));
+    return workbooks_.back()->firstSheet();
+}
+
+const MemoryWorkbook& MemoryOffice::workbook(int index) const {
+    if (index < 0 || index >= workbookCount()) throw std::out_of_range("no such workbook");
+    return *workbooks_[static_cast<std::size_t>(index)];
+}
+
+const MemorySheet& MemoryOffice::lastSheet() const {
+    if (workbooks_.empty()) throw std::logic_error("no workbook was added");
+    return workbooks_.back()->firstSheet();
+}
+
+void MemoryOffice::failAfter(int operations, std::string utf8Message) {
+    operationsLeft_ = operations;
+    failureMessage_ = std::move(utf8Message);
+}
+
+}  // namespace verdaxo

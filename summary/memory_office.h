@@ -1,0 +1,110 @@
+#pragma once
+// An office held in memory: every workbook and cell as a live office would hold
+// them, for tests of every layer. Each cell keeps its value (nothing, a number, a
+// text or a formula in its local text, exactly as set), its font size and bold face.
+// Formulas show their result the way an office computes it, live.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "results/text.h"
+#include "summary/average_formula.h"
+#include "summary/office.h"
+
+namespace verdaxo {
+
+struct MemoryCell {
+    enum class Kind { Empty, Number, Text, Formula };
+    Kind kind = Kind::Empty;
+    double number = 0;            // Kind::Number
+    Text text;                    // Kind::Text: the text; Kind::Formula: its local text
+    std::optional<int> fontSize;  // points; nothing for the default font
+    bool bold = false;
+};
+
+class MemorySheet : public OfficeSheet {
+  public:
+    // `beforeEachOperation` runs first in every operation and may throw to refuse it.
+    explicit MemorySheet(std::function<void()> beforeEachOperation = {});
+
+    // Outside the sheet (row 1..1048576, column 1..16384) every operation fails
+    // with a Failure, as a live office refuses such a cell.
+    void setCellInput(int row, int column, const Text& text) override;
+    // Only the local average of a plain range is understood (std::invalid_argument).
+    void setCellFormulaLocal(int row, int column, const Text& formula) override;
+    void setCellFontSize(int row, int column, int points) override;
+    void setCellBold(int row, int column) override;
+    void setAllColumnsWidth(int width) override;
+
+    // The cell, or nullptr when nothing was ever done to it.
+    const MemoryCell* cell(int row, int column) const;
+    // What the cell shows: its text, its number (shownNumber), a formula's result
+    // (shownFormulaResult), or "" for an empty cell.
+    Text textAt(int row, int column) const;
+    // The cell's number or its formula's numeric result; nothing otherwise.
+    std::optional<double> numberAt(int row, int column) const;
+    // A formula's result (nothing: division by zero); std::logic_error for a cell
+    // without a formula.
+    std::optional<double> formulaResult(int row, int column) const;
+    // Every touched cell, by (row, column) in ascending order.
+    const std::map<std::pair<int, int>, MemoryCell>& cells() const { return cells_; }
+    // The width set for all columns, if any.
+    std::optional<int> allColumnsWidth() const { return allColumnsWidth_; }
+
+  private:
+    MemoryCell& touch(int row, int column);
+
+    std::function<void()> beforeEachOperation_;
+    std::map<std::pair<int, int>, MemoryCell> cells_;
+    std::optional<int> allColumnsWidth_;
+};
+
+class MemoryWorkbook {
+  public:
+    explicit MemoryWorkbook(std::function<void()> beforeEachOperation = {})
+        : sheet_(std::move(beforeEachOperation)) {}
+
+    MemorySheet& firstSheet() { return sheet_; }
+    const MemorySheet& firstSheet() const { return sheet_; }
+
+  private:
+    MemorySheet sheet_;
+};
+
+class MemoryOffice : public OfficeApplication {
+  public:
+    MemoryOffice() = default;
+    MemoryOffice(const MemoryOffice&) = delete;
+    MemoryOffice& operator=(const MemoryOffice&) = delete;
+
+    void show() override;
+    OfficeSheet& addWorkbook() override;
+
+    bool shown() const { return shown_; }
+    int workbookCount() const { return static_cast<int>(workbooks_.size()); }
+    // The workbooks in the order added, from 0; std::out_of_range otherwise.
+    const MemoryWorkbook& workbook(int index) const;
+    // The first sheet of the newest workbook; std::logic_error when none was added.
+    const MemorySheet& lastSheet() const;
+
+    // Stands in for an office that goes away: after `operations` more successful
+    // operations (show, addWorkbook and every cell or width call count one each),
+    // every operation throws Failure(utf8Message) and changes nothing.
+    void failAfter(int operations, std::string utf8Message);
+
+  private:
+    void countOperation();
+
+    bool shown_ = false;
+    // Held by pointer: a sheet handed out stays where it is while more are added.
+    std::vector<std::unique_ptr<MemoryWorkbook>> workbooks_;
+    std::optional<int> operationsLeft_;
+    std::string failureMessage_;
+};
+
+}  // namespace verdaxo

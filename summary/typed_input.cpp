@@ -1,0 +1,88 @@
+#include "summary/typed_input.h"
+
+#include <charconv>
+#include <cmath>
+#include <optional>
+#include <string>
+#include <system_error>
+
+namespace verdaxo {
+namespace {
+
+bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+
+// The number a text reads as, or nothing.
+std::optional<double> readNumber(TextView text) {
+    const auto first = text.find_first_not_of(u' ');
+    if (first == TextView::npos) return std::nullopt;
+    text = text.substr(first, text.find_last_not_of(u' ') - first + 1);
+
+    bool negative = false;
+    if (text.front() == u'+' || text.front() == u'-') {
+        negative = text.front() == u'-';
+        text.remove_prefix(1);
+    }
+    // Rebuilt in ASCII with "." for the parser; every character is checked on the way.
+    std::string ascii;
+    ascii.reserve(text.size());
+    std::size_t digitsBefore = 0;
+    std::size_t digitsAfter = 0;
+    bool separator = false;
+    for (const char16_t c : text) {
+        if (isDigit(c)) {
+            ++(separator ? digitsAfter : digitsBefore);
+            ascii.push_back(static_cast<char>(c));
+        } else if ((c == u',' || c == u'.') && !separator) {
+            separator = true;
+            ascii.push_back('.');
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (digitsBefore == 0 || (separator && digitsAfter == 0)) return std::nullopt;
+
+    double value = 0;
+    const auto [end, error] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value);
+    if (error != std::errc() || end != ascii.data() + ascii.size() || !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    if (value == 0) return 0.0;  // no minus zero
+    return negative ? -value : value;
+}
+
+bool isHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+
+}  // namespace
+
+CellInput typedInput(TextView text) {
+    CellInput input;
+    if (text.empty()) return input;
+    if (const auto number = readNumber(text)) {
+        input.kind = CellInput::Kind::Number;
+        input.number = *number;
+    } else {
+        input.kind = CellInput::Kind::Text;
+        input.text = fitCellText(text);
+    }
+    return input;
+}
+
+Text fitCellText(TextView text) {
+    if (text.size() <= kCellTextLimit) return Text(text);
+    std::size_t keep = kCellTextLimit - 1;
+    if (isHighSurrogate(text[keep - 1])) --keep;
+    Text shortened(text.substr(0, keep));
+    shortened.push_back(u'…');
+    return shortened;
+}
+
+Text shownNumber(double number) {
+    char buffer[64];
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, number);
+    Text shown;
+    if (error != std::errc()) return shown;
+    for (const char* c = buffer; c != end; ++c) shown.push_back(*c == '.' ? u',' : char16_t(*c));
+    return shown;
+}
+
+}  // namespace verdaxo

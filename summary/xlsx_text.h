@@ -1,0 +1,19 @@
+#pragma once
+// Cell texts as an .xlsx file holds them, so that every reader shows what was typed.
+
+#include <string>
+
+#include "results/text.h"
+
+namespace verdaxo {
+
+// The UTF-8 of a cell text (at most kCellTextLimit characters) for the file:
+// - characters XML cannot carry, or that readers decode differently (control
+//   characters other than tab and line feed, U+FFFE, U+FFFF, unpaired surrogates),
+//   become U+FFFD;
+// - a literal "_xHHHH_" would be decoded by readers as the character HHHH, so its
+//   "_" is written as the escape "_x005F_" (as long as the text stays within the
+//   cell limit).
+std::string xlsxCellText(TextView text);
+
+}  // namespace verdaxo

@@ -1,0 +1,115 @@
+"""Opens the sample workbooks in LibreOffice (headless, a private profile per pass)
+and checks every cell as LibreOffice understood it, from the copy it saves: once as
+it opens files by default (the cached results show) and once with recalculation on
+load, where the formulas must compute the same averages and the division-by-zero
+error where there is no number. A canary whose cached average is wrong on purpose
+proves which of the two happened.
+    check_in_libreoffice.py SOFFICE SAMPLES_FOLDER WORK_FOLDER"""
+
+import os
+import pathlib
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import zipfile
+
+import openpyxl
+
+import expected_summary
+
+TIMEOUT_SECONDS = 120
+CANARY_CELL = "H17"  # the analyticity average of "ten": 55
+CANARY_CACHED = 999
+
+RECALC_ALWAYS = """<?xml version="1.0" encoding="UTF-8"?>
+<oor:items xmlns:oor="http://openoffice.org/2001/registry"
+           xmlns:xs="http://www.w3.org/2001/XMLSchema"
+           xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance">
+<item oor:path="/org.openoffice.Office.Calc/Formula/Load"><prop oor:name="OOXMLRecalcMode" oor:op="fuse"><value>0</value></prop></item>
+</oor:items>
+"""
+
+
+def make_canary(ten, canary):
+    """A copy of "ten" whose cached average in H17 is wrong."""
+    with zipfile.ZipFile(ten) as source, zipfile.ZipFile(canary, "w", zipfile.ZIP_DEFLATED) as out:
+        for item in source.infolist():
+            data = source.read(item.filename)
+            if item.filename == "xl/worksheets/sheet1.xml":
+                text, count = re.subn(r'(<c r="H17"[^>]*><f>[^<]*</f><v>)[^<]*(</v>)',
+                                      rf"\g<1>{CANARY_CACHED}\g<2>", data.decode())
+                if count != 1:
+                    raise SystemExit("canary: H17 with a cached result not found")
+                data = text.encode()
+            out.writestr(item, data)
+
+
+def convert(soffice, work, files, recalculate):
+    """Has LibreOffice open each file and save it as .xlsx into work/out."""
+    profile = work / "profile"
+    out = work / "out"
+    shutil.rmtree(work, ignore_errors=True)
+    (profile / "user").mkdir(parents=True)
+    out.mkdir()
+    if recalculate:
+        (profile / "user" / "registrymodifications.xcu").write_text(RECALC_ALWAYS)
+    command = [soffice, f"-env:UserInstallation={profile.as_uri()}", "--headless",
+               "--invisible", "--norestore", "--nologo", "--nodefault", "--nolockcheck",
+               "--convert-to", "xlsx:Calc MS Excel 2007 XML", "--outdir", str(out)]
+    environment = dict(os.environ, HOME=str(work))
+    process = subprocess.Popen(command + [str(f) for f in files], env=environment,
+                               stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                               start_new_session=True)
+    try:
+        output, _ = process.communicate(timeout=TIMEOUT_SECONDS)
+    except subprocess.TimeoutExpired:
+        os.killpg(process.pid, signal.SIGKILL)
+        process.communicate()
+        raise SystemExit(f"LibreOffice did not finish within {TIMEOUT_SECONDS} s")
+    finally:
+        try:  # nothing of this pass outlives it
+            os.killpg(process.pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+    if process.returncode != 0:
+        raise SystemExit(f"LibreOffice failed ({process.returncode}):\n{output.decode()}")
+    return out
+
+
+def main():
+    soffice, samples, work = sys.argv[1], pathlib.Path(sys.argv[2]), pathlib.Path(sys.argv[3])
+    names = list(expected_summary.WORKBOOKS)
+    canary = work / "canary.xlsx"
+    work.mkdir(parents=True, exist_ok=True)
+    make_canary(samples / "ten.xlsx", canary)
+    files = [samples / f"{name}.xlsx" for name in names] + [canary]
+
+    faults = []
+    for mode, recalculate, canary_value, error_types in (
+            ("as opened by default", False, CANARY_CACHED, ("e", "s")),
+            ("recalculated on load", True, 55, ("e",))):
+        out = convert(soffice, work / ("recalc" if recalculate else "default"), files,
+                      recalculate)
+        for name in names:
+            saved = out / f"{name}.xlsx"
+            if not saved.exists():
+                faults.append(f"{mode}: {name}.xlsx was not opened")
+                continue
+            faults += [f"{mode}: {fault}" for fault in
+                       expected_summary.check(saved, name, error_types=error_types,
+                                                   escaped_texts=False)]
+        shown = openpyxl.load_workbook(out / "canary.xlsx", data_only=True).worksheets[0]
+        if shown[CANARY_CELL].value != canary_value:
+            faults.append(f"{mode}: canary {CANARY_CELL} is {shown[CANARY_CELL].value!r}, "
+                          f"want {canary_value}")
+
+    for fault in faults:
+        print(fault)
+    print(f"{len(names)} workbooks in two passes, {len(faults)} faults")
+    return 1 if faults else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

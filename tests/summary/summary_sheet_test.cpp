@@ -1,0 +1,330 @@
+#include "summary/summary_sheet.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "results/failure.h"
+#include "summary/memory_office.h"
+
+namespace verdaxo {
+namespace {
+
+// An office that only notes every call, in order.
+class RecordingOffice : public OfficeApplication, public OfficeSheet {
+  public:
+    std::vector<std::string> calls;
+
+    void show() override { calls.push_back("show"); }
+    OfficeSheet& addWorkbook() override {
+        calls.push_back("addWorkbook");
+        return *this;
+    }
+    void setCellInput(int row, int column, const Text& text) override {
+        calls.push_back(at("input", row, column) + " " + toUtf8(text));
+    }
+    void setCellFormulaLocal(int row, int column, const Text& formula) override {
+        calls.push_back(at("formula", row, column) + " " + toUtf8(formula));
+    }
+    void setCellFontSize(int row, int column, int points) override {
+        calls.push_back(at("size", row, column) + " " + std::to_string(points));
+    }
+    void setCellBold(int row, int column) override { calls.push_back(at("bold", row, column)); }
+    void setAllColumnsWidth(int width) override {
+        calls.push_back("width " + std::to_string(width));
+    }
+
+  private:
+    static std::string at(const char* what, int row, int column) {
+        return std::string(what) + " " + std::to_string(row) + "," + std::to_string(column);
+    }
+};
+
+const char* const kTitles[] = {"Класс",
+                               "Фамилия",
+                               "Имя",
+                               "Отчество",
+                               "Жел. область",
+                               "Темперамент",
+                               "Тип личности",
+                               "Аналитичность,%",
+                               "Креативность,%",
+                               "Соц. направленность",
+                               "Самоуважение,%",
+                               "Самоконтроль,%",
+                               "Рек. области"};
+
+std::vector<std::string> headerCalls() {
+    std::vector<std::string> calls;
+    for (int column = 1; column <= 13; ++column) {
+        calls.push_back("input 4," + std::to_string(column) + " " + kTitles[column - 1]);
+    }
+    for (int column = 1; column <= 13; ++column) {
+        calls.push_back("bold 4," + std::to_string(column));
+    }
+    return calls;
+}
+
+TEST(SummarySheetCalls, StartSheetWritesHeadingThenHeaderInOrder) {
+    RecordingOffice office;
+    SummarySheet sheet(office);
+    sheet.startSheet(u"Итоги 9А");
+
+    std::vector<std::string> expected = {"show", "addWorkbook", "input 2,4 Итоги 9А", "size 2,4 14",
+                                         "bold 2,4"};
+    for (const auto& call : headerCalls()) expected.push_back(call);
+    EXPECT_EQ(office.calls, expected);
+}
+
+TEST(SummarySheetCalls, TitleWithBraceIsNotWrittenButItsCellIsFormatted) {
+    RecordingOffice office;
+    SummarySheet sheet(office);
+    sheet.startSheet(u"Итоги {9А}");
+
+    std::vector<std::string> expected = {"show", "addWorkbook", "size 2,4 14", "bold 2,4"};
+    for (const auto& call : headerCalls()) expected.push_back(call);
+    EXPECT_EQ(office.calls, expected);
+}
+
+TEST(SummarySheetCalls, FooterWritesWidthAveragesAndLegendInOrder) {
+    RecordingOffice office;
+    SummarySheet sheet(office);
+    sheet.startSheet(u"");
+    office.calls.clear();
+    sheet.writeFooter(15);
+
+    const std::vector<std::string> expected = {
+        "width 15",
+        "input 17,1 Средние значения:",
+        "formula 17,8 =СРЗНАЧ(H5:H14)",
+        "formula 17,9 =СРЗНАЧ(I5:I14)",
+        "formula 17,11 =СРЗНАЧ(K5:K14)",
+        "formula 17,12 =СРЗНАЧ(L5:L14)",
+        "input 19,1 Принятые сокращения:",
+        "bold 19,1",
+        "input 20,1 Темперамент:",
+        "bold 20,1",
+        "input 21,2 Х",
+        "input 21,3 Холерический",
+        "input 22,2 Ф",
+        "input 22,3 Флегматический",
+        "input 23,2 С",
+        "input 23,3 Сангвинический",
+        "input 24,2 М",
+        "input 24,3 Меланхолический",
+        "input 25,2 А",
+        "input 25,3 Амбивертный",
+        "input 26,1 Тип личности:",
+        "bold 26,1",
+        "input 27,2 е-н",
+        "input 27,3 естественно-научный",
+        "input 28,2 с-г",
+        "input 28,3 социально-гуманитарный",
+        "input 29,2 ф-м",
+        "input 29,3 физико-математический",
+        "input 30,1 Соц. направленность:",
+        "bold 30,1",
+        "input 31,2 Р",
+        "input 31,3 Реалистический",
+        "input 32,2 С",
+        "input 32,3 Социальный",
+        "input 33,2 П",
+        "input 33,3 Предприимчивый",
+        "input 34,2 А",
+        "input 34,3 Артистический",
+    };
+    EXPECT_EQ(office.calls, expected);
+}
+
+TEST(SummarySheetCalls, DataCellsGoStraightToTheirCell) {
+    RecordingOffice office;
+    SummarySheet sheet(office);
+    sheet.startSheet(u"");
+    office.calls.clear();
+    sheet.writeDataCell(5, 1, u"9А");
+    sheet.writeDataCell(5, 8, u"75");
+    EXPECT_EQ(office.calls, (std::vector<std::string>{"input 5,1 9А", "input 5,8 75"}));
+}
+
+TEST(SummarySheetCalls, RowArithmeticReachesTheLastRowOfTheLongestRun) {
+    RecordingOffice office;
+    SummarySheet sheet(office);
+    sheet.startSheet(u"");
+    sheet.writeFooter(32767);
+    EXPECT_EQ(office.calls[office.calls.size() - 38 + 2], "formula 32769,8 =СРЗНАЧ(H5:H32766)");
+    EXPECT_EQ(office.calls.back(), "input 32786,3 Артистический");
+}
+
+// The whole sheet as the in-memory office holds it, for the footer's row edge cases.
+struct Layout {
+    int files;
+    Text analyticityMean;  // what H of the averages row shows
+};
+
+class SummaryLayout : public ::testing::TestWithParam<Layout> {};
+
+TEST_P(SummaryLayout, HoldsHeadingHeaderRowsAveragesAndLegend) {
+    const int files = GetParam().files;
+    const int n = 5 + files;
+    MemoryOffice office;
+    SummarySheet sheet(office);
+    sheet.startSheet(u"Итоги");
+    for (int file = 0; file < files; ++file) {
+        const std::string percent = std::to_string(10 * (file + 1));
+        for (int column = 1; column <= 13; ++column) {
+            sheet.writeDataCell(5 + file, column, column == 8 ? fromUtf8(percent) : u"т");
+        }
+    }
+    sheet.writeFooter(n);
+
+    const MemorySheet& cells = office.lastSheet();
+    EXPECT_TRUE(office.shown());
+    EXPECT_EQ(office.workbookCount(), 1);
+    EXPECT_EQ(cells.textAt(2, 4), u"Итоги");
+    for (int column = 1; column <= 13; ++column) {
+        EXPECT_EQ(toUtf8(cells.textAt(4, column)), kTitles[column - 1]);
+    }
+    for (int row : {n, n + 1, n + 3}) {
+        for (int column = 1; column <= 13; ++column) {
+            EXPECT_EQ(cells.cell(row, column), nullptr) << row << "," << column;
+        }
+    }
+    EXPECT_EQ(cells.allColumnsWidth(), 15);
+
+    const int averages = n + 2;
+    EXPECT_EQ(cells.textAt(averages, 1), u"Средние значения:");
+    const std::string last = std::to_string(n - 1);
+    const std::pair<int, std::string> formulas[] = {{8, "=СРЗНАЧ(H5:H" + last + ")"},
+                                                    {9, "=СРЗНАЧ(I5:I" + last + ")"},
+                                                    {11, "=СРЗНАЧ(K5:K" + last + ")"},
+                                                    {12, "=СРЗНАЧ(L5:L" + last + ")"}};
+    for (const auto& [column, formula] : formulas) {
+        const MemoryCell* cell = cells.cell(averages, column);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->kind, MemoryCell::Kind::Formula);
+        EXPECT_EQ(toUtf8(cell->text), formula);
+    }
+    EXPECT_EQ(cells.textAt(averages, 8), GetParam().analyticityMean);
+    EXPECT_EQ(cells.textAt(averages, 9), u"#DIV/0!");  // texts only
+
+    EXPECT_EQ(cells.textAt(n + 4, 1), u"Принятые сокращения:");
+    EXPECT_EQ(cells.textAt(n + 5, 1), u"Темперамент:");
+    EXPECT_EQ(cells.textAt(n + 6, 2), u"Х");
+    EXPECT_EQ(cells.textAt(n + 10, 3), u"Амбивертный");
+    EXPECT_EQ(cells.textAt(n + 11, 1), u"Тип личности:");
+    EXPECT_EQ(cells.textAt(n + 14, 2), u"ф-м");
+    EXPECT_EQ(cells.textAt(n + 15, 1), u"Соц. направленность:");
+    EXPECT_EQ(cells.textAt(n + 19, 2), u"А");
+    EXPECT_EQ(cells.textAt(n + 19, 3), u"Артистический");
+    EXPECT_EQ(cells.cells().rbegin()->first, std::make_pair(n + 19, 3));  // nothing below
+
+    // Only the heading, the header row and the four legend titles are bold.
+    std::vector<std::pair<int, int>> bold;
+    for (const auto& [at, cell] : cells.cells()) {
+        if (cell.bold) bold.push_back(at);
+    }
+    std::vector<std::pair<int, int>> expectedBold = {{2, 4}};
+    for (int column = 1; column <= 13; ++column) expectedBold.push_back({4, column});
+    for (int row : {n + 4, n + 5, n + 11, n + 15}) expectedBold.push_back({row, 1});
+    EXPECT_EQ(bold, expectedBold);
+}
+
+// No file: H5:H4 holds only the header, so the average is the division-by-zero error.
+INSTANTIATE_TEST_SUITE_P(Files, SummaryLayout,
+                         ::testing::Values(Layout{0, u"#DIV/0!"}, Layout{1, u"10"},
+                                           Layout{10, u"55"}));
+
+class HeadingRule : public ::testing::TestWithParam<std::pair<Text, bool>> {};
+
+TEST_P(HeadingRule, WritesTheTitleUnlessItHoldsABraceAndFormatsD2Always) {
+    const auto& [title, written] = GetParam();
+    MemoryOffice office;
+    SummarySheet sheet(office);
+    sheet.startSheet(title);
+    const MemoryCell* d2 = office.lastSheet().cell(2, 4);
+    ASSERT_NE(d2, nullptr);
+    EXPECT_EQ(d2->fontSize, 14);
+    EXPECT_TRUE(d2->bold);
+    EXPECT_EQ(office.lastSheet().textAt(2, 4), written ? title : Text());
+    // Nothing else above the header.
+    for (const auto& [at, cell] : office.lastSheet().cells()) {
+        EXPECT_TRUE(at == std::make_pair(2, 4) || at.first == 4) << at.first << "," << at.second;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Titles, HeadingRule,
+                         ::testing::Values(std::pair<Text, bool>{u"Итоги 9А", true},
+                                           std::pair<Text, bool>{u"", true},
+                                           std::pair<Text, bool>{u"{Итоги", false},
+                                           std::pair<Text, bool>{u"Ито{ги", false},
+                                           std::pair<Text, bool>{u"Итоги{", false},
+                                           std::pair<Text, bool>{u"{", false}));
+
+TEST(SummarySheetCells, DigitTextsBecomeNumbersInAnyColumnOtherTextsStay) {
+    MemoryOffice office;
+    SummarySheet sheet(office);
+    sheet.startSheet(u"");
+    sheet.writeDataCell(5, 1, u"9");
+    sheet.writeDataCell(5, 2, u"9А");
+    sheet.writeDataCell(5, 8, u"75");
+    sheet.writeDataCell(5, 10, u"Р");
+    sheet.writeDataCell(5, 11, u"");
+    const MemorySheet& cells = office.lastSheet();
+    EXPECT_EQ(cells.numberAt(5, 1), 9);
+    EXPECT_EQ(cells.cell(5, 2)->kind, MemoryCell::Kind::Text);
+    EXPECT_EQ(cells.numberAt(5, 8), 75);
+    EXPECT_EQ(cells.textAt(5, 10), u"Р");
+    EXPECT_EQ(cells.cell(5, 11)->kind, MemoryCell::Kind::Empty);
+}
+
+TEST(SummarySheetCells, ASecondRunWritesANewWorkbookAndLeavesTheFirst) {
+    MemoryOffice office;
+    SummarySheet first(office);
+    first.startSheet(u"Первый");
+    first.writeDataCell(5, 1, u"9А");
+    SummarySheet second(office);
+    second.startSheet(u"Второй");
+    second.writeDataCell(5, 1, u"10Б");
+    second.writeFooter(6);
+
+    ASSERT_EQ(office.workbookCount(), 2);
+    const MemorySheet& earlier = office.workbook(0).firstSheet();
+    EXPECT_EQ(earlier.textAt(2, 4), u"Первый");
+    EXPECT_EQ(earlier.textAt(5, 1), u"9А");
+    EXPECT_EQ(earlier.allColumnsWidth(), std::nullopt);
+    EXPECT_EQ(earlier.cells().rbegin()->first, std::make_pair(5, 1));
+    EXPECT_EQ(office.lastSheet().textAt(2, 4), u"Второй");
+    EXPECT_EQ(office.lastSheet().textAt(5, 1), u"10Б");
+}
+
+TEST(SummarySheetCells, AnOfficeFailureEndsTheCallAndKeepsWhatWasWritten) {
+    MemoryOffice office;
+    office.failAfter(3, "Нет связи с программой");  // show, addWorkbook, D2's text
+    SummarySheet sheet(office);
+    try {
+        sheet.startSheet(u"Итоги");
+        FAIL() << "no failure";
+    } catch (const Failure& failure) {
+        EXPECT_STREQ(failure.what(), "Нет связи с программой");
+    }
+    const MemorySheet& cells = office.lastSheet();
+    EXPECT_EQ(cells.textAt(2, 4), u"Итоги");
+    EXPECT_EQ(cells.cell(2, 4)->fontSize, std::nullopt);
+    EXPECT_EQ(cells.cells().size(), 1u);
+    EXPECT_THROW(sheet.writeDataCell(5, 1, u"x"), Failure);
+    EXPECT_EQ(cells.cell(5, 1), nullptr);
+}
+
+TEST(MemoryOfficeCells, RefuseCellsOutsideTheSheet) {
+    MemoryOffice office;
+    OfficeSheet& sheet = office.addWorkbook();
+    EXPECT_THROW(sheet.setCellInput(0, 1, u"x"), Failure);
+    EXPECT_THROW(sheet.setCellInput(1, 16385, u"x"), Failure);
+    EXPECT_THROW(sheet.setCellFormulaLocal(3, 1, u"=SUM(A1:A2)"), std::invalid_argument);
+    sheet.setCellInput(1048576, 16384, u"x");
+    EXPECT_EQ(office.lastSheet().textAt(1048576, 16384), u"x");
+}
+
+}  // namespace
+}  // namespace verdaxo

@@ -1,0 +1,81 @@
+#include "summary/typed_input.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+namespace verdaxo {
+namespace {
+
+struct NumberCase {
+    Text input;
+    double number;
+};
+
+class TypedNumber : public ::testing::TestWithParam<NumberCase> {};
+
+TEST_P(TypedNumber, BecomesThatNumber) {
+    const CellInput input = typedInput(GetParam().input);
+    ASSERT_EQ(input.kind, CellInput::Kind::Number) << toUtf8(GetParam().input);
+    EXPECT_EQ(input.number, GetParam().number);
+    EXPECT_FALSE(std::signbit(input.number) && input.number == 0) << "minus zero";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Digits, TypedNumber,
+    ::testing::Values(NumberCase{u"75", 75}, NumberCase{u"007", 7}, NumberCase{u"0", 0},
+                      NumberCase{u"-0", 0}, NumberCase{u"  12  ", 12}, NumberCase{u"+5", 5},
+                      NumberCase{u"-5", -5}, NumberCase{u"7,5", 7.5}, NumberCase{u"7.5", 7.5},
+                      NumberCase{u" -0,25 ", -0.25},
+                      NumberCase{u"12345678901234567890", 12345678901234567890.0}));
+
+class TypedText : public ::testing::TestWithParam<Text> {};
+
+TEST_P(TypedText, StaysThatText) {
+    const CellInput input = typedInput(GetParam());
+    ASSERT_EQ(input.kind, CellInput::Kind::Text) << toUtf8(GetParam());
+    EXPECT_EQ(input.text, GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(NotANumber, TypedText,
+                         ::testing::Values(u"   ", u"9А", u"5.", u",5", u"1,2,3", u"1.2.3",
+                                           u"1 000", u"1e3", u"0x10", u"+", u"-", u"+-1", u"--1",
+                                           u"\t12", u"12\u00A0", u"\u0661\u0662", u"\uFF11\uFF12",
+                                           u"е-н", Text(u"1") + Text(400, u'0')));
+
+// Formula-like texts never become formulas: they arrive inert.
+INSTANTIATE_TEST_SUITE_P(FormulaLike, TypedText,
+                         ::testing::Values(u"=HYPERLINK(\"x\")", u"=1", u"+1+2", u"-A1",
+                                           u"@SUM(A1)", u"=СРЗНАЧ(H5:H14)"));
+
+TEST(TypedInput, EmptyTextLeavesTheCellEmpty) {
+    EXPECT_EQ(typedInput(u"").kind, CellInput::Kind::Empty);
+}
+
+TEST(TypedInput, OverlongTextIsShortenedVisibly) {
+    const Text longText(40000, u'ж');
+    const CellInput input = typedInput(longText);
+    ASSERT_EQ(input.kind, CellInput::Kind::Text);
+    ASSERT_EQ(input.text.size(), kCellTextLimit);
+    EXPECT_EQ(input.text.substr(0, kCellTextLimit - 1), longText.substr(0, kCellTextLimit - 1));
+    EXPECT_EQ(input.text.back(), u'…');
+
+    const Text exact(kCellTextLimit, u'a');
+    EXPECT_EQ(fitCellText(exact), exact);
+}
+
+TEST(TypedInput, ShorteningNeverSplitsASurrogatePair) {
+    const Text text = Text(kCellTextLimit - 2, u'a') + u"😀" + u"tail";
+    EXPECT_EQ(fitCellText(text), Text(kCellTextLimit - 2, u'a') + u"…");
+}
+
+TEST(TypedInput, NumbersShowAsARussianOfficeShowsThem) {
+    EXPECT_EQ(shownNumber(12), u"12");
+    EXPECT_EQ(shownNumber(7.5), u"7,5");
+    EXPECT_EQ(shownNumber(-0.25), u"-0,25");
+    EXPECT_EQ(shownNumber(55), u"55");
+}
+
+}  // namespace
+}  // namespace verdaxo

@@ -1,0 +1,272 @@
+#include "summary/xlsx_file_office.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <stdexcept>
+#include <string>
+
+#include "summary/summary_sheet.h"
+
+namespace verdaxo {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fresh folder for one test, removed with everything in it afterwards.
+class Folder {
+  public:
+    Folder() {
+        std::string pattern = (fs::temp_directory_path() / "verdaxo-summary-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp");
+        path_ = pattern;
+    }
+    ~Folder() {
+        std::error_code ignored;
+        fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ignored);
+        fs::remove_all(path_, ignored);
+    }
+    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+    std::set<std::string> names() const {
+        std::set<std::string> found;
+        for (const auto& entry : fs::directory_iterator(path_)) {
+            found.insert(entry.path().filename().string());
+        }
+        return found;
+    }
+
+  private:
+    fs::path path_;
+};
+
+std::string contents(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeFile(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// A summary with `files` data rows, saved.
+std::optional<std::string> saveSummary(XlsxFileOffice& office, int files) {
+    SummarySheet sheet(office);
+    sheet.startSheet(u"Итоги");
+    for (int row = 5; row < 5 + files; ++row) {
+        for (int column = 1; column <= 13; ++column) {
+            sheet.writeDataCell(row, column,
+                                u"Длинный текст ячейки номер " + fromUtf8(std::to_string(row)));
+        }
+    }
+    sheet.writeFooter(5 + files);
+    return office.finishWorkbook();
+}
+
+bool isZip(const std::string& path) { return contents(path).rfind("PK\x03\x04", 0) == 0; }
+
+TEST(XlsxFileOfficeSave, WritesTheTargetAndNothingElse) {
+    Folder folder;
+    const std::string target = folder / "сводка.xlsx";
+    XlsxFileOffice office([&] { return target; });
+    EXPECT_EQ(saveSummary(office, 3), target);
+    EXPECT_TRUE(isZip(target));
+    EXPECT_EQ(folder.names(), std::set<std::string>{"сводка.xlsx"});
+    EXPECT_EQ(office.finishWorkbook(), std::nullopt);  // nothing open any more
+}
+
+TEST(XlsxFileOfficeSave, ReplacesAnEarlierFileWithTheUsualPermissions) {
+    Folder folder;
+    const std::string target = folder / "x.xlsx";
+    writeFile(target, "old");
+    const mode_t previous = umask(022);
+    XlsxFileOffice office([&] { return target; });
+    saveSummary(office, 0);
+    umask(previous);
+    EXPECT_TRUE(isZip(target));
+    struct stat saved {};
+    ASSERT_EQ(stat(target.c_str(), &saved), 0);
+    EXPECT_EQ(saved.st_mode & 0777, 0644u);
+}
+
+TEST(XlsxFileOfficeSave, AnUnfinishedWorkbookLeavesNoFile) {
+    Folder folder;
+    {
+        XlsxFileOffice office([&] { return folder / "x.xlsx"; });
+        SummarySheet sheet(office);
+        sheet.startSheet(u"Итоги");
+        sheet.writeDataCell(5, 1, u"9А");
+        EXPECT_FALSE(folder.names().empty());  // the temporary file is there meanwhile
+    }
+    EXPECT_TRUE(folder.names().empty());
+}
+
+TEST(XlsxFileOfficeSave, ANewWorkbookFinishesTheOpenOne) {
+    Folder folder;
+    int made = 0;
+    XlsxFileOffice office([&] { return folder / ("run" + std::to_string(++made) + ".xlsx"); });
+    SummarySheet first(office);
+    first.startSheet(u"Первый");
+    first.writeDataCell(5, 1, u"9А");  // a failed run: no footer
+    SummarySheet second(office);
+    second.startSheet(u"Второй");
+    EXPECT_TRUE(isZip(folder / "run1.xlsx"));
+    EXPECT_FALSE(fs::exists(folder / "run2.xlsx"));
+    EXPECT_EQ(office.finishWorkbook(), folder / "run2.xlsx");
+}
+
+struct BadTarget {
+    const char* name;
+    std::string (*make)(const Folder&);  // prepares the folder, returns the target
+    const char* reason;
+};
+
+class XlsxFileOfficeBadTarget : public ::testing::TestWithParam<BadTarget> {};
+
+TEST_P(XlsxFileOfficeBadTarget, FailsWithTheReasonAndLeavesNothing) {
+    Folder folder;
+    const std::string target = GetParam().make(folder);
+    const std::set<std::string> before = folder.names();
+    XlsxFileOffice office([&] { return target; });
+    try {
+        saveSummary(office, 1);
+        FAIL() << "saved";
+    } catch (const SaveError& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "Не удалось сохранить сводку в файл «" + target + "»: " + GetParam().reason);
+    }
+    EXPECT_EQ(folder.names(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Targets, XlsxFileOfficeBadTarget,
+    ::testing::Values(BadTarget{"MissingFolder", [](const Folder& f) { return f / "нет/x.xlsx"; },
+                                "папка не найдена"},
+                      BadTarget{"FolderIsAFile",
+                                [](const Folder& f) {
+                                    writeFile(f / "file.txt", "x");
+                                    return f / "file.txt/x.xlsx";
+                                },
+                                "часть пути к папке — не папка"},
+                      BadTarget{"TargetIsAFolder",
+                                [](const Folder& f) {
+                                    fs::create_directory(f / "x.xlsx");
+                                    return f / "x.xlsx";
+                                },
+                                "по этому пути находится папка"},
+                      BadTarget{"NoFileName", [](const Folder& f) { return f / ""; },
+                                "не указано имя файла"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(XlsxFileOfficeSave, ReadOnlyFolderIsRefused) {
+    if (geteuid() == 0) GTEST_SKIP() << "root writes into a read-only folder anyway";
+    Folder folder;
+    fs::create_directory(folder / "ro");
+    fs::permissions(folder / "ro", fs::perms::owner_read | fs::perms::owner_exec);
+    const std::string target = folder / "ro/x.xlsx";
+    XlsxFileOffice office([&] { return target; });
+    try {
+        saveSummary(office, 1);
+        FAIL() << "saved";
+    } catch (const SaveError& error) {
+        EXPECT_EQ(std::string(error.what()), "Не удалось сохранить сводку в файл «" + target +
+                                                 "»: нет прав на запись в папку");
+    }
+}
+
+// A file-size limit makes every write past it fail, as a full disk does.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        previousHandler_ = signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = saved_;
+        limited.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        signal(SIGXFSZ, previousHandler_);
+    }
+
+  private:
+    rlimit saved_{};
+    void (*previousHandler_)(int) = nullptr;
+};
+
+struct WriteLimit {
+    int files;
+    rlim_t bytes;
+};
+
+class XlsxFileOfficeWriteLimit : public ::testing::TestWithParam<WriteLimit> {};
+
+// Many rows fail while they stream out; a small sheet fails only as the file is packed.
+TEST_P(XlsxFileOfficeWriteLimit, AFailedWriteKeepsTheEarlierFileAndLeavesNoTemporary) {
+    Folder folder;
+    const std::string target = folder / "x.xlsx";
+    writeFile(target, "earlier summary");
+    {
+        FileSizeLimit limit(GetParam().bytes);
+        XlsxFileOffice office([&] { return target; });
+        try {
+            saveSummary(office, GetParam().files);
+            FAIL() << "saved";
+        } catch (const SaveError& error) {
+            EXPECT_EQ(std::string(error.what()),
+                      "Не удалось сохранить сводку в файл «" + target + "»: файл слишком велик");
+        }
+    }
+    EXPECT_EQ(contents(target), "earlier summary");
+    EXPECT_EQ(folder.names(), std::set<std::string>{"x.xlsx"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, XlsxFileOfficeWriteLimit,
+                         ::testing::Values(WriteLimit{400, 16 * 1024}, WriteLimit{0, 4 * 1024}));
+
+// Run by the summary.full_disk test inside a tiny file system of its own.
+TEST(XlsxFileOfficeSave, AFullDiskKeepsTheEarlierFile) {
+    const char* tiny = std::getenv("VERDAXO_TINY_FOLDER");
+    if (tiny == nullptr) GTEST_SKIP() << "needs a tiny file system (the summary.full_disk test)";
+    Folder folder;  // only for its helpers; the target lives on the tiny file system
+    const fs::path target = fs::path(tiny) / "x.xlsx";
+    writeFile(target.string(), "earlier summary");
+    XlsxFileOffice office([&] { return target.string(); });
+    try {
+        saveSummary(office, 400);
+        FAIL() << "saved";
+    } catch (const SaveError& error) {
+        EXPECT_EQ(std::string(error.what()), "Не удалось сохранить сводку в файл «" +
+                                                 target.string() + "»: на диске нет места");
+    }
+    EXPECT_EQ(contents(target.string()), "earlier summary");
+    std::set<std::string> left;
+    for (const auto& entry : fs::directory_iterator(tiny)) left.insert(entry.path().filename());
+    EXPECT_EQ(left, std::set<std::string>{"x.xlsx"});
+}
+
+TEST(XlsxFileOfficeStreaming, AnEarlierRowAfterALaterOneIsAProgrammingError) {
+    Folder folder;
+    XlsxFileOffice office([&] { return folder / "x.xlsx"; });
+    OfficeSheet& sheet = office.addWorkbook();
+    sheet.setCellInput(5, 1, u"a");
+    sheet.setCellBold(5, 1);  // the same row is fine, any column
+    sheet.setCellInput(5, 13, u"b");
+    sheet.setCellInput(6, 1, u"c");
+    sheet.setAllColumnsWidth(15);  // at any time
+    EXPECT_THROW(sheet.setCellInput(5, 2, u"d"), std::logic_error);
+    EXPECT_THROW(sheet.setCellFormulaLocal(8, 1, u"=СРЗНАЧ(A5:A8)"), std::logic_error);
+    EXPECT_THROW(sheet.setCellInput(0, 1, u"x"), Failure);
+    EXPECT_TRUE(office.finishWorkbook().has_value());
+    EXPECT_THROW(sheet.setCellInput(9, 1, u"late"), std::logic_error);
+}
+
+}  // namespace
+}  // namespace verdaxo
