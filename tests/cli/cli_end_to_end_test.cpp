@@ -215,9 +215,12 @@ void expectFooterAt(const Workbook& workbook, int nextRow) {
         const Cell* average = workbook.cell(nextRow + 2, column);
         ASSERT_NE(average, nullptr) << "column " << column;
         EXPECT_EQ(average->kind, "f");
-        const std::string range = std::string(1, char('A' + column - 1));
-        EXPECT_NE(average->value.find(std::to_string(nextRow - 1)), std::string::npos)
-            << average->value;
+        // The range of the data rows, 5 to nextRow - 1, in whichever order it is kept.
+        const std::string letter(1, static_cast<char>('A' + column - 1));
+        for (const int row : {5, nextRow - 1}) {
+            EXPECT_NE(average->value.find(letter + std::to_string(row)), std::string::npos)
+                << average->value;
+        }
     }
     EXPECT_EQ(workbook.at(nextRow + 4, 1), "Принятые сокращения:");
     EXPECT_EQ(workbook.at(nextRow + 19, 3), "Артистический");
