@@ -37,15 +37,17 @@ class StreamSource : public ByteSource {
     std::istream& stream_;
 };
 
-// The file seen as numbered lines: read on, pass over, or search for a section.
+// The file seen as numbered lines: read on, pass over, or search for a section. Lines
+// are decoded into buffers the caller reuses, so a file costs few allocations.
 class ResultLines {
   public:
     explicit ResultLines(LineReader& lines) : lines_(lines) {}
 
-    Text read() {
+    void read(Text& into) {
         std::string_view line;
         lines_.next(line);
-        return decodeWindows1251(line);
+        into.clear();
+        appendWindows1251(line, into);
     }
 
     void skip(int count) {
@@ -56,20 +58,27 @@ class ResultLines {
 
     // Looks at `held` first, then reads on until a line holds the marker; the lines
     // after the marker are then the ones read next.
-    void find(const Marker& marker, TextView held) { findLine(marker, held, false); }
+    void find(const Marker& marker, TextView held) {
+        if (held.find(marker.text) == TextView::npos) {
+            readOnTo(marker);
+        }
+    }
 
-    // As find(), and gives the marker line itself.
-    Text findLine(const Marker& marker, TextView held) { return findLine(marker, held, true); }
+    // As find(); `held` becomes the marker line.
+    void findLine(const Marker& marker, Text& held) {
+        if (held.find(marker.text) == TextView::npos) {
+            held.clear();
+            appendWindows1251(readOnTo(marker), held);
+        }
+    }
 
   private:
-    Text findLine(const Marker& marker, TextView held, bool keep) {
-        if (held.find(marker.text) != TextView::npos) {
-            return keep ? Text(held) : Text();
-        }
+    // Only the bytes are searched: lines passed over are never decoded.
+    std::string_view readOnTo(const Marker& marker) {
         std::string_view line;
         while (lines_.next(line)) {
             if (line.find(marker.bytes) != std::string_view::npos) {
-                return keep ? decodeWindows1251(line) : Text();
+                return line;
             }
         }
         throw MissingMarkerError("В файле результатов не найден раздел «" + toUtf8(marker.text) +
@@ -89,62 +98,72 @@ void readColumns(LineReader& lineReader, const ColumnConsumer& deliver) {
     static const Marker kDirections(u"направлени");
 
     ResultLines file(lineReader);
+    // The lines of the current step; each step overwrites those of the one before, once
+    // the step's search has looked at the line it holds.
+    std::array<Text, 7> line;
 
-    // The head: fixed line numbers.
+    // The head: fixed line numbers 4 to 7, then 9.
     file.skip(3);
-    const Text surname = file.read();
-    const Text firstName = file.read();
-    const Text patronymic = file.read();
-    const Text schoolClass = file.read();
-    deliver(1, schoolClass);
-    deliver(2, normaliseName(surname));
-    deliver(3, normaliseName(firstName));
-    deliver(4, normaliseName(patronymic));
+    for (int i = 0; i < 4; ++i) {
+        file.read(line[i]);
+    }
+    deliver(1, line[3]);
+    deliver(2, normaliseName(line[0]));
+    deliver(3, normaliseName(line[1]));
+    deliver(4, normaliseName(line[2]));
     file.skip(1);
-    const Text line9 = file.read();
-    deliver(5, line9);
+    file.read(line[0]);
+    deliver(5, line[0]);
 
-    file.find(kTest1, line9);
+    file.find(kTest1, line[0]);
     file.skip(3);
-    const Text firstScore = scoreText(file.read());
+    file.read(line[0]);
+    const Text firstScore = scoreText(line[0]);
     file.skip(1);
-    const Text test1Line6 = file.read();
-    deliver(6, temperamentCode(firstScore, scoreText(test1Line6)));
+    file.read(line[1]);  // the 6th line after the marker, looked at for the next one
+    deliver(6, temperamentCode(firstScore, scoreText(line[1])));
 
-    file.find(kTests3And4, test1Line6);
+    file.find(kTests3And4, line[1]);
     file.skip(1);
-    const std::array<Text, 3> profiles{file.read(), file.read(), file.read()};
-    const Text personality = personalityCode({profiles[0], profiles[1], profiles[2]});
+    for (int i = 0; i < 3; ++i) {
+        file.read(line[i]);
+    }
+    const Text personality = personalityCode({line[0], line[1], line[2]});
     deliver(7, personality);
 
     file.find(kTest5, personality);
     file.skip(1);
-    const Text analyticity = percentText(file.read());
+    file.read(line[0]);
+    const Text analyticity = percentText(line[0]);
     deliver(8, analyticity);
 
     file.find(kTest6, analyticity);
     file.skip(1);
-    const Text creativity = percentText(file.read());
+    file.read(line[0]);
+    const Text creativity = percentText(line[0]);
     deliver(9, creativity);
 
     file.find(kTest7, creativity);
     file.skip(1);
-    const std::array<Text, 4> types{file.read(), file.read(), file.read(), file.read()};
-    deliver(10, orientationCode({types[0], types[1], types[2], types[3]}));
+    for (int i = 0; i < 4; ++i) {
+        file.read(line[i]);
+    }
+    deliver(10, orientationCode({line[0], line[1], line[2], line[3]}));
 
-    file.find(kTest8, types[0]);
-    const Text test8Line1 = file.read();
-    const Text test8Line2 = file.read();
+    file.find(kTest8, line[0]);
+    file.read(line[0]);  // the 1st line after the marker, looked at for the next one
+    file.read(line[1]);
     file.skip(1);
-    const Text test8Line4 = file.read();
-    deliver(11, percentText(test8Line2));
-    deliver(12, percentText(test8Line4));
+    file.read(line[2]);
+    deliver(11, percentText(line[1]));
+    deliver(12, percentText(line[2]));
 
-    const Text markerLine = file.findLine(kDirections, test8Line1);
-    const std::array<Text, 6> after{file.read(), file.read(), file.read(),
-                                    file.read(), file.read(), file.read()};
-    deliver(13, recommendedFieldsText(
-                    markerLine, {after[0], after[1], after[2], after[3], after[4], after[5]}));
+    file.findLine(kDirections, line[0]);
+    for (int i = 1; i <= 6; ++i) {
+        file.read(line[i]);
+    }
+    deliver(13,
+            recommendedFieldsText(line[0], {line[1], line[2], line[3], line[4], line[5], line[6]}));
 }
 
 }  // namespace
