@@ -13,6 +13,8 @@ struct Translation {
     std::string invariant;
 };
 
+void PrintTo(const Translation& t, std::ostream* os) { *os << t.invariant; }
+
 class FormulaTranslation : public ::testing::TestWithParam<Translation> {};
 
 TEST_P(FormulaTranslation, GivesTheInvariantFormWithANormalisedRange) {

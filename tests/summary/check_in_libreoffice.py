@@ -57,7 +57,7 @@ def convert(soffice, work, files, recalculate):
         (profile / "user" / "registrymodifications.xcu").write_text(RECALC_ALWAYS)
     command = [soffice, f"-env:UserInstallation={profile.as_uri()}", "--headless",
                "--invisible", "--norestore", "--nologo", "--nodefault", "--nolockcheck",
-               "--convert-to", "xlsx:Calc MS Excel 2007 XML", "--outdir", str(out)]
+               "--convert-to", "xlsx", "--outdir", str(out)]
     environment = dict(os.environ, HOME=str(work))
     process = subprocess.Popen(command + [str(f) for f in files], env=environment,
                                stdout=subprocess.PIPE, stderr=subprocess.STDOUT,

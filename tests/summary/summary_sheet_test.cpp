@@ -151,8 +151,10 @@ TEST(SummarySheetCalls, RowArithmeticReachesTheLastRowOfTheLongestRun) {
     RecordingOffice office;
     SummarySheet sheet(office);
     sheet.startSheet(u"");
+    office.calls.clear();
     sheet.writeFooter(32767);
-    EXPECT_EQ(office.calls[office.calls.size() - 38 + 2], "formula 32769,8 =СРЗНАЧ(H5:H32766)");
+    ASSERT_GT(office.calls.size(), 2u);
+    EXPECT_EQ(office.calls[2], "formula 32769,8 =СРЗНАЧ(H5:H32766)");
     EXPECT_EQ(office.calls.back(), "input 32786,3 Артистический");
 }
 
@@ -161,6 +163,8 @@ struct Layout {
     int files;
     Text analyticityMean;  // what H of the averages row shows
 };
+
+void PrintTo(const Layout& layout, std::ostream* os) { *os << layout.files << " files"; }
 
 class SummaryLayout : public ::testing::TestWithParam<Layout> {};
 

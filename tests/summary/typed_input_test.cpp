@@ -13,6 +13,8 @@ struct NumberCase {
     double number;
 };
 
+void PrintTo(const NumberCase& c, std::ostream* os) { *os << '"' << toUtf8(c.input) << '"'; }
+
 class TypedNumber : public ::testing::TestWithParam<NumberCase> {};
 
 TEST_P(TypedNumber, BecomesThatNumber) {

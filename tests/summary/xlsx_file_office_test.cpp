@@ -128,6 +128,8 @@ struct BadTarget {
     const char* reason;
 };
 
+void PrintTo(const BadTarget& target, std::ostream* os) { *os << target.name; }
+
 class XlsxFileOfficeBadTarget : public ::testing::TestWithParam<BadTarget> {};
 
 TEST_P(XlsxFileOfficeBadTarget, FailsWithTheReasonAndLeavesNothing) {
@@ -206,6 +208,10 @@ struct WriteLimit {
     rlim_t bytes;
 };
 
+void PrintTo(const WriteLimit& limit, std::ostream* os) {
+    *os << limit.files << " files within " << limit.bytes << " bytes";
+}
+
 class XlsxFileOfficeWriteLimit : public ::testing::TestWithParam<WriteLimit> {};
 
 // Many rows fail while they stream out; a small sheet fails only as the file is packed.
@@ -235,7 +241,6 @@ INSTANTIATE_TEST_SUITE_P(Sizes, XlsxFileOfficeWriteLimit,
 TEST(XlsxFileOfficeSave, AFullDiskKeepsTheEarlierFile) {
     const char* tiny = std::getenv("VERDAXO_TINY_FOLDER");
     if (tiny == nullptr) GTEST_SKIP() << "needs a tiny file system (the summary.full_disk test)";
-    Folder folder;  // only for its helpers; the target lives on the tiny file system
     const fs::path target = fs::path(tiny) / "x.xlsx";
     writeFile(target.string(), "earlier summary");
     XlsxFileOffice office([&] { return target.string(); });
