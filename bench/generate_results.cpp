@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
     }
     for (std::uint64_t index = 1; index <= count; ++index) {
         const auto pupil = verdaxo::bench::makeSyntheticPupil(seed, index);
-        const std::string path = folder + "/" + verdaxo::bench::syntheticFileName(index);
+        const std::string path = folder + "/" + pupil.fileName;
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out.write(pupil.fileBytes.data(), static_cast<std::streamsize>(pupil.fileBytes.size()));
         out.close();

@@ -22,8 +22,15 @@ command -v valgrind >/dev/null || { echo "valgrind is not installed" >&2; exit 1
 
 # Optimised with debug information, so that the profile names inlined code too.
 build="$source_dir/build/bench"
-cmake -S "$source_dir" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" --target verdaxo-cli generate_results bench_reader >/dev/null
+log=$(mktemp)
+if ! { cmake -S "$source_dir" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo &&
+       cmake --build "$build" --target verdaxo-cli generate_results bench_reader; } >"$log" 2>&1
+then
+    cat "$log" >&2
+    rm -f "$log"
+    exit 1
+fi
+rm -f "$log"
 cli=$(find "$build" -name verdaxo-cli -type f -perm -u+x | head -n 1)
 
 out="$build/profile"
@@ -32,9 +39,14 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/verdaxo-profile.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 "$build/bench/generate_results" --count "$count" --seed 20240315 --out "$work/files"
 
+# Own cost of the top functions, then the inclusive cost of our own code.
 report() {
-    callgrind_annotate --inclusive=no "$1" 2>/dev/null |
-        sed -n '/^Ir/,$p' | head -n $((top + 3))
+    callgrind_annotate --inclusive=no "$1" >"$work/self" 2>/dev/null
+    awk '/^Ir/ { table++ } table == 2' "$work/self" | sed -n "1,$((top + 2))p"
+    echo "-- inclusive, verdaxo only"
+    callgrind_annotate --inclusive=yes "$1" >"$work/inclusive" 2>/dev/null
+    awk '/^Ir/ { table++ } table == 2' "$work/inclusive" | grep 'verdaxo::' |
+        sed -n "1,${top}p"
 }
 
 echo "== verdaxo-cli over $count files"
@@ -46,8 +58,10 @@ report "$out/cli.callgrind"
 
 echo
 echo "== reader on text in memory"
+# Counted inside the reader only: making the files in memory is not its cost.
 valgrind --tool=callgrind --callgrind-out-file="$out/reader.callgrind" \
-    "$build/bench/bench_reader" --benchmark_filter=FromMemory --benchmark_min_time=0.01 \
+    --toggle-collect='verdaxo::readResultFile*' \
+    "$build/bench/bench_reader" --benchmark_filter=FromMemory --benchmark_min_time=0.5 \
     >/dev/null 2>"$work/log" || { cat "$work/log" >&2; exit 1; }
 grep -E 'Collected' "$work/log" || true
 report "$out/reader.callgrind"

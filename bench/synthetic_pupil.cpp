@@ -104,7 +104,11 @@ Text number(int value) {
     return Text(digits, digits + length);
 }
 
-Text twoDigits(int value) { return (value < 10 ? u"0" : u"") + number(value); }
+Text twoDigits(int value) {
+    char digits[16];
+    const int length = std::snprintf(digits, sizeof digits, "%02d", value);
+    return Text(digits, digits + length);
+}
 
 // Shares of 100 over `count` scales, as a percentage test reports them.
 std::vector<int> sharesOfHundred(int count, Random& random) {
@@ -301,12 +305,6 @@ Text scoreLine(TextView label, int score, TextView explanation, Random& random) 
 
 }  // namespace
 
-std::string syntheticFileName(std::uint64_t index) {
-    char name[32];
-    std::snprintf(name, sizeof name, "pupil-%06llu.txt", static_cast<unsigned long long>(index));
-    return name;
-}
-
 SyntheticPupil makeSyntheticPupil(std::uint64_t seed, std::uint64_t index) {
     Random random(Random(seed).next() ^ Random(index * 0xD1B54A32D192ED03ull).next());
     SyntheticPupil pupil;
@@ -316,8 +314,8 @@ SyntheticPupil makeSyntheticPupil(std::uint64_t seed, std::uint64_t index) {
     // Head: lines 1 to 3 are the testing program's own.
     file.line(random.percentChance(50)
                   ? u"Результаты комплексного тестирования учащегося"
-                  : u"Протокол обследования № " + number(random.between(1, 9999)));
-    file.line(u"Дата проведения: " + twoDigits(random.between(1, 28)) + u"." +
+                  : Text(u"Протокол обследования № ") + number(random.between(1, 9999)));
+    file.line(Text(u"Дата проведения: ") + twoDigits(random.between(1, 28)) + u"." +
               twoDigits(random.between(1, 12)) + u"." + number(random.between(2019, 2025)));
     file.line(random.percentChance(70) ? u"Ф.И.О., класс, желаемая область:" : u"");
 
@@ -333,7 +331,7 @@ SyntheticPupil makeSyntheticPupil(std::uint64_t seed, std::uint64_t index) {
         return surname;
     };
     Text surname = pickSurname();
-    if (random.percentChance(3)) surname += u"-" + pickSurname();
+    if (random.percentChance(3)) surname += Text(u"-") + pickSurname();
     const Text firstName = female ? random.pick(kFemaleNames) : random.pick(kMaleNames);
     const Patronymic& father = random.pick(kPatronymics);
     const Text patronymic = female ? father.female : father.male;
@@ -360,7 +358,17 @@ SyntheticPupil makeSyntheticPupil(std::uint64_t seed, std::uint64_t index) {
     columns[2] = nameCase(typedFirstName);
     columns[3] = nameCase(typedPatronymic);
     columns[4] = desiredField;
-    file.freeLines(random, 2);
+    char serial[16];
+    std::snprintf(serial, sizeof serial, "_%06llu.txt", static_cast<unsigned long long>(index));
+    pupil.fileName = toUtf8(columns[1] + u"_" + columns[2]) + serial;
+    file.freeLines(random, 1);
+    if (random.percentChance(50)) {
+        file.line(u"------------------------------------------------------------");
+        file.line(u"Методики: опросник темперамента, дифференциально-диагностический опросник,");
+        file.line(u"карта интересов, задания на аналитическое и творческое мышление,");
+        file.line(u"опросник профессиональных склонностей, шкала самооценки.");
+        file.line(u"------------------------------------------------------------");
+    }
 
     // Test 1: temperament from the extraversion and the neuroticism score.
     static constexpr std::array<const char16_t*, 5> kTemperaments = {u"А", u"М", u"Ф", u"Х", u"С"};
@@ -373,7 +381,7 @@ SyntheticPupil makeSyntheticPupil(std::uint64_t seed, std::uint64_t index) {
     file.line(random.percentChance(80) ? u"Тест1. Опросник темперамента" : u"  Тест1.");
     file.line(u"Инструкция: отвечайте «да» или «нет» на каждый вопрос.");
     file.line(u"Количество вопросов: 57");
-    file.line(u"Шкала лжи - " + number(random.between(0, 9)) + u"(в норме)");
+    file.line(Text(u"Шкала лжи - ") + number(random.between(0, 9)) + u"(в норме)");
     file.line(scoreLine(u"Экстраверсия", extraversion,
                         extraversion <= 10   ? u"интроверт"
                         : extraversion <= 13 ? u"амбиверт"
@@ -430,11 +438,14 @@ SyntheticPupil makeSyntheticPupil(std::uint64_t seed, std::uint64_t index) {
     file.line(u"Тест8. Самооценка и самоконтроль");
     file.line(u"Результаты по шкалам:");
     file.line(percentLine(u"Самоуважение", selfEsteem));
-    file.line(random.percentChance(50) ? u"" : u"Шкала самоконтроля в общении:");
+    file.line(Text(u"Уровень самоуважения: ") + Text(selfEsteem < 35   ? u"низкий"
+                                                     : selfEsteem < 70 ? u"средний"
+                                                                       : u"высокий"));
     file.line(percentLine(u"Самоконтроль", selfControl));
     columns[10] = number(selfEsteem);
     columns[11] = number(selfControl);
-    file.freeLines(random, 3);
+    file.freeLines(random, 2);
+    if (random.percentChance(50)) file.line(u"ЗАКЛЮЧЕНИЕ");
 
     // Recommendations: two to six fields over one to four lines, each line but the last
     // ending in a comma; the reader joins the lines with nothing in between.

@@ -14,14 +14,14 @@ namespace verdaxo::bench {
 
 // One pupil's file as written by the testing program.
 struct SyntheticPupil {
+    // "Фамилия_Имя_000042.txt" (UTF-8), as schools name the files; the index keeps
+    // namesakes apart.
+    std::string fileName;
     std::string fileBytes;  // Windows-1251, CRLF line ends
     // The thirteen values of the summary row, column 1 first.
     std::array<Text, 13> expectedColumns;
 };
 
 SyntheticPupil makeSyntheticPupil(std::uint64_t seed, std::uint64_t index);
-
-// The file name the generator gives pupil `index` (1-based numbering, "*.txt").
-std::string syntheticFileName(std::uint64_t index);
 
 }  // namespace verdaxo::bench
