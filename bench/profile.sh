@@ -31,7 +31,7 @@ then
     exit 1
 fi
 rm -f "$log"
-cli=$(find "$build" -name verdaxo-cli -type f -perm -u+x | head -n 1)
+cli="$build/cli/verdaxo-cli"
 
 out="$build/profile"
 mkdir -p "$out"

@@ -5,7 +5,7 @@
 # the same files, best of a few warm runs:
 #   (a) verdaxo-cli over the folder, end to end;
 #   (b) reading every file once (cat to /dev/null): the floor of any program that must;
-#   (c) write_cells: the same workbook written from the row values, reading no file.
+#   (c) write_cells: a workbook of as many rows of realistic values, reading no file.
 # It prints each figure with its ratio to (b), the peak resident memory of (a), and
 # whether the targets hold. It fails only when a command fails, never on a time.
 #
@@ -51,7 +51,7 @@ if [ -z "$cli" ] || [ -z "$tools" ]; then
         exit 1
     fi
     rm -f "$log"
-    cli=$(find "$build" -name verdaxo-cli -type f -perm -u+x | head -n 1)
+    cli="$build/cli/verdaxo-cli"
     tools="$build/bench"
 fi
 for tool in "$cli" "$tools/generate_results" "$tools/write_cells" /usr/bin/time; do
