@@ -27,8 +27,18 @@ Text between(TextView line, char16_t open, char16_t close) {
     return Text(line.substr(start + 1, end - start - 1));
 }
 
+// The message quotes the text as it was cut out, except that a NUL is shown as U+FFFD:
+// what() is a C string, and a NUL would cut the message short.
 [[noreturn]] void refuse(TextView text) {
-    throw IntegerConversionError("'" + toUtf8(text) + "' is not a valid integer value");
+    std::string quoted;
+    for (const char byte : toUtf8(text)) {
+        if (byte == '\0') {
+            quoted += "\xEF\xBF\xBD";
+        } else {
+            quoted += byte;
+        }
+    }
+    throw IntegerConversionError("'" + quoted + "' is not a valid integer value");
 }
 
 bool isDecimalDigit(char16_t c) { return c >= u'0' && c <= u'9'; }

@@ -93,5 +93,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, IntegerRefused,
                                            "$123456789", "0x000000001", "-$1", "+0x1", "$G", "0x1 ",
                                            "00x1", "0x-1", "$ 1"));
 
+TEST(IntegerRefused, NulInTheTextIsShownAsReplacementCharacter) {
+    try {
+        textToInteger(Text{u'1', u'\0', u'2'});
+        FAIL();
+    } catch (const IntegerConversionError& failure) {
+        EXPECT_EQ(std::string(failure.what()),
+                  "'1\xEF\xBF\xBD"
+                  "2' is not a valid integer value");
+    }
+}
+
 }  // namespace
 }  // namespace verdaxo

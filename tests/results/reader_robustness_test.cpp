@@ -21,9 +21,11 @@ using testing::SampleLines;
 constexpr std::size_t kHugeLine = 50 * 1024 * 1024;
 
 TEST(ReaderRobustness, HugeLinesArePassedOverInEveryForm) {
-    const std::string huge(kHugeLine, 'x');
     // Line 2 is skipped by number; the one after line 9 is passed over by a search.
-    const std::string bytes = SampleLines().insertBefore(10, huge).set(2, huge).bytes();
+    std::string bytes = SampleLines().insertBefore(10, "#").set(2, "#").bytes();
+    for (std::size_t at; (at = bytes.find('#')) != std::string::npos;) {
+        bytes.replace(at, 1, std::string(kHugeLine, 'x'));
+    }
     EXPECT_EQ(readRecorded(std::string_view(bytes)).deliveries, sampleDeliveries());
     std::istringstream stream(bytes);
     EXPECT_EQ(readRecorded(static_cast<std::istream&>(stream)).deliveries, sampleDeliveries());
