@@ -39,10 +39,7 @@ done
 if [ -z "$cli" ] || [ -z "$tools" ]; then
     build="$source_dir/build/bench-release"
     log=$(mktemp)
-    # GCC 12 at -O3 warns falsely of overlapping copies in std::string's operator+
-    # (-Wrestrict); that warning must not stop an optimised build.
     if ! { cmake -S "$source_dir" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-               -DCMAKE_CXX_FLAGS=-Wno-error=restrict \
                -DVERDAXO_BUILD_APP=OFF -DVERDAXO_BUILD_TESTS=OFF &&
            cmake --build "$build" --target verdaxo-cli generate_results write_cells; } >"$log" 2>&1
     then

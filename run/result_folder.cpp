@@ -15,8 +15,6 @@
 namespace verdaxo {
 namespace {
 
-using SortKey = std::u32string;
-
 // Beyond every Unicode code point: where undecodable bytes sort.
 constexpr char32_t kInvalidByteBase = 0x110000;
 
@@ -75,11 +73,18 @@ char32_t sortWeight(char32_t c) {
     return folded == U'ё' ? U'е' * 2 + 1 : folded * 2;
 }
 
-SortKey sortKey(std::string_view name) {
-    SortKey key;
-    key.reserve(name.size());
-    for (std::size_t i = 0; i < name.size();) key.push_back(sortWeight(nextCharacter(name, i)));
-    return key;
+// Compares weight by weight as it decodes, so sorting a large folder keeps no key per name.
+int compareSortWeights(std::string_view left, std::string_view right) {
+    std::size_t i = 0;
+    std::size_t j = 0;
+    while (i < left.size() && j < right.size()) {
+        const char32_t leftWeight = sortWeight(nextCharacter(left, i));
+        const char32_t rightWeight = sortWeight(nextCharacter(right, j));
+        if (leftWeight != rightWeight) return leftWeight < rightWeight ? -1 : 1;
+    }
+    if (i < left.size()) return 1;
+    if (j < right.size()) return -1;
+    return 0;
 }
 
 bool hasResultFileName(std::string_view name) {
@@ -96,10 +101,8 @@ struct DirectoryCloser {
 }  // namespace
 
 bool comesBeforeInFileList(const std::string& left, const std::string& right) {
-    const SortKey leftKey = sortKey(left);
-    const SortKey rightKey = sortKey(right);
-    if (leftKey != rightKey) return leftKey < rightKey;
-    return left < right;
+    const int order = compareSortWeights(left, right);
+    return order != 0 ? order < 0 : left < right;
 }
 
 std::vector<std::string> listResultFiles(const std::string& folder) {
@@ -116,8 +119,7 @@ std::vector<std::string> listResultFiles(const std::string& folder) {
         throw IoError(code, ioErrorMessage(code, false));
     }
 
-    // Keys are made once per name, not once per comparison.
-    std::vector<std::pair<SortKey, std::string>> entries;
+    std::vector<std::string> names;
     for (;;) {
         errno = 0;
         const dirent* entry = ::readdir(directory.get());
@@ -136,13 +138,10 @@ std::vector<std::string> listResultFiles(const std::string& folder) {
             plainFile =
                 ::fstatat(descriptor, entry->d_name, &status, 0) == 0 && S_ISREG(status.st_mode);
         }
-        if (plainFile) entries.emplace_back(sortKey(name), std::string(name));
+        if (plainFile) names.emplace_back(name);
     }
 
-    std::sort(entries.begin(), entries.end());
-    std::vector<std::string> names;
-    names.reserve(entries.size());
-    for (auto& entry : entries) names.push_back(std::move(entry.second));
+    std::sort(names.begin(), names.end(), comesBeforeInFileList);
     return names;
 }
 
