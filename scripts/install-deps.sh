@@ -11,7 +11,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     python3 python3-openpyxl
     libreoffice-calc-nogui
-    xvfb xauth x11-apps
+    xvfb xauth x11-apps x11-utils imagemagick
     time util-linux
 )
 

@@ -1,0 +1,24 @@
+#pragma once
+// Everything the window asks of the user or of the desktop, behind one interface so
+// that tests can answer in place of a person.
+
+#include <QString>
+#include <QUrl>
+
+class QWidget;
+
+namespace verdaxo {
+
+class DialogSeam {
+  public:
+    virtual ~DialogSeam() = default;
+    // The run's heading prompt; an empty text when it is cancelled.
+    virtual QString askTitle(QWidget* parent) = 0;
+    // The error dialog with a text already in dialog form.
+    virtual void showError(QWidget* parent, const QString& text) = 0;
+    virtual void showInfo(QWidget* parent, const QString& text) = 0;
+    // Hands a location to the desktop; false when nothing could be started for it.
+    virtual bool openUrl(const QUrl& url) = 0;
+};
+
+}  // namespace verdaxo

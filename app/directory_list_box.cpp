@@ -1,0 +1,74 @@
+#include "app/directory_list_box.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QStyle>
+
+#include "app/folder_path.h"
+#include "app/list_row_delegate.h"
+
+namespace verdaxo {
+namespace {
+
+constexpr int kFolderBytesRole = Qt::UserRole;
+
+QListWidgetItem* folderEntry(const std::string& path, const std::string& name, int depth,
+                             const QIcon& icon) {
+    auto* item = new QListWidgetItem(icon, QString::fromUtf8(name.data(), qsizetype(name.size())));
+    item->setData(kFolderBytesRole, QByteArray(path.data(), qsizetype(path.size())));
+    item->setData(kDepthRole, depth);
+    return item;
+}
+
+}  // namespace
+
+DirectoryListBox::DirectoryListBox(QWidget* parent) : QListWidget(parent) {
+    setSelectionMode(QAbstractItemView::SingleSelection);
+}
+
+void DirectoryListBox::showFolder(const std::string& folder,
+                                  const std::vector<std::string>& subFolders) {
+    const QIcon openIcon = style()->standardIcon(QStyle::SP_DirOpenIcon);
+    const QIcon closedIcon = style()->standardIcon(QStyle::SP_DirIcon);
+    clear();
+    const std::vector<std::string> way = foldersOnTheWay(folder);
+    int depth = 0;
+    for (const std::string& step : way) {
+        addItem(folderEntry(step, folderName(step), depth++, openIcon));
+    }
+    QListWidgetItem* current = item(count() - 1);
+    QFont bold = font();
+    bold.setBold(true);
+    current->setFont(bold);
+    for (const std::string& name : subFolders) {
+        addItem(folderEntry(childFolder(folder, name), name, depth, closedIcon));
+    }
+    setCurrentItem(current);
+}
+
+std::string DirectoryListBox::entryFolder(int index) const {
+    const QListWidgetItem* entry = item(index);
+    return entry ? entry->data(kFolderBytesRole).toByteArray().toStdString() : std::string();
+}
+
+void DirectoryListBox::chooseCurrentEntry() {
+    if (currentRow() >= 0) emit folderChosen(entryFolder(currentRow()));
+}
+
+void DirectoryListBox::mouseDoubleClickEvent(QMouseEvent* event) {
+    QListWidget::mouseDoubleClickEvent(event);
+    if (event->button() == Qt::LeftButton && itemAt(event->position().toPoint()) != nullptr) {
+        chooseCurrentEntry();
+    }
+}
+
+void DirectoryListBox::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        chooseCurrentEntry();
+        event->accept();
+        return;
+    }
+    QListWidget::keyPressEvent(event);
+}
+
+}  // namespace verdaxo

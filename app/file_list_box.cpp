@@ -1,0 +1,79 @@
+#include "app/file_list_box.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+namespace verdaxo {
+namespace {
+
+constexpr int kNameBytesRole = Qt::UserRole;
+
+}  // namespace
+
+FileListBox::FileListBox(QWidget* parent) : QListWidget(parent) {
+    setSelectionMode(QAbstractItemView::MultiSelection);
+    setUniformItemSizes(true);
+}
+
+void FileListBox::setEntries(const std::vector<std::string>& names) {
+    clear();
+    for (const std::string& name : names) {
+        auto* item = new QListWidgetItem(QString::fromUtf8(name.data(), qsizetype(name.size())));
+        item->setData(kNameBytesRole, QByteArray(name.data(), qsizetype(name.size())));
+        addItem(item);
+    }
+    clearSelection();
+}
+
+std::string FileListBox::entryName(int index) const {
+    const QListWidgetItem* entry = item(index);
+    return entry ? entry->data(kNameBytesRole).toByteArray().toStdString() : std::string();
+}
+
+void FileListBox::clearAll() {
+    if (count() == 0) return;
+    clearSelection();
+}
+
+void FileListBox::selectEverything() {
+    if (count() == 0) return;
+    selectAll();
+}
+
+void FileListBox::invertSelection() {
+    if (count() == 0) return;
+    const QItemSelection everything(model()->index(0, 0), model()->index(count() - 1, 0));
+    selectionModel()->select(everything, QItemSelectionModel::Toggle);
+}
+
+QItemSelectionModel::SelectionFlags FileListBox::selectionCommand(const QModelIndex& index,
+                                                                  const QEvent* event) const {
+    if (event == nullptr) return QItemSelectionModel::NoUpdate;
+    switch (event->type()) {
+        case QEvent::MouseButtonPress: {
+            // A right click opens the popup menu and leaves the selection alone.
+            const auto* mouse = static_cast<const QMouseEvent*>(event);
+            return index.isValid() && mouse->button() == Qt::LeftButton
+                       ? QItemSelectionModel::Toggle
+                       : QItemSelectionModel::NoUpdate;
+        }
+        case QEvent::KeyPress:
+            return static_cast<const QKeyEvent*>(event)->key() == Qt::Key_Space
+                       ? QItemSelectionModel::Toggle
+                       : QItemSelectionModel::NoUpdate;
+        default:
+            // Mouse moves (dragging), releases and the double-click event (which
+            // follows its own press) select nothing.
+            return QItemSelectionModel::NoUpdate;
+    }
+}
+
+void FileListBox::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::SelectAll)) {
+        event->accept();
+        return;
+    }
+    QListWidget::keyPressEvent(event);
+}
+
+}  // namespace verdaxo

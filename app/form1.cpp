@@ -1,0 +1,273 @@
+#include "app/form1.h"
+
+#include <sys/stat.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QMenu>
+#include <QScreen>
+#include <filesystem>
+#include <system_error>
+
+#include "app/dialog_seam.h"
+#include "app/directory_list_box.h"
+#include "app/documents_folder.h"
+#include "app/file_list_box.h"
+#include "app/folder_path.h"
+#include "app/help_location.h"
+#include "app/lb_button.h"
+#include "app/list_row_delegate.h"
+#include "app/widget_dialogs.h"
+#include "app/window_metrics.h"
+#include "app/workbook_name.h"
+#include "results/failure.h"
+#include "run/result_folder.h"
+#include "run/run_and_save.h"
+
+namespace verdaxo {
+namespace {
+
+// The design, in pixels at 96 dpi.
+constexpr int kClientWidth = 289;
+constexpr int kClientHeight = 448;
+constexpr int kEntryHeight = 16;
+constexpr int kFolderIndent = 8;
+
+// Framed groups with the caption set into the top line of the frame. The font is
+// named here too: under a style sheet the children do not take the window's font.
+constexpr char kWindowLook[] =
+    "* { font-family: \"%1\"; font-size: %2pt; }"
+    "QGroupBox { border: 2px groove palette(mid); border-radius: 0px; margin-top: 0.5em; }"
+    "QGroupBox::title { subcontrol-origin: margin; left: 8px; padding: 0px 2px; }";
+
+std::string workingFolder() {
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::current_path(error);
+    return error ? std::string("/") : folder.native();
+}
+
+// Absolute, "/" at the root, no trailing "/" elsewhere.
+std::string normalisedFolder(std::string folder) {
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    return folder.empty() || folder.front() != '/' ? std::string("/") : folder;
+}
+
+bool nameTaken(const std::string& folder, const std::string& name) {
+    struct stat status {};
+    return ::lstat(childFolder(folder, name).c_str(), &status) == 0;
+}
+
+}  // namespace
+
+Form1::Form1(DialogSeam& dialogs, WindowSetup setup, QWidget* parent)
+    : QWidget(parent),
+      dialogs_(dialogs),
+      documentsFolder_(std::move(setup.documentsFolder)),
+      programFolder_(setup.programFolder.isEmpty() ? QCoreApplication::applicationDirPath()
+                                                   : std::move(setup.programFolder)),
+      makeOffice_(setup.makeOffice
+                      ? std::move(setup.makeOffice)
+                      : [](XlsxFileOffice::PathChooser choosePath) {
+                            return std::make_unique<XlsxFileOffice>(std::move(choosePath));
+                        }) {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QString::fromUtf8(kApplicationTitle));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    setFont(windowFont());
+    QPalette face = palette();
+    face.setColor(QPalette::Window, face.color(QPalette::Button));
+    setPalette(face);
+    setAutoFillBackground(true);
+    setStyleSheet(QString::fromLatin1(kWindowLook).arg(font().family()).arg(font().pointSize()));
+    scale_ = verdaxo::layoutScale(font(), this);
+
+    createControls();
+    placeControls();
+
+    const std::string start =
+        normalisedFolder(setup.startFolder.empty() ? workingFolder() : setup.startFolder);
+    if (!enterFolder(start)) enterFolder("/");
+
+    const QRect screenArea = screen()->availableGeometry();
+    move(screenArea.center() - rect().center());
+}
+
+Form1::~Form1() = default;
+
+void Form1::createControls() {
+    GroupBox1 = new QGroupBox(QStringLiteral("Установите набор файлов:"), this);
+    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+
+    DriveComboBox1 = new QComboBox(GroupBox1);
+    DriveComboBox1->setObjectName(QStringLiteral("DriveComboBox1"));
+    volumes_ = listVolumes();
+    for (const Volume& volume : volumes_) DriveComboBox1->addItem(volume.caption);
+    connect(DriveComboBox1, &QComboBox::activated, this, &Form1::chooseVolume);
+
+    const int entryHeight = qRound(kEntryHeight * scale_);
+    DirectoryListBox1 = new DirectoryListBox(GroupBox1);
+    DirectoryListBox1->setObjectName(QStringLiteral("DirectoryListBox1"));
+    DirectoryListBox1->setItemDelegate(
+        new ListRowDelegate(entryHeight, qRound(kFolderIndent * scale_), DirectoryListBox1));
+    connect(DirectoryListBox1, &DirectoryListBox::folderChosen, this,
+            [this](const std::string& folder) {
+                if (folder != currentFolder_) enterFolder(folder);
+            });
+
+    FileListBox1 = new FileListBox(GroupBox1);
+    FileListBox1->setObjectName(QStringLiteral("FileListBox1"));
+    FileListBox1->setItemDelegate(new ListRowDelegate(entryHeight, 0, FileListBox1));
+    for (QListWidget* list :
+         {static_cast<QListWidget*>(DirectoryListBox1), static_cast<QListWidget*>(FileListBox1)}) {
+        list->setIconSize(QSize(entryHeight - 2, entryHeight - 2));
+    }
+
+    GroupBox2 = new QGroupBox(QStringLiteral("Действия:"), this);
+    GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
+    LbButton3 = new LbButton(QStringLiteral("Просмотр результатов"), GroupBox2);
+    LbButton3->setObjectName(QStringLiteral("LbButton3"));
+    LbButton2 = new LbButton(QStringLiteral("Выход"), GroupBox2);
+    LbButton2->setObjectName(QStringLiteral("LbButton2"));
+    LbButton1 = new LbButton(QStringLiteral("Справка"), GroupBox2);
+    LbButton1->setObjectName(QStringLiteral("LbButton1"));
+    connect(LbButton3, &QPushButton::clicked, this, &Form1::LbButton3Click);
+    connect(LbButton2, &QPushButton::clicked, this, &Form1::LbButton2Click);
+    connect(LbButton1, &QPushButton::clicked, this, &Form1::LbButton1Click);
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    N1 = PopupMenu1->addAction(QStringLiteral("Очистить"));
+    N1->setObjectName(QStringLiteral("N1"));
+    N2 = PopupMenu1->addAction(QStringLiteral("Выделить все"));
+    N2->setObjectName(QStringLiteral("N2"));
+    N3 = PopupMenu1->addAction(QStringLiteral("Инверсия"));
+    N3->setObjectName(QStringLiteral("N3"));
+    connect(N1, &QAction::triggered, this, &Form1::N1Click);
+    connect(N2, &QAction::triggered, this, &Form1::N2Click);
+    connect(N3, &QAction::triggered, this, &Form1::N3Click);
+    FileListBox1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(FileListBox1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        PopupMenu1->popup(FileListBox1->viewport()->mapToGlobal(at));
+    });
+
+    setTabOrder(DriveComboBox1, DirectoryListBox1);
+    setTabOrder(DirectoryListBox1, FileListBox1);
+    setTabOrder(FileListBox1, LbButton3);
+    setTabOrder(LbButton3, LbButton2);
+    setTabOrder(LbButton2, LbButton1);
+}
+
+void Form1::placeControls() {
+    const auto place = [this](QWidget* widget, int left, int top, int width, int height) {
+        widget->setGeometry(qRound(left * scale_), qRound(top * scale_), qRound(width * scale_),
+                            qRound(height * scale_));
+    };
+    place(GroupBox1, 0, 0, 289, 401);
+    place(DriveComboBox1, 8, 16, 273, 20);
+    place(DirectoryListBox1, 8, 40, 273, 105);
+    place(FileListBox1, 8, 150, 273, 241);
+    place(GroupBox2, 0, 401, 289, 47);
+    place(LbButton3, 5, 18, 132, 23);
+    place(LbButton2, 216, 18, 67, 23);
+    place(LbButton1, 143, 18, 67, 23);
+    setFixedSize(qRound(kClientWidth * scale_), qRound(kClientHeight * scale_));
+}
+
+bool Form1::enterFolder(const std::string& folder) {
+    const std::optional<std::vector<std::string>> subFolders = readSubFolders(folder);
+    if (!subFolders) return false;
+    std::vector<std::string> files;
+    try {
+        files = listResultFiles(folder);
+    } catch (const Failure&) {
+        return false;
+    }
+    currentFolder_ = folder;
+    DirectoryListBox1->showFolder(folder, *subFolders);
+    FileListBox1->setEntries(files);
+    const int volume = volumeHolding(volumes_, folder);
+    if (volume >= 0) lastFolderOn_[volumes_[static_cast<std::size_t>(volume)].mountPoint] = folder;
+    DriveComboBox1->setCurrentIndex(volume);
+    return true;
+}
+
+void Form1::chooseVolume(int index) {
+    if (index < 0 || index >= static_cast<int>(volumes_.size())) return;
+    if (volumeHolding(volumes_, currentFolder_) == index) return;
+    const std::string& root = volumes_[static_cast<std::size_t>(index)].mountPoint;
+    const auto remembered = lastFolderOn_.find(root);
+    if (remembered != lastFolderOn_.end() && enterFolder(remembered->second)) return;
+    // A volume that cannot be entered leaves both lists alone; the selector keeps
+    // showing the chosen volume.
+    enterFolder(root);
+}
+
+Text Form1::promptTitle() {
+    runTitle_ = dialogs_.askTitle(this).toStdU16String();
+    return runTitle_;
+}
+
+std::string Form1::folderText() const { return currentFolder_; }
+
+int Form1::itemCount() const { return FileListBox1->count(); }
+
+std::string Form1::itemText(int index) const { return FileListBox1->entryName(index); }
+
+bool Form1::itemSelected(int index) const {
+    const QListWidgetItem* entry = FileListBox1->item(index);
+    return entry != nullptr && entry->isSelected();
+}
+
+void Form1::closeWindow() { closeRequested_ = true; }
+
+void Form1::LbButton3Click() {
+    closeRequested_ = false;
+    if (!office_) office_ = makeOffice_([this] { return newWorkbookPath(); });
+    const RunOutcome outcome = runAndSave(*this, *office_);
+    if (outcome.savedPath) openWorkbook(*outcome.savedPath);
+    if (!outcome.errorText.empty()) {
+        dialogs_.showError(this, QString::fromStdString(outcome.errorText));
+    }
+    if (!outcome.saveErrorText.empty()) {
+        dialogs_.showError(this, QString::fromStdString(outcome.saveErrorText));
+    }
+    // The close waits for the messages above; an unsaved summary keeps the window so
+    // that the run can be repeated.
+    if (outcome.succeeded && closeRequested_) close();
+}
+
+void Form1::LbButton2Click() { close(); }
+
+void Form1::LbButton1Click() { dialogs_.openUrl(helpLocation(programFolder_)); }
+
+void Form1::N1Click() { FileListBox1->clearAll(); }
+
+void Form1::N2Click() { FileListBox1->selectEverything(); }
+
+void Form1::N3Click() { FileListBox1->invertSelection(); }
+
+std::string Form1::newWorkbookPath() {
+    const std::string folder = QFile::encodeName(workbookFolder(documentsFolder_)).toStdString();
+    const std::string stamp =
+        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH-mm")).toStdString();
+    const std::string name = workbookFileName(
+        runTitle_, stamp,
+        [&folder](const std::string& candidate) { return nameTaken(folder, candidate); });
+    return childFolder(folder, name);
+}
+
+void Form1::openWorkbook(const std::string& path) {
+    const QString shown = QFile::decodeName(QByteArray::fromStdString(path));
+    if (dialogs_.openUrl(QUrl::fromLocalFile(shown))) return;
+    dialogs_.showInfo(this, QStringLiteral("Сводка сохранена в файле:\n%1\n\nОткрыть её в "
+                                           "программе для работы с таблицами не удалось.")
+                                .arg(shown));
+}
+
+}  // namespace verdaxo

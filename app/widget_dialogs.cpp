@@ -1,0 +1,30 @@
+#include "app/widget_dialogs.h"
+
+#include <QDesktopServices>
+
+#include "app/title_prompt.h"
+
+namespace verdaxo {
+
+std::unique_ptr<QMessageBox> makeMessageBox(QMessageBox::Icon icon, const QString& text,
+                                            QWidget* parent) {
+    auto box = std::make_unique<QMessageBox>(icon, QString::fromUtf8(kApplicationTitle), text,
+                                             QMessageBox::Ok, parent);
+    // A message may quote a file's text: it is never markup.
+    box->setTextFormat(Qt::PlainText);
+    return box;
+}
+
+QString WidgetDialogs::askTitle(QWidget* parent) { return askRunTitle(parent); }
+
+void WidgetDialogs::showError(QWidget* parent, const QString& text) {
+    makeMessageBox(QMessageBox::Critical, text, parent)->exec();
+}
+
+void WidgetDialogs::showInfo(QWidget* parent, const QString& text) {
+    makeMessageBox(QMessageBox::Information, text, parent)->exec();
+}
+
+bool WidgetDialogs::openUrl(const QUrl& url) { return QDesktopServices::openUrl(url); }
+
+}  // namespace verdaxo

@@ -1,0 +1,26 @@
+#pragma once
+// The dialogs of the real program: the heading prompt, message boxes captioned with
+// the application title, and the desktop's opener for locations.
+
+#include <QMessageBox>
+#include <memory>
+
+#include "app/dialog_seam.h"
+
+namespace verdaxo {
+
+inline constexpr char kApplicationTitle[] = "Verdaxo";
+
+// A modal box captioned "Verdaxo" with one OK button, showing `text` as plain text.
+std::unique_ptr<QMessageBox> makeMessageBox(QMessageBox::Icon icon, const QString& text,
+                                            QWidget* parent);
+
+class WidgetDialogs : public DialogSeam {
+  public:
+    QString askTitle(QWidget* parent) override;
+    void showError(QWidget* parent, const QString& text) override;
+    void showInfo(QWidget* parent, const QString& text) override;
+    bool openUrl(const QUrl& url) override;
+};
+
+}  // namespace verdaxo

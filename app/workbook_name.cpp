@@ -1,0 +1,55 @@
+#include "app/workbook_name.h"
+
+namespace verdaxo {
+namespace {
+
+bool isBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\u00A0'; }
+
+bool cannotStandInName(char16_t c) { return c == u'/' || c < 0x20 || (c >= 0x7F && c <= 0x9F); }
+
+Text usableStem(const Text& heading) {
+    if (heading.find(u'{') != Text::npos) return kDefaultWorkbookStem;
+    Text stem;
+    stem.reserve(heading.size());
+    for (char16_t c : heading) stem.push_back(cannotStandInName(c) ? u'_' : c);
+    // Leading dots would hide the file; blanks around a name only confuse.
+    std::size_t first = 0;
+    while (first < stem.size() && (stem[first] == u'.' || isBlank(stem[first]))) ++first;
+    std::size_t last = stem.size();
+    while (last > first && isBlank(stem[last - 1])) --last;
+    stem = stem.substr(first, last - first);
+    return stem.empty() ? Text(kDefaultWorkbookStem) : stem;
+}
+
+// Drops the last character, a surrogate pair as a whole, and any blanks then left at
+// the end.
+void dropLastCharacter(Text& stem) {
+    if (stem.empty()) return;
+    const bool pairEnd = stem.size() >= 2 && stem.back() >= 0xDC00 && stem.back() <= 0xDFFF &&
+                         stem[stem.size() - 2] >= 0xD800 && stem[stem.size() - 2] <= 0xDBFF;
+    stem.resize(stem.size() - (pairEnd ? 2 : 1));
+    while (!stem.empty() && isBlank(stem.back())) stem.pop_back();
+}
+
+std::string nameWith(Text stem, const std::string& tail) {
+    std::string name = toUtf8(stem) + tail;
+    while (name.size() > kMaxWorkbookNameBytes && !stem.empty()) {
+        dropLastCharacter(stem);
+        name = toUtf8(stem) + tail;
+    }
+    return name;
+}
+
+}  // namespace
+
+std::string workbookFileName(const Text& heading, const std::string& stamp,
+                             const std::function<bool(const std::string&)>& taken) {
+    const Text stem = usableStem(heading);
+    std::string name = nameWith(stem, " " + stamp + ".xlsx");
+    for (int copy = 2; taken(name); ++copy) {
+        name = nameWith(stem, " " + stamp + " (" + std::to_string(copy) + ").xlsx");
+    }
+    return name;
+}
+
+}  // namespace verdaxo

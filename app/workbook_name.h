@@ -1,0 +1,27 @@
+#pragma once
+// The file name under which a run's workbook is saved: the heading, the date and time
+// of the run and ".xlsx", e.g. "9А класс 2026-12-20 14-05.xlsx". The name never
+// replaces an existing file, never makes a hidden file and fits the file system.
+
+#include <functional>
+#include <string>
+
+#include "results/text.h"
+
+namespace verdaxo {
+
+// Used when the heading gives no usable name (empty, only dots or blanks, or holding
+// "{", which the sheet does not write either).
+inline constexpr char16_t kDefaultWorkbookStem[] = u"Сводка";
+
+// A file name's limit on the usual file systems.
+inline constexpr std::size_t kMaxWorkbookNameBytes = 255;
+
+// `stamp` is the run's date and time as "yyyy-MM-dd HH-mm". `taken` tells whether a
+// name (UTF-8 bytes) is already used in the target folder; " (2)", " (3)"... are
+// added until a free one is found. Characters that cannot stand in a file name ("/",
+// NUL, control characters) become "_"; leading dots and outer blanks are dropped.
+std::string workbookFileName(const Text& heading, const std::string& stamp,
+                             const std::function<bool(const std::string&)>& taken);
+
+}  // namespace verdaxo

@@ -1,0 +1,66 @@
+#pragma once
+// The window's test classes, run one after another by main.cpp, and what they share.
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/dialog_seam.h"
+
+class QListWidget;
+class QPoint;
+class QWidget;
+
+namespace verdaxo::test {
+
+std::unique_ptr<QObject> newDialogsTest();
+std::unique_ptr<QObject> newFileListTest();
+std::unique_ptr<QObject> newFoldersTest();
+std::unique_ptr<QObject> newHelpLocationTest();
+std::unique_ptr<QObject> newRunWiringTest();
+std::unique_ptr<QObject> newWindowTest();
+std::unique_ptr<QObject> newWorkbookNameTest();
+
+// Answers the window's dialogs as a test tells it to, and remembers what was shown.
+class ScriptedDialogs : public DialogSeam {
+  public:
+    QString title;
+    bool openSucceeds = true;
+
+    int titlesAsked = 0;
+    QStringList errors;
+    QStringList infos;
+    std::vector<QUrl> opened;
+
+    QString askTitle(QWidget*) override {
+        ++titlesAsked;
+        return title;
+    }
+    void showError(QWidget*, const QString& text) override { errors << text; }
+    void showInfo(QWidget*, const QString& text) override { infos << text; }
+    bool openUrl(const QUrl& url) override {
+        opened.push_back(url);
+        return openSucceeds;
+    }
+};
+
+// Makes an empty file (and the folders on its way) at `path` (file-system bytes).
+void makeFile(const std::string& path, const std::string& content = {});
+void makeFolder(const std::string& path);
+std::string bytes(const QString& path);
+
+// A double-click as the platform delivers it: press, release, press, the
+// double-click event, release.
+void doubleClickAt(QWidget* widget, const QPoint& at);
+
+// Types `text` into `widget` key by key, non-Latin letters included.
+void typeText(QWidget* widget, const QString& text);
+
+// The rows of a list widget that are selected, as "0,2" ("" for none).
+QString selectedRows(const QListWidget& list);
+
+}  // namespace verdaxo::test

@@ -1,0 +1,88 @@
+// The heading prompt and the message boxes.
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "app/title_prompt.h"
+#include "app/widget_dialogs.h"
+#include "tests/app/app_tests.h"
+
+namespace verdaxo::test {
+namespace {
+
+class DialogsTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void promptLooksAsDesigned() {
+        TitlePrompt prompt;
+        QCOMPARE(prompt.windowTitle(), QString("Название"));
+        QVERIFY(prompt.isModal());
+        const auto labels = prompt.findChildren<QLabel*>();
+        QCOMPARE(labels.size(), 1);
+        QCOMPARE(labels.front()->text(), QString("Введите название получаемых результатов:"));
+        QVERIFY(prompt.titleEdit()->text().isEmpty());
+        QCOMPARE(prompt.okButton()->text(), QString("OK"));
+        QCOMPARE(prompt.cancelButton()->text(), QString("Cancel"));
+        QVERIFY(prompt.okButton()->isDefault());
+    }
+
+    void promptAnswer_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("leave");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("Enter") << "9А класс"
+                               << "enter"
+                               << "9А класс";
+        QTest::newRow("OK") << "9А класс"
+                            << "ok"
+                            << "9А класс";
+        QTest::newRow("Esc") << "9А класс"
+                             << "esc"
+                             << "";
+        QTest::newRow("Cancel") << "9А класс"
+                                << "cancel"
+                                << "";
+        QTest::newRow("close box") << "9А класс"
+                                   << "close"
+                                   << "";
+        QTest::newRow("255 characters kept")
+            << QString(300, QChar(u'ж')) << "enter" << QString(255, QChar(u'ж'));
+    }
+    void promptAnswer() {
+        QFETCH(QString, typed);
+        QFETCH(QString, leave);
+        QFETCH(QString, expected);
+        TitlePrompt prompt;
+        prompt.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&prompt));
+        typeText(prompt.titleEdit(), typed);
+        if (leave == "enter") QTest::keyClick(prompt.titleEdit(), Qt::Key_Return);
+        if (leave == "esc") QTest::keyClick(prompt.titleEdit(), Qt::Key_Escape);
+        if (leave == "ok") prompt.okButton()->click();
+        if (leave == "cancel") prompt.cancelButton()->click();
+        if (leave == "close") prompt.close();
+        QVERIFY(!prompt.isVisible());
+        QCOMPARE(prompt.answer(), expected);
+    }
+
+    void errorBox() {
+        // A message quoting a file's text must not turn into markup.
+        const QString text = "'<b>12а</b>' is not a valid integer value.";
+        const auto box = makeMessageBox(QMessageBox::Critical, text, nullptr);
+        QCOMPARE(box->windowTitle(), QString("Verdaxo"));
+        QCOMPARE(box->icon(), QMessageBox::Critical);
+        QCOMPARE(box->standardButtons(), QMessageBox::StandardButtons(QMessageBox::Ok));
+        QCOMPARE(box->text(), text);
+        QCOMPARE(box->textFormat(), Qt::PlainText);
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<QObject> newDialogsTest() { return std::make_unique<DialogsTest>(); }
+
+}  // namespace verdaxo::test
+
+#include "dialogs_test.moc"

@@ -1,0 +1,48 @@
+// Runs the window's test classes in one application object: all of them, or the one
+// named by the first argument (CTest registers each class on its own).
+
+#include <QApplication>
+#include <QTest>
+#include <QtGlobal>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+#include "tests/app/app_tests.h"
+
+namespace {
+
+using Factory = std::unique_ptr<QObject> (*)();
+
+const std::vector<std::pair<const char*, Factory>> kTestClasses{
+    {"WorkbookNameTest", verdaxo::test::newWorkbookNameTest},
+    {"HelpLocationTest", verdaxo::test::newHelpLocationTest},
+    {"DialogsTest", verdaxo::test::newDialogsTest},
+    {"FileListTest", verdaxo::test::newFileListTest},
+    {"FoldersTest", verdaxo::test::newFoldersTest},
+    {"WindowTest", verdaxo::test::newWindowTest},
+    {"RunWiringTest", verdaxo::test::newRunWiringTest},
+};
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+
+    const char* only = nullptr;
+    std::vector<char*> arguments(argv, argv + argc);
+    if (argc > 1 && argv[1][0] != '-') {
+        only = argv[1];
+        arguments.erase(arguments.begin() + 1);
+    }
+    int failed = 0;
+    bool ran = false;
+    for (const auto& [name, make] : kTestClasses) {
+        if (only != nullptr && std::strcmp(only, name) != 0) continue;
+        ran = true;
+        const std::unique_ptr<QObject> test = make();
+        failed += QTest::qExec(test.get(), static_cast<int>(arguments.size()), arguments.data());
+    }
+    return ran && failed == 0 ? 0 : 1;
+}

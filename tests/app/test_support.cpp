@@ -1,0 +1,42 @@
+#include <QFile>
+#include <QListWidget>
+#include <QTest>
+#include <filesystem>
+#include <fstream>
+
+#include "tests/app/app_tests.h"
+
+namespace verdaxo::test {
+
+void makeFolder(const std::string& path) { std::filesystem::create_directories(path); }
+
+void makeFile(const std::string& path, const std::string& content) {
+    makeFolder(std::filesystem::path(path).parent_path().native());
+    std::ofstream(path, std::ios::binary) << content;
+}
+
+std::string bytes(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+void doubleClickAt(QWidget* widget, const QPoint& at) {
+    QTest::mouseClick(widget, Qt::LeftButton, {}, at);
+    QTest::mousePress(widget, Qt::LeftButton, {}, at);
+    QTest::mouseDClick(widget, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(widget, Qt::LeftButton, {}, at);
+}
+
+void typeText(QWidget* widget, const QString& text) {
+    for (const QChar character : text) {
+        QTest::sendKeyEvent(QTest::Press, widget, Qt::Key_unknown, QString(character), {});
+        QTest::sendKeyEvent(QTest::Release, widget, Qt::Key_unknown, QString(character), {});
+    }
+}
+
+QString selectedRows(const QListWidget& list) {
+    QStringList rows;
+    for (int row = 0; row < list.count(); ++row) {
+        if (list.item(row)->isSelected()) rows << QString::number(row);
+    }
+    return rows.join(',');
+}
+
+}  // namespace verdaxo::test
