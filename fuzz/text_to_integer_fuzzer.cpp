@@ -3,6 +3,7 @@
 // and taken as raw UTF-16 units, which reach characters the code page never yields
 // (other scripts' digits, fullwidth signs) that a looser parser might accept.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -36,7 +37,11 @@ void check(const Text& text) {
         }
     } catch (const verdaxo::IntegerConversionError& error) {
         if (expected) fail(text, "refused a text the rules accept");
-        const std::string message = "'" + verdaxo::toUtf8(text) + "' is not a valid integer value";
+        // The text as cut out; a NUL shows as U+FFFD, so that the message is never cut short.
+        Text quoted = text;
+        std::replace(quoted.begin(), quoted.end(), u'\0', u'\uFFFD');
+        const std::string message =
+            "'" + verdaxo::toUtf8(quoted) + "' is not a valid integer value";
         if (error.what() != message) {
             std::fprintf(stderr, "message: %s\n", error.what());
             fail(text, "wrong failure message");

@@ -1,0 +1,741 @@
+"""Hostile input and saving faults through the real verdaxo-cli, one case per CTest test.
+Every case checks what the user sees (the exit code and the message on stderr) and what
+was kept (the workbook read back with openpyxl: the rows written before the failure, no
+footer after a failed run, an earlier file of the same name untouched by a failed save).
+
+    hostile_cli_test.py --list
+    hostile_cli_test.py CLI CASE
+
+Exit status: 0 passed, 1 failed, 77 skipped (with the reason on stdout)."""
+
+import csv
+import grp
+import json
+import os
+import pathlib
+import pwd
+import random
+import shutil
+import signal
+import stat
+import subprocess
+import sys
+import tempfile
+
+import openpyxl
+
+SKIPPED = 77
+RUN_TIMEOUT = 120  # seconds; a run that takes longer counts as hung
+
+# The reader's example file; every case starts from it and breaks one thing.
+SAMPLE = [
+    "Результаты тестирования",
+    "Дата: 12.03.2024",
+    "Ученик:",
+    "пРИМЕРОВА",
+    "анна",
+    "СЕРГЕЕВНА",
+    "9Б",
+    "Желаемая область:",
+    "информатика",
+    "Тест1.",
+    "Опросник темперамента",
+    "Результаты по шкалам:",
+    "---",
+    "Шкала 1 - 15(пояснение)",
+    "---",
+    "Шкала 2 - 9(пояснение)",
+    "Тесты3,4.",
+    "Профиль",
+    "естественно-научный (30%)",
+    "социально-гуманитарный (45%)",
+    "физико-математический (25%)",
+    "Тест5.",
+    "Мышление",
+    "Аналитичность (62%)",
+    "Тест6.",
+    "Воображение",
+    "Креативность (48%)",
+    "Тест7.",
+    "Интересы",
+    "Реалистический (20%)",
+    "Социальный (35%)",
+    "Предприимчивый (35%)",
+    "Артистический (10%)",
+    "Тест8.",
+    "Самооценка",
+    "Самоуважение (70%)",
+    "---",
+    "Самоконтроль (55%)",
+    "Рекомендуемые направления: информатика, экономика,",
+    "техника.",
+]
+# Its row as the sheet holds it (digits become numbers).
+SAMPLE_ROW = ["9Б", "Примерова", "Анна", "Сергеевна", "информатика", "С", "с-г", 62, 48, "С",
+              70, 55, "информатика, экономика,техника"]
+MARKERS = ["Тест1.", "Тесты3,4.", "Тест5.", "Тест6.", "Тест7.", "Тест8.", "направлени"]
+# How many columns a file delivers before the search for each marker.
+COLUMNS_BEFORE_MARKER = {"Тест1.": 5, "Тесты3,4.": 6, "Тест5.": 7, "Тест6.": 8, "Тест7.": 9,
+                         "Тест8.": 10, "направлени": 12}
+FOOTER_TITLE = "Средние значения:"
+EARLIER_BYTES = b"an earlier summary that a failed save must not touch"
+
+
+class Failed(Exception):
+    pass
+
+
+class Skipped(Exception):
+    pass
+
+
+def expect(condition, message):
+    if not condition:
+        raise Failed(message)
+
+
+def expect_equal(actual, expected, what):
+    if actual != expected:
+        raise Failed(f"{what}:\n  expected {expected!r}\n  actual   {actual!r}")
+
+
+def encode(lines, newline="\r\n"):
+    """A result file's bytes: Windows-1251, CRLF, a final line break."""
+    return "".join(line + newline for line in lines).encode("cp1251")
+
+
+def sample(**changes):
+    """The sample with lines replaced: line_N=text (N counted from 1)."""
+    lines = list(SAMPLE)
+    for key, text in changes.items():
+        lines[int(key.removeprefix("line_")) - 1] = text
+    return lines
+
+
+def marker_missing(marker):
+    """The sample in which no line holds `marker` (one letter of it differs)."""
+    broken = {"направлени": "НАПРАВЛЕНИ"}.get(marker, marker.replace("Тест", "Тест "))
+    return [line.replace(marker, broken) for line in SAMPLE]
+
+
+def missing_marker_message(marker):
+    return f"В файле результатов не найден раздел «{marker}»."
+
+
+def visible(text):
+    """A cell text without what the workbook may replace: control characters and U+FFFD."""
+    return "".join(c for c in text if not (ord(c) < 0x20 and c not in "\t\n") and c != "\ufffd")
+
+
+class Workspace:
+    """A temporary folder for one case, readable by every user (for the unprivileged runs)."""
+
+    def __init__(self):
+        self.root = pathlib.Path(tempfile.mkdtemp(prefix="verdaxo-hostile-"))
+        self.root.chmod(0o755)
+
+    def write(self, name, data):
+        path = self.root / os.fsdecode(name) if isinstance(name, bytes) else self.root / name
+        path.write_bytes(data)
+        return path
+
+    def out(self, name="out.xlsx", earlier=EARLIER_BYTES):
+        path = self.root / name
+        if earlier is not None:
+            path.write_bytes(earlier)
+        return path
+
+    def cleanup(self):
+        for folder, dirs, _ in os.walk(self.root):
+            for name in dirs:  # read-only folders must not stop the removal
+                os.chmod(os.path.join(folder, name), 0o755)
+        shutil.rmtree(self.root, ignore_errors=True)
+
+
+class Cli:
+    def __init__(self, path):
+        self.path = pathlib.Path(path).resolve()
+
+    def run(self, *arguments, user=None, timeout=RUN_TIMEOUT):
+        command = [str(self.path)] + [os.fsdecode(a) if isinstance(a, bytes) else str(a)
+                                      for a in arguments]
+        if user is not None:
+            command = user + command
+        process = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                   start_new_session=True)
+        try:
+            out, err = process.communicate(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            os.killpg(process.pid, signal.SIGKILL)
+            process.communicate()
+            raise Failed(f"verdaxo-cli did not finish within {timeout} s (hung)")
+        return process.returncode, out.decode("utf-8", "replace"), err.decode("utf-8", "replace")
+
+
+def unprivileged(workspace, cli):
+    """The prefix that runs a command as nobody when we are root, or None when we are not;
+    the program is copied where nobody can reach it."""
+    if os.getuid() != 0:
+        return None
+    if shutil.which("setpriv") is None:
+        raise Skipped("setpriv (util-linux) is needed to run as an unprivileged user")
+    try:
+        pwd.getpwnam("nobody")
+    except KeyError:
+        raise Skipped("there is no user nobody to run as")
+    group = "nogroup"
+    try:
+        grp.getgrnam(group)
+    except KeyError:
+        group = str(pwd.getpwnam("nobody").pw_gid)
+    copy = workspace.root / "bin" / cli.path.name
+    copy.parent.mkdir()
+    shutil.copy2(cli.path, copy)
+    copy.chmod(0o755)
+    cli.path = copy
+    return ["setpriv", "--reuid=nobody", f"--regid={group}", "--clear-groups"]
+
+
+class Book:
+    """The first sheet of a written workbook, cell by cell."""
+
+    def __init__(self, path):
+        try:
+            self.sheet = openpyxl.load_workbook(path).worksheets[0]
+        except Exception as error:  # any refusal is the finding
+            raise Failed(f"the workbook {path} does not open: {error!r}")
+        self.cells = {(c.row, c.column): c for row in self.sheet.iter_rows() for c in row
+                      if c.value is not None}
+
+    def value(self, row, column):
+        cell = self.cells.get((row, column))
+        return None if cell is None else cell.value
+
+    def expect_row(self, row, expected):
+        """Columns 1..len(expected) as given (None: empty), the rest of the row empty."""
+        for column in range(1, 14):
+            want = expected[column - 1] if column <= len(expected) else None
+            expect_equal(self.value(row, column), want, f"cell ({row}, {column})")
+
+    def expect_no_formulas(self, rows):
+        """Data rows hold values only (the footer's averages are the sheet's own formulas)."""
+        for (row, column), cell in self.cells.items():
+            if row in rows:
+                expect(cell.data_type != "f", f"cell ({row}, {column}) holds a formula: {cell.value!r}")
+
+    def expect_unfinished(self, last_data_row):
+        """A failed run: the header stays, no footer, nothing below the last data row."""
+        expect_equal(self.value(4, 1), "Класс", "header cell A4")
+        expect_equal(self.value(4, 13), "Рек. области", "header cell M4")
+        below = sorted(key for key in self.cells if key[0] > last_data_row)
+        expect(not below, f"cells below the data after a failed run (a footer?): {below[:5]}")
+
+    def expect_footer(self, next_row):
+        expect_equal(self.value(next_row + 2, 1), FOOTER_TITLE, "the averages row title")
+
+
+def first_lines(err):
+    return err.splitlines()
+
+
+def expect_failed_run(result, message, failing_path):
+    """Exit 1; the dialog text first, then the file that failed."""
+    code, _, err = result
+    lines = first_lines(err)
+    expect_equal(code, 1, f"exit code (stderr: {err!r})")
+    expect(lines, "nothing on stderr")
+    expect_equal(lines[0], message, "the message")
+    if failing_path is not None:
+        expect(len(lines) > 1 and lines[1] == f"Файл с ошибкой: {os.fsdecode(failing_path)}",
+               f"the failing file is not named: {lines[1:]!r}")
+
+
+def run_after_good_file(cli, workspace, hostile, message, kept, failing_path=None):
+    """A good file, then the hostile one (bytes, or a path already made): the run fails with
+    `message`; row 5 is whole, row 6 holds `kept`; the earlier file of the same name was
+    replaced by the partial workbook. Returns the workbook."""
+    good = workspace.write("01-good.txt", encode(SAMPLE))
+    path = workspace.write("02-hostile.txt", hostile) if isinstance(hostile, bytes) else hostile
+    out = workspace.out()
+    result = cli.run("--output", out, good, path)
+    expect_failed_run(result, message, failing_path or path)
+    book = Book(out)
+    book.expect_row(5, SAMPLE_ROW)
+    book.expect_row(6, kept)
+    book.expect_unfinished(6)
+    return book
+
+
+def expect_no_leftovers(folder, expected_names):
+    names = sorted(os.listdir(folder))
+    expect_equal(names, sorted(expected_names), f"files in {folder} after the failed save")
+
+
+def libreoffice_text(workspace, xlsx):
+    """The sheet as LibreOffice reads it (rows of CSV text), or None without LibreOffice."""
+    soffice = shutil.which("soffice") or shutil.which("libreoffice")
+    if soffice is None:
+        print("note: LibreOffice not found, its check is left out")
+        return None
+    work = workspace.root / "libreoffice"
+    profile = work / "profile"
+    (profile / "user").mkdir(parents=True)
+    command = [soffice, f"-env:UserInstallation={profile.as_uri()}", "--headless", "--invisible",
+               "--norestore", "--nologo", "--nodefault", "--nolockcheck",
+               "--convert-to", "csv:Text - txt - csv (StarCalc):44,34,76", "--outdir", str(work),
+               str(xlsx)]
+    process = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                               env=dict(os.environ, HOME=str(work)), start_new_session=True)
+    try:
+        output, _ = process.communicate(timeout=180)
+    except subprocess.TimeoutExpired:
+        raise Failed("LibreOffice did not convert the workbook within 180 s")
+    finally:
+        try:
+            os.killpg(process.pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+    converted = work / (pathlib.Path(xlsx).stem + ".csv")
+    expect(process.returncode == 0 and converted.exists(),
+           f"LibreOffice refused the workbook: {output.decode(errors='replace')}")
+    with open(converted, encoding="utf-8", newline="") as f:
+        return list(csv.reader(f))
+
+
+CASES = {}
+
+
+def case(name):
+    def register(function):
+        CASES[name] = function
+        return function
+    return register
+
+
+# ---- Hostile result files -------------------------------------------------------------
+
+@case("empty_file")
+def empty_file(cli, ws):
+    run_after_good_file(cli, ws, b"", missing_marker_message("Тест1."), [])
+
+
+@case("one_line_of_50_mb")
+def one_line_of_50_mb(cli, ws):
+    # Every marker is in it, but on line 1, which is never searched.
+    piece = " ".join(SAMPLE).encode("cp1251")
+    line = piece * (50 * 1024 * 1024 // len(piece) + 1)
+    run_after_good_file(cli, ws, line[:50 * 1024 * 1024], missing_marker_message("Тест1."), [])
+
+
+@case("binary_data")
+def binary_data(cli, ws):
+    noise = bytearray(random.Random(1251).randbytes(64 * 1024))
+    for marker in MARKERS:  # make sure no section is found by chance
+        expect(marker.encode("cp1251") not in noise, "the noise holds a marker; change the seed")
+    good = ws.write("01-good.txt", encode(SAMPLE))
+    noisy = ws.write("02-noise.txt", bytes(noise))
+    out = ws.out()
+    result = cli.run("--output", out, good, noisy)
+    expect_failed_run(result, missing_marker_message("Тест1."), noisy)
+    book = Book(out)
+    book.expect_row(5, SAMPLE_ROW)
+    book.expect_unfinished(6)
+    book.expect_no_formulas(range(5, 7))
+    for column in range(1, 14):
+        text = book.value(6, column)
+        expect(not isinstance(text, str) or not any(ord(c) < 0x20 and c not in "\t\n"
+                                                    for c in text),
+               f"a control character reached cell (6, {column}): {text!r}")
+    rows = libreoffice_text(ws, out)
+    if rows is not None:
+        expect(rows[4][:2] == ["9Б", "Примерова"], f"LibreOffice row 5: {rows[4][:2]!r}")
+
+
+@case("nul_bytes_in_text_lines")
+def nul_bytes_in_text_lines(cli, ws):
+    # NUL is text like any other: nothing after it may be lost on the way to the cell.
+    lines = sample(line_4="пРИМ\0ЕРОВА", line_7="9\0Б", line_9="инфор\0матика",
+                   line_39="Рекомендуемые направления: инфор\0матика, экономика,")
+    good = ws.write("nul.txt", encode(lines))
+    out = ws.out()
+    code, _, err = cli.run("--output", out, good)
+    expect_equal(code, 0, f"exit code (stderr: {err!r})")
+    book = Book(out)
+    for column, want in [(1, "9Б"), (2, "Примерова"), (5, "информатика"),
+                         (13, "информатика, экономика,техника")]:
+        got = book.value(5, column)
+        expect(isinstance(got, str) and visible(got) == want,
+               f"cell (5, {column}) lost text around the NUL: {got!r}")
+    book.expect_footer(6)
+
+
+@case("nul_byte_in_a_score")
+def nul_byte_in_a_score(cli, ws):
+    # The message quotes the score text; a NUL in it must not cut the message short.
+    good = ws.write("01-good.txt", encode(SAMPLE))
+    bad = ws.write("02-nul.txt", encode(sample(line_14="Шкала 1 - 1\0" "5(пояснение)")))
+    out = ws.out()
+    code, _, err = cli.run("--output", out, good, bad)
+    expect_equal(code, 1, "exit code")
+    message = first_lines(err)[0] if err else ""
+    expect(message.startswith("' 1") and message.endswith("5' is not a valid integer value."),
+           f"the message is cut short or wrong: {message!r}")
+    book = Book(out)
+    book.expect_row(6, SAMPLE_ROW[:5])
+    book.expect_unfinished(6)
+
+
+@case("cut_off_after_the_test7_marker")
+def cut_off_after_the_test7_marker(cli, ws):
+    # The four Test 7 lines lie beyond the end: empty, so their percentages do not convert.
+    run_after_good_file(cli, ws, encode(SAMPLE[:29]), "'' is not a valid integer value.",
+                        SAMPLE_ROW[:9])
+
+
+@case("cut_off_inside_a_test8_line")
+def cut_off_inside_a_test8_line(cli, ws):
+    data = encode(SAMPLE[:35]) + "Самоуважение (7".encode("cp1251")
+    run_after_good_file(cli, ws, data, missing_marker_message("направлени"),
+                        SAMPLE_ROW[:10] + [None, None])
+
+
+def missing_marker_case(marker):
+    def check(cli, ws):
+        run_after_good_file(cli, ws, encode(marker_missing(marker)),
+                            missing_marker_message(marker),
+                            SAMPLE_ROW[:COLUMNS_BEFORE_MARKER[marker]])
+    return check
+
+
+for index, marker in enumerate(MARKERS, start=1):
+    CASES[f"missing_marker_{index}"] = missing_marker_case(marker)
+
+
+NUMBER_CASES = [
+    # name, changed lines, message, columns kept
+    ("score_above_32_bits", {"line_14": "Шкала 1 - 2147483648(пояснение)"},
+     "' 2147483648' is not a valid integer value.", 5),
+    ("second_score_below_32_bits", {"line_16": "Шкала 2 - -2147483649(пояснение)"},
+     "' -2147483649' is not a valid integer value.", 5),
+    ("percentage_above_32_bits", {"line_19": "естественно-научный (4294967296%)"},
+     "'4294967296' is not a valid integer value.", 6),
+    ("nine_hex_digits", {"line_30": "Реалистический ($123456789%)"},
+     "'$123456789' is not a valid integer value.", 9),
+]
+
+
+def number_case(changes, message, kept):
+    def check(cli, ws):
+        run_after_good_file(cli, ws, encode(sample(**changes)), message, SAMPLE_ROW[:kept])
+    return check
+
+
+for name, changes, message, kept in NUMBER_CASES:
+    CASES[name] = number_case(changes, message, kept)
+
+
+@case("numbers_at_the_32_bit_bounds")
+def numbers_at_the_32_bit_bounds(cli, ws):
+    # Low eight bits decide: -2147483648 is 0, 0x7FFFFFFF and $FFFFFFFF are 255 (the first wins).
+    lines = sample(line_14="Шкала 1 - 2147483647(пояснение)",
+                   line_19="естественно-научный (-2147483648%)",
+                   line_20="социально-гуманитарный (0x7FFFFFFF%)",
+                   line_21="физико-математический ($FFFFFFFF%)")
+    path = ws.write("bounds.txt", encode(lines))
+    out = ws.out()
+    code, _, err = cli.run("--output", out, path)
+    expect_equal(code, 0, f"exit code (stderr: {err!r})")
+    book = Book(out)
+    book.expect_row(5, SAMPLE_ROW)
+    book.expect_footer(6)
+
+
+# ---- Names that are no result file ---------------------------------------------------
+
+@case("a_folder_selected")
+def a_folder_selected(cli, ws):
+    folder = ws.root / "папка.txt"
+    folder.mkdir()
+    run_after_good_file(cli, ws, folder, "I/O error 21.", [])
+
+
+@case("a_fifo_selected")
+def a_fifo_selected(cli, ws):
+    fifo = ws.root / "канал.txt"
+    os.mkfifo(fifo)  # nobody ever writes into it: opening it must not wait
+    good = ws.write("01-good.txt", encode(SAMPLE))
+    out = ws.out()
+    result = cli.run("--output", out, good, fifo, timeout=30)
+    expect_failed_run(result, "I/O error 6.", fifo)
+    book = Book(out)
+    book.expect_row(5, SAMPLE_ROW)
+    book.expect_unfinished(5)
+
+
+@case("a_dangling_link_selected")
+def a_dangling_link_selected(cli, ws):
+    link = ws.root / "ссылка.txt"
+    link.symlink_to(ws.root / "нет такого файла.txt")
+    run_after_good_file(cli, ws, link, "File not found.", [])
+
+
+@case("a_folder_of_odd_entries")
+def a_folder_of_odd_entries(cli, ws):
+    # Only the plain file is a result file; the rest is passed over, and nothing blocks.
+    folder = ws.root / "class"
+    folder.mkdir()
+    (folder / "good.txt").write_bytes(encode(SAMPLE))
+    (folder / "folder.txt").mkdir()
+    os.mkfifo(folder / "fifo.txt")
+    (folder / "dangling.txt").symlink_to(folder / "gone.txt")
+    out = ws.out()
+    code, _, err = cli.run("--output", out, "--folder", folder, timeout=30)
+    expect_equal(code, 0, f"exit code (stderr: {err!r})")
+    book = Book(out)
+    book.expect_row(5, SAMPLE_ROW)
+    book.expect_footer(6)
+
+
+@case("a_file_removed_after_listing")
+def a_file_removed_after_listing(cli, ws):
+    run_after_good_file(cli, ws, ws.root / "удалён.txt", "File not found.", [])
+
+
+@case("its_folder_removed_after_listing")
+def its_folder_removed_after_listing(cli, ws):
+    run_after_good_file(cli, ws, ws.root / "удалённая папка" / "ученик.txt",
+                        "Invalid filename.", [])
+
+
+@case("access_denied")
+def access_denied(cli, ws):
+    user = unprivileged(ws, cli)
+    locked = ws.write("02-locked.txt", encode(SAMPLE))
+    locked.chmod(0)
+    good = ws.write("01-good.txt", encode(SAMPLE))
+    outdir = ws.root / "out"
+    outdir.mkdir()
+    outdir.chmod(0o777)
+    out = outdir / "out.xlsx"
+    result = cli.run("--output", out, good, locked, user=user)
+    expect_failed_run(result, "File access denied.", locked)
+    book = Book(out)
+    book.expect_row(5, SAMPLE_ROW)
+    book.expect_unfinished(5)
+
+
+@case("odd_file_names")
+def odd_file_names(cli, ws):
+    # Blanks, "#", "%", Cyrillic letters and bytes that are not UTF-8 open like any name.
+    names = {"пробел # 100% %s %n.txt": "Пробелова",
+             b"\xcf\xf0\xe8\xec\xe5\xf0 \xff.txt": "Байтова"}
+    folder = ws.root / "class"
+    folder.mkdir()
+    paths = []
+    for name, surname in names.items():
+        raw = os.fsencode(folder) + b"/" + (name if isinstance(name, bytes) else name.encode())
+        with open(raw, "wb") as f:
+            f.write(encode(sample(line_4=surname)))
+        paths.append(raw)
+    for arguments in ([*paths], ["--folder", folder]):
+        out = ws.out(earlier=None)
+        code, _, err = cli.run("--output", out, *arguments)
+        expect_equal(code, 0, f"exit code with {arguments!r} (stderr: {err!r})")
+        book = Book(out)
+        expect_equal(sorted([book.value(5, 2), book.value(6, 2)]), sorted(names.values()),
+                     f"surnames read with {arguments!r}")
+        book.expect_footer(7)
+
+
+# ---- Texts that must stay text ---------------------------------------------------------
+
+def title_of_255(pieces):
+    title = "".join(pieces)
+    return (title * (255 // len(title) + 1))[:255]
+
+
+@case("heading_with_a_brace")
+def heading_with_a_brace(cli, ws):
+    title = title_of_255(["Итоги/../9Б ", "\x01\x07\x1b\t", "{отчёт} "])
+    path = ws.write("pupil.txt", encode(SAMPLE))
+    out = ws.out()
+    code, _, err = cli.run("--title", title, "--output", out, path)
+    expect_equal(code, 0, f"exit code (stderr: {err!r})")
+    book = Book(out)
+    expect_equal(book.value(2, 4), None, "D2 with a brace in the title")
+    font = book.sheet.cell(2, 4).font
+    expect(font.sz == 14 and font.b, f"D2 is not formatted: size {font.sz}, bold {font.b}")
+    book.expect_row(5, SAMPLE_ROW)
+
+
+@case("heading_of_path_and_control_characters")
+def heading_of_path_and_control_characters(cli, ws):
+    title = title_of_255(["=../../etc/passwd ", "\x01\x02\x1b\x7f\t", "+СУММ(A1)/.. "])
+    path = ws.write("pupil.txt", encode(SAMPLE))
+    out = ws.out()
+    code, _, err = cli.run("--title", title, "--output", out, path)
+    expect_equal(code, 0, f"exit code (stderr: {err!r})")
+    book = Book(out)
+    d2 = book.sheet.cell(2, 4)
+    expect_equal(d2.data_type, "s", "D2's kind")
+    expect_equal(visible(d2.value), visible(title), "D2's text")
+    expect_equal(sorted(os.listdir(ws.root)), ["out.xlsx", "pupil.txt"], "files after the run")
+
+
+@case("heading_too_long")
+def heading_too_long(cli, ws):
+    path = ws.write("pupil.txt", encode(SAMPLE))
+    out = ws.out(earlier=None)
+    code, _, err = cli.run("--title", "Я" * 256, "--output", out, path)
+    expect_equal(code, 2, f"exit code (stderr: {err!r})")
+    expect(not out.exists(), "a workbook was written after a usage error")
+
+
+@case("formula_like_lines")
+def formula_like_lines(cli, ws):
+    lines = sample(line_4="+иванова", line_5="-Анна", line_6="@сергеевна", line_7="=1+2",
+                   line_9='=HYPERLINK("http://example.invalid","x")',
+                   line_31="=Социальный (35%)",
+                   line_39="Рекомендуемые направления: =СУММ(A1:A2)+1.")
+    path = ws.write("formulas.txt", encode(lines))
+    out = ws.out()
+    code, _, err = cli.run("--output", out, path)
+    expect_equal(code, 0, f"exit code (stderr: {err!r})")
+    book = Book(out)
+    expected = {1: "=1+2", 2: "+иванова", 3: "-анна", 4: "@сергеевна",
+                5: '=HYPERLINK("http://example.invalid","x")', 10: "=", 13: "=СУММ(A1:A2)+1"}
+    for column, text in expected.items():
+        cell = book.sheet.cell(5, column)
+        expect_equal((cell.value, cell.data_type), (text, "s"), f"cell (5, {column})")
+    book.expect_no_formulas([5])
+    book.expect_footer(6)
+
+
+@case("lines_longer_than_a_cell")
+def lines_longer_than_a_cell(cli, ws):
+    lines = sample(line_4="Ж" * 40000, line_9="ж" * 40000)
+    path = ws.write("long.txt", encode(lines))
+    out = ws.out()
+    code, _, err = cli.run("--output", out, path)
+    expect_equal(code, 0, f"exit code (stderr: {err!r})")
+    book = Book(out)
+    surname = "Ж" + "ж" * 32765 + "…"
+    field = "ж" * 32766 + "…"
+    expect_equal(book.value(5, 2), surname, "the shortened surname")
+    expect_equal(book.value(5, 5), field, "the shortened desired field")
+    book.expect_footer(6)
+    rows = libreoffice_text(ws, out)
+    if rows is not None:
+        expect(rows[4][1] == surname and rows[4][4] == field,
+               f"LibreOffice reads other texts: {len(rows[4][1])}, {len(rows[4][4])} characters")
+
+
+# ---- Saving faults ---------------------------------------------------------------------
+
+def expect_save_failure(result, out):
+    code, _, err = result
+    expect_equal(code, 1, f"exit code (stderr: {err!r})")
+    lines = first_lines(err)
+    prefix = f"Не удалось сохранить сводку в файл «{out}»"
+    expect(any(line.startswith(prefix) and line.endswith(".") for line in lines),
+           f"no message naming the path: {err!r}")
+
+
+@case("output_folder_missing")
+def output_folder_missing(cli, ws):
+    path = ws.write("pupil.txt", encode(SAMPLE))
+    out = ws.root / "нет такой папки" / "out.xlsx"
+    expect_save_failure(cli.run("--output", out, path), out)
+    expect_no_leftovers(ws.root, ["pupil.txt"])
+
+
+@case("output_folder_read_only")
+def output_folder_read_only(cli, ws):
+    user = unprivileged(ws, cli)
+    path = ws.write("pupil.txt", encode(SAMPLE))
+    outdir = ws.root / "только чтение"
+    outdir.mkdir()
+    out = outdir / "out.xlsx"
+    out.write_bytes(EARLIER_BYTES)
+    outdir.chmod(0o555)
+    expect_save_failure(cli.run("--output", out, path, user=user), out)
+    expect_equal(out.read_bytes(), EARLIER_BYTES, "the earlier file")
+    expect_no_leftovers(outdir, ["out.xlsx"])
+
+
+@case("disk_full")
+def disk_full(cli, ws):
+    if os.getuid() != 0:
+        raise Skipped("a full disk needs a tmpfs, and mounting one needs root")
+    if subprocess.run(["unshare", "-m", "--propagation", "private", "true"],
+                      capture_output=True).returncode != 0:
+        raise Skipped("no private mount namespace here")
+    report = ws.root / "report.json"
+    inputs = [ws.write(f"pupil{i}.txt", encode(SAMPLE)) for i in range(20)]
+    process = subprocess.run(["unshare", "-m", "--propagation", "private", sys.executable,
+                              __file__, "--inside-full-disk", str(cli.path), str(report),
+                              *map(str, inputs)], capture_output=True, timeout=RUN_TIMEOUT)
+    if process.returncode == SKIPPED:
+        raise Skipped(process.stdout.decode().strip())
+    expect(process.returncode == 0 and report.exists(),
+           f"the full-disk run broke: {process.stdout!r} {process.stderr!r}")
+    seen = json.loads(report.read_text())
+    out = seen["out"]
+    expect_save_failure((seen["code"], "", seen["stderr"]), out)
+    expect_equal(seen["earlier_unchanged"], True, "the earlier file after the failed save")
+    expect_equal(sorted(seen["names"]), ["filler", "out.xlsx"], "files left on the full disk")
+
+
+def inside_full_disk(cli, report, inputs):
+    """Runs in a private mount namespace: a tiny tmpfs, filled up, receives the workbook."""
+    folder = pathlib.Path(tempfile.mkdtemp(prefix="verdaxo-full-"))
+    if subprocess.run(["mount", "-t", "tmpfs", "-o", "size=64k", "tmpfs", str(folder)],
+                      capture_output=True).returncode != 0:
+        print("a tmpfs cannot be mounted here")
+        return SKIPPED
+    try:
+        out = folder / "out.xlsx"
+        out.write_bytes(EARLIER_BYTES)
+        try:
+            with open(folder / "filler", "wb", buffering=0) as filler:
+                while True:
+                    filler.write(b"\0" * 1024)
+        except OSError:
+            pass  # full
+        code, _, err = Cli(cli).run("--output", out, *inputs)
+        report.write_text(json.dumps({
+            "out": str(out), "code": code, "stderr": err,
+            "earlier_unchanged": out.read_bytes() == EARLIER_BYTES,
+            "names": os.listdir(folder)}))
+        return 0
+    finally:
+        subprocess.run(["umount", str(folder)])
+        folder.rmdir()
+
+
+def main(argv):
+    if argv[1:2] == ["--list"]:
+        print("\n".join(CASES))
+        return 0
+    if argv[1:2] == ["--inside-full-disk"]:
+        return inside_full_disk(argv[2], pathlib.Path(argv[3]), argv[4:])
+    if len(argv) != 3 or argv[2] not in CASES:
+        print(__doc__)
+        return 2
+    workspace = Workspace()
+    try:
+        CASES[argv[2]](Cli(argv[1]), workspace)
+    except Skipped as reason:
+        print(f"skipped: {reason}")
+        return SKIPPED
+    except Failed as failure:
+        print(f"FAILED: {failure}")
+        return 1
+    finally:
+        workspace.cleanup()
+    print("passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
