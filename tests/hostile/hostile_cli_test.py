@@ -479,6 +479,19 @@ def a_dangling_link_selected(cli, ws):
     run_after_good_file(cli, ws, link, "File not found.", [])
 
 
+@case("a_symbolic_link_loop_selected")
+def a_symbolic_link_loop_selected(cli, ws):
+    (ws.root / "петля.txt").symlink_to(ws.root / "петля2.txt")
+    (ws.root / "петля2.txt").symlink_to(ws.root / "петля.txt")
+    run_after_good_file(cli, ws, ws.root / "петля.txt", "I/O error 40.", [])
+
+
+@case("a_device_selected")
+def a_device_selected(cli, ws):
+    # A file without end: refused at once, never read for ever.
+    run_after_good_file(cli, ws, pathlib.Path("/dev/zero"), "I/O error 6.", [])
+
+
 @case("a_folder_of_odd_entries")
 def a_folder_of_odd_entries(cli, ws):
     # Only the plain file is a result file; the rest is passed over, and nothing blocks.
@@ -632,21 +645,30 @@ def lines_longer_than_a_cell(cli, ws):
 
 # ---- Saving faults ---------------------------------------------------------------------
 
-def expect_save_failure(result, out):
+def expect_save_failure(result, out, reason):
+    """Exit 1 and one message, naming the path and the reason."""
     code, _, err = result
     expect_equal(code, 1, f"exit code (stderr: {err!r})")
-    lines = first_lines(err)
-    prefix = f"Не удалось сохранить сводку в файл «{out}»"
-    expect(any(line.startswith(prefix) and line.endswith(".") for line in lines),
-           f"no message naming the path: {err!r}")
+    expect_equal(first_lines(err), [f"Не удалось сохранить сводку в файл «{out}»: {reason}."],
+                 "the message")
 
 
 @case("output_folder_missing")
 def output_folder_missing(cli, ws):
     path = ws.write("pupil.txt", encode(SAMPLE))
     out = ws.root / "нет такой папки" / "out.xlsx"
-    expect_save_failure(cli.run("--output", out, path), out)
+    expect_save_failure(cli.run("--output", out, path), out, "папка не найдена")
     expect_no_leftovers(ws.root, ["pupil.txt"])
+
+
+@case("output_is_a_folder")
+def output_is_a_folder(cli, ws):
+    path = ws.write("pupil.txt", encode(SAMPLE))
+    out = ws.root / "сводка.xlsx"
+    out.mkdir()
+    expect_save_failure(cli.run("--output", out, path), out, "по этому пути находится папка")
+    expect_no_leftovers(ws.root, ["pupil.txt", "сводка.xlsx"])
+    expect_no_leftovers(out, [])
 
 
 @case("output_folder_read_only")
@@ -658,7 +680,8 @@ def output_folder_read_only(cli, ws):
     out = outdir / "out.xlsx"
     out.write_bytes(EARLIER_BYTES)
     outdir.chmod(0o555)
-    expect_save_failure(cli.run("--output", out, path, user=user), out)
+    expect_save_failure(cli.run("--output", out, path, user=user), out,
+                        "нет прав на запись в папку")
     expect_equal(out.read_bytes(), EARLIER_BYTES, "the earlier file")
     expect_no_leftovers(outdir, ["out.xlsx"])
 
@@ -681,7 +704,7 @@ def disk_full(cli, ws):
            f"the full-disk run broke: {process.stdout!r} {process.stderr!r}")
     seen = json.loads(report.read_text())
     out = seen["out"]
-    expect_save_failure((seen["code"], "", seen["stderr"]), out)
+    expect_save_failure((seen["code"], "", seen["stderr"]), out, "на диске нет места")
     expect_equal(seen["earlier_unchanged"], True, "the earlier file after the failed save")
     expect_equal(sorted(seen["names"]), ["filler", "out.xlsx"], "files left on the full disk")
 
