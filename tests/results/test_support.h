@@ -6,9 +6,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -156,3 +158,15 @@ class SampleLines {
 };
 
 }  // namespace verdaxo::testing
+
+namespace verdaxo {
+namespace {
+
+// The case tables live in each test file's unnamed namespace; printing a case as a
+// short mark keeps raw object bytes (and addresses) out of the listed test names.
+template <typename Case>
+requires std::is_class_v<Case> && std::is_aggregate_v<Case>
+void PrintTo(const Case&, std::ostream* out) { *out << "case"; }
+
+}  // namespace
+}  // namespace verdaxo
