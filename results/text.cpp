@@ -137,44 +137,45 @@ std::string toUtf8(TextView text) {
     return out;
 }
 
+Utf8Sequence utf8SequenceAt(std::string_view bytes, std::size_t at) {
+    const auto lead = static_cast<unsigned char>(bytes[at]);
+    std::size_t length = 0;
+    char32_t c = 0;
+    char32_t minimum = 0;
+    if (lead < 0x80) {
+        return {lead, 1, true};
+    } else if ((lead & 0xE0) == 0xC0) {
+        length = 2, c = lead & 0x1F, minimum = 0x80;
+    } else if ((lead & 0xF0) == 0xE0) {
+        length = 3, c = lead & 0x0F, minimum = 0x800;
+    } else if ((lead & 0xF8) == 0xF0) {
+        length = 4, c = lead & 0x07, minimum = 0x10000;
+    } else {
+        return {kReplacement, 1, false};
+    }
+    std::size_t taken = 1;
+    while (taken < length && at + taken < bytes.size() &&
+           (static_cast<unsigned char>(bytes[at + taken]) & 0xC0) == 0x80) {
+        c = (c << 6) | (static_cast<unsigned char>(bytes[at + taken]) & 0x3F);
+        ++taken;
+    }
+    if (taken < length || c < minimum || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+        return {kReplacement, taken, false};
+    }
+    return {c, length, true};
+}
+
 Text fromUtf8(std::string_view utf8) {
     Text out;
     out.reserve(utf8.size());
-    std::size_t i = 0;
-    const std::size_t n = utf8.size();
-    while (i < n) {
-        const auto lead = static_cast<unsigned char>(utf8[i]);
-        int length = 0;
-        char32_t c = 0;
-        char32_t minimum = 0;
-        if (lead < 0x80) {
-            out.push_back(lead);
-            ++i;
-            continue;
-        } else if ((lead & 0xE0) == 0xC0) {
-            length = 2, c = lead & 0x1F, minimum = 0x80;
-        } else if ((lead & 0xF0) == 0xE0) {
-            length = 3, c = lead & 0x0F, minimum = 0x800;
-        } else if ((lead & 0xF8) == 0xF0) {
-            length = 4, c = lead & 0x07, minimum = 0x10000;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const Utf8Sequence sequence = utf8SequenceAt(utf8, i);
+        if (sequence.wellFormed) {
+            appendUtf16(sequence.character, out);
         } else {
             out.push_back(kReplacement);
-            ++i;
-            continue;
         }
-        int taken = 1;
-        while (taken < length && i + taken < n &&
-               (static_cast<unsigned char>(utf8[i + taken]) & 0xC0) == 0x80) {
-            c = (c << 6) | (static_cast<unsigned char>(utf8[i + taken]) & 0x3F);
-            ++taken;
-        }
-        if (taken < length || c < minimum || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
-            out.push_back(kReplacement);
-            i += taken;  // skip the malformed sequence as far as it went
-            continue;
-        }
-        appendUtf16(c, out);
-        i += length;
+        i += sequence.length;
     }
     return out;
 }

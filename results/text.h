@@ -2,6 +2,7 @@
 // The system's text: UTF-16, decoded from Windows-1251 on reading, so that every
 // position and length counts characters (the code page maps into the BMP only).
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -25,5 +26,15 @@ std::string encodeWindows1251(TextView text);
 std::string toUtf8(TextView text);
 // UTF-8 to UTF-16; a malformed sequence becomes U+FFFD.
 Text fromUtf8(std::string_view utf8);
+
+// The UTF-8 sequence that starts at `at` (< bytes.size()): its character and the bytes it
+// spans. A malformed one has no character and spans its first byte and the continuation
+// bytes after it, as far as they go.
+struct Utf8Sequence {
+    char32_t character;
+    std::size_t length;
+    bool wellFormed;
+};
+Utf8Sequence utf8SequenceAt(std::string_view bytes, std::size_t at);
 
 }  // namespace verdaxo

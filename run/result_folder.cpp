@@ -10,6 +10,7 @@
 #include <string_view>
 #include <utility>
 
+#include "results/text.h"
 #include "run/io_error.h"
 
 namespace verdaxo {
@@ -30,40 +31,14 @@ char32_t foldCase(char32_t c) {
 }
 
 // One code point from the UTF-8 at `i`, advancing `i`; an invalid byte stands for
-// itself above the Unicode range.
+// itself above the Unicode range, so that such names still sort by their bytes.
 char32_t nextCharacter(std::string_view bytes, std::size_t& i) {
-    const auto lead = static_cast<unsigned char>(bytes[i]);
-    int length = 0;
-    char32_t c = 0;
-    char32_t minimum = 0;
-    if (lead < 0x80) {
-        ++i;
-        return lead;
-    } else if ((lead & 0xE0) == 0xC0) {
-        length = 2, c = lead & 0x1F, minimum = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3, c = lead & 0x0F, minimum = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4, c = lead & 0x07, minimum = 0x10000;
+    const Utf8Sequence sequence = utf8SequenceAt(bytes, i);
+    if (!sequence.wellFormed) {
+        return kInvalidByteBase + static_cast<unsigned char>(bytes[i++]);
     }
-    if (length == 0 || i + length > bytes.size()) {
-        ++i;
-        return kInvalidByteBase + lead;
-    }
-    for (int k = 1; k < length; ++k) {
-        const auto next = static_cast<unsigned char>(bytes[i + k]);
-        if ((next & 0xC0) != 0x80) {
-            ++i;
-            return kInvalidByteBase + lead;
-        }
-        c = (c << 6) | (next & 0x3F);
-    }
-    if (c < minimum || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
-        ++i;
-        return kInvalidByteBase + lead;
-    }
-    i += length;
-    return c;
+    i += sequence.length;
+    return sequence.character;
 }
 
 // Weights are twice the folded code, so that "ё" can sit right after "е", where a
