@@ -10,7 +10,10 @@ packages=(
     libxlsxwriter-dev zlib1g-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     python3 python3-openpyxl
-    libreoffice-calc-nogui
+    libreoffice-calc libreoffice-dev
+    locales qt6-translations-l10n
+    libxml2-dev poppler-utils
+    lintian desktop-file-utils appstream man-db dpkg-dev bash-completion
     xvfb xauth x11-apps x11-utils imagemagick
     time util-linux
 )
@@ -22,15 +25,32 @@ for package in "${packages[@]}"; do
     fi
 done
 
-if [ ${#missing[@]} -eq 0 ]; then
-    exit 0
-fi
-
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then
     sudo_cmd=(sudo)
 fi
 
-echo "Installing: ${missing[*]}"
-"${sudo_cmd[@]}" apt-get update
-DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    "${sudo_cmd[@]}" apt-get update
+    DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+
+# The locales our users run under, which the tests use too: the usual Russian desktop,
+# and the two single-byte Cyrillic charsets a terminal may still be set to.
+locales=("ru_RU.UTF-8 UTF-8" "ru_RU.CP1251 CP1251" "ru_RU.KOI8-R KOI8-R")
+have=$(locale -a 2>/dev/null | tr '[:upper:]' '[:lower:]' | tr -d '-')
+generate=0
+for entry in "${locales[@]}"; do
+    name=${entry%% *}
+    wanted=$(echo "$name" | tr '[:upper:]' '[:lower:]' | tr -d '-')
+    if ! grep -qx "$wanted" <<<"$have"; then
+        if ! grep -qx "$entry" /etc/locale.gen 2>/dev/null; then
+            echo "$entry" | "${sudo_cmd[@]}" tee -a /etc/locale.gen >/dev/null
+        fi
+        generate=1
+    fi
+done
+if [ "$generate" -eq 1 ]; then
+    "${sudo_cmd[@]}" locale-gen
+fi
