@@ -23,8 +23,12 @@ void checkInsideSheet(int row, int column) {
 MemorySheet::MemorySheet(std::function<void()> beforeEachOperation)
     : beforeEachOperation_(std::move(beforeEachOperation)) {}
 
-MemoryCell& MemorySheet::touch(int row, int column) {
+void MemorySheet::beforeOperation() {
     if (beforeEachOperation_) beforeEachOperation_();
+}
+
+MemoryCell& MemorySheet::touch(int row, int column) {
+    beforeOperation();
     checkInsideSheet(row, column);
     return cells_[{row, column}];
 }
@@ -62,9 +66,44 @@ void MemorySheet::setCellFontSize(int row, int column, int points) {
 
 void MemorySheet::setCellBold(int row, int column) { touch(row, column).bold = true; }
 
+void MemorySheet::setCellNumberFormat(int row, int column, const Text& formatCode) {
+    touch(row, column).numberFormat = formatCode;
+}
+
 void MemorySheet::setAllColumnsWidth(int width) {
-    if (beforeEachOperation_) beforeEachOperation_();
+    beforeOperation();
     allColumnsWidth_ = width;
+}
+
+void MemorySheet::setColumnWrap(int column) {
+    beforeOperation();
+    checkInsideSheet(1, column);
+    wrappedColumns_.insert(column);
+}
+
+void MemorySheet::setSheetName(const Text& name) {
+    beforeOperation();
+    sheetName_ = name;
+}
+
+void MemorySheet::setDocumentProperties(const DocumentProperties& properties) {
+    beforeOperation();
+    properties_ = properties;
+}
+
+void MemorySheet::freezeTopRows(int rows) {
+    beforeOperation();
+    frozenTopRows_ = rows;
+}
+
+void MemorySheet::setAutoFilter(const CellRange& range) {
+    beforeOperation();
+    autoFilter_ = range;
+}
+
+void MemorySheet::setPrintLayout(const PrintLayout& layout) {
+    beforeOperation();
+    printLayout_ = layout;
 }
 
 const MemoryCell* MemorySheet::cell(int row, int column) const {

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,6 +26,7 @@ struct MemoryCell {
     Text text;                    // Kind::Text: the text; Kind::Formula: its local text
     std::optional<int> fontSize;  // points; nothing for the default font
     bool bold = false;
+    Text numberFormat;            // empty: the office's general format
 };
 
 class MemorySheet : public OfficeSheet {
@@ -39,7 +41,14 @@ class MemorySheet : public OfficeSheet {
     void setCellFormulaLocal(int row, int column, const Text& formula) override;
     void setCellFontSize(int row, int column, int points) override;
     void setCellBold(int row, int column) override;
+    void setCellNumberFormat(int row, int column, const Text& formatCode) override;
     void setAllColumnsWidth(int width) override;
+    void setColumnWrap(int column) override;
+    void setSheetName(const Text& name) override;
+    void setDocumentProperties(const DocumentProperties& properties) override;
+    void freezeTopRows(int rows) override;
+    void setAutoFilter(const CellRange& range) override;
+    void setPrintLayout(const PrintLayout& layout) override;
 
     // The cell, or nullptr when nothing was ever done to it.
     const MemoryCell* cell(int row, int column) const;
@@ -55,13 +64,27 @@ class MemorySheet : public OfficeSheet {
     const std::map<std::pair<int, int>, MemoryCell>& cells() const { return cells_; }
     // The width set for all columns, if any.
     std::optional<int> allColumnsWidth() const { return allColumnsWidth_; }
+    // The sheet's settings as last set; nothing where never set.
+    const std::set<int>& wrappedColumns() const { return wrappedColumns_; }
+    const std::optional<Text>& sheetName() const { return sheetName_; }
+    const std::optional<DocumentProperties>& documentProperties() const { return properties_; }
+    const std::optional<int>& frozenTopRows() const { return frozenTopRows_; }
+    const std::optional<CellRange>& autoFilter() const { return autoFilter_; }
+    const std::optional<PrintLayout>& printLayout() const { return printLayout_; }
 
   private:
     MemoryCell& touch(int row, int column);
+    void beforeOperation();
 
     std::function<void()> beforeEachOperation_;
     std::map<std::pair<int, int>, MemoryCell> cells_;
     std::optional<int> allColumnsWidth_;
+    std::set<int> wrappedColumns_;
+    std::optional<Text> sheetName_;
+    std::optional<DocumentProperties> properties_;
+    std::optional<int> frozenTopRows_;
+    std::optional<CellRange> autoFilter_;
+    std::optional<PrintLayout> printLayout_;
 };
 
 class MemoryWorkbook {

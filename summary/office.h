@@ -1,12 +1,30 @@
 #pragma once
 // The office application as the summary sheet sees it: just the operations the
-// sheet needs. Implemented by an in-memory workbook (tests) and by an .xlsx file
-// target; a live office program may follow. Coordinates count from 1.
+// sheet needs. Implemented by an in-memory workbook (tests), by an .xlsx file target
+// and by a live office program. Coordinates count from 1. Every target must give the
+// same cells, formats and settings for the same calls.
 // Failures are Failure exceptions carrying the user's message.
 
 #include "results/text.h"
+#include "summary/average_formula.h"
 
 namespace verdaxo {
+
+// What a workbook says of itself (File > Properties). The creation time is the
+// moment the target sets them; the creating program is always "Verdaxo".
+struct DocumentProperties {
+    Text title;
+    Text subject;
+    Text author;
+};
+
+// How the sheet prints. The rest of the layout is fixed for every summary and every
+// target (summary/print_layout.h): A4 landscape, one page wide and as many high as
+// needed, centred horizontally, the margins and the page footer given there.
+struct PrintLayout {
+    CellRange printArea;  // what prints
+    int titleRow = 0;     // printed at the top of every page; 0 for none
+};
 
 class OfficeSheet {
 public:
@@ -18,8 +36,23 @@ public:
     virtual void setCellFormulaLocal(int row, int column, const Text& formula) = 0;
     virtual void setCellFontSize(int row, int column, int points) = 0;
     virtual void setCellBold(int row, int column) = 0;
+    // The display format of a cell's number, as a format code in the invariant
+    // (English) syntax, e.g. "0.0"; the stored value is unchanged.
+    virtual void setCellNumberFormat(int row, int column, const Text& formatCode) = 0;
     // Width of every column of the sheet, in digit widths of the standard font.
     virtual void setAllColumnsWidth(int width) = 0;
+    // Texts in this column wrap within the column's width.
+    virtual void setColumnWrap(int column) = 0;
+
+    // The sheet's tab name.
+    virtual void setSheetName(const Text& name) = 0;
+    // The properties of the workbook that holds this sheet.
+    virtual void setDocumentProperties(const DocumentProperties& properties) = 0;
+    // Rows 1 to `rows` stay in view while the rest scrolls.
+    virtual void freezeTopRows(int rows) = 0;
+    // An autofilter whose buttons sit on the range's first row.
+    virtual void setAutoFilter(const CellRange& range) = 0;
+    virtual void setPrintLayout(const PrintLayout& layout) = 0;
 };
 
 class OfficeApplication {

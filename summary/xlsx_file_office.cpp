@@ -125,6 +125,15 @@ class XlsxFileOffice::Workbook : public OfficeSheet {
 
     void setCellBold(int row, int column) override { touch(row, column).bold = true; }
 
+    // Written to the file by the printable-workbook work; accepted meanwhile.
+    void setCellNumberFormat(int, int, const Text&) override {}
+    void setColumnWrap(int) override {}
+    void setSheetName(const Text&) override {}
+    void setDocumentProperties(const DocumentProperties&) override {}
+    void freezeTopRows(int) override {}
+    void setAutoFilter(const CellRange&) override {}
+    void setPrintLayout(const PrintLayout&) override {}
+
     void setAllColumnsWidth(int width) override {
         checkOpen();
         allColumnsWidth_ = width;

@@ -67,7 +67,14 @@ class RecordingSheet : public OfficeSheet {
     }
     void setCellFontSize(int, int, int) override {}
     void setCellBold(int, int) override {}
+    void setCellNumberFormat(int, int, const Text&) override {}
     void setAllColumnsWidth(int) override { ++widthsSet; }
+    void setColumnWrap(int) override {}
+    void setSheetName(const Text&) override {}
+    void setDocumentProperties(const DocumentProperties&) override {}
+    void freezeTopRows(int) override {}
+    void setAutoFilter(const CellRange&) override {}
+    void setPrintLayout(const PrintLayout&) override {}
 
     // The data cells (row 5 on) written before the footer's first row, if any.
     std::map<std::pair<int, int>, Text> dataCells() const {

@@ -31,11 +31,32 @@ class RecordingOffice : public OfficeApplication, public OfficeSheet {
         calls.push_back(at("size", row, column) + " " + std::to_string(points));
     }
     void setCellBold(int row, int column) override { calls.push_back(at("bold", row, column)); }
+    void setCellNumberFormat(int row, int column, const Text& formatCode) override {
+        calls.push_back(at("number format", row, column) + " " + toUtf8(formatCode));
+    }
     void setAllColumnsWidth(int width) override {
         calls.push_back("width " + std::to_string(width));
     }
+    void setColumnWrap(int column) override { calls.push_back("wrap " + std::to_string(column)); }
+    void setSheetName(const Text& name) override { calls.push_back("sheet name " + toUtf8(name)); }
+    void setDocumentProperties(const DocumentProperties& properties) override {
+        calls.push_back("properties " + toUtf8(properties.title) + " / " +
+                        toUtf8(properties.subject) + " / " + toUtf8(properties.author));
+    }
+    void freezeTopRows(int rows) override { calls.push_back("freeze " + std::to_string(rows)); }
+    void setAutoFilter(const CellRange& range) override {
+        calls.push_back("autofilter " + rangeText(range));
+    }
+    void setPrintLayout(const PrintLayout& layout) override {
+        calls.push_back("print " + rangeText(layout.printArea) + " title row " +
+                        std::to_string(layout.titleRow));
+    }
 
   private:
+    static std::string rangeText(const CellRange& range) {
+        return std::to_string(range.firstRow) + "," + std::to_string(range.firstColumn) + ":" +
+               std::to_string(range.lastRow) + "," + std::to_string(range.lastColumn);
+    }
     static std::string at(const char* what, int row, int column) {
         return std::string(what) + " " + std::to_string(row) + "," + std::to_string(column);
     }

@@ -1,0 +1,21 @@
+#pragma once
+// The print layout every summary shares, whichever target writes it: the parts of
+// it that do not depend on the sheet's content.
+
+#include "results/text.h"
+
+namespace verdaxo {
+
+inline constexpr bool kPrintLandscape = true;  // on A4
+inline constexpr int kPrintPagesWide = 1;      // fitted to the width; height free
+
+// Margins in millimetres.
+inline constexpr double kPrintMarginLeftRight = 15.0;
+inline constexpr double kPrintMarginTopBottom = 20.0;
+inline constexpr double kPrintMarginHeaderFooter = 8.0;
+
+// The page footer, centred: "Страница N из M".
+inline constexpr TextView kPageFooterBeforeNumber = u"Страница ";
+inline constexpr TextView kPageFooterBeforeCount = u" из ";
+
+}  // namespace verdaxo
