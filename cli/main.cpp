@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "cli/command_line.h"
+#include "run/process_locale.h"
 
 int main(int argc, char** argv) {
+    verdaxo::useUserLocaleExceptNumbers();
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     return verdaxo::runCommandLine(arguments, std::cout, std::cerr, ::isatty(STDERR_FILENO) == 1);
 }

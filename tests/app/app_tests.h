@@ -21,6 +21,7 @@ std::unique_ptr<QObject> newDialogsTest();
 std::unique_ptr<QObject> newFileListTest();
 std::unique_ptr<QObject> newFoldersTest();
 std::unique_ptr<QObject> newHelpLocationTest();
+std::unique_ptr<QObject> newLocaleTest();
 std::unique_ptr<QObject> newRunWiringTest();
 std::unique_ptr<QObject> newWindowTest();
 std::unique_ptr<QObject> newWorkbookNameTest();

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/application_setup.h"
 #include "tests/app/app_tests.h"
 
 namespace {
@@ -22,6 +23,7 @@ const std::vector<std::pair<const char*, Factory>> kTestClasses{
     {"FoldersTest", verdaxo::test::newFoldersTest},
     {"WindowTest", verdaxo::test::newWindowTest},
     {"RunWiringTest", verdaxo::test::newRunWiringTest},
+    {"LocaleTest", verdaxo::test::newLocaleTest},
 };
 
 }  // namespace
@@ -29,6 +31,7 @@ const std::vector<std::pair<const char*, Factory>> kTestClasses{
 int main(int argc, char* argv[]) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
+    verdaxo::setUpApplication();
 
     const char* only = nullptr;
     std::vector<char*> arguments(argv, argv + argc);

@@ -1,0 +1,24 @@
+#include "app/application_setup.h"
+
+#include <QApplication>
+#include <QIcon>
+
+#include "app/widget_dialogs.h"
+#include "run/process_locale.h"
+
+namespace verdaxo {
+
+void setUpApplication() {
+    // The application object has just set the C library's locale from the
+    // environment; numbers go back to "C" (as Qt's own documentation advises).
+    useUserLocaleExceptNumbers();
+    QApplication::setApplicationName(QString::fromUtf8(kApplicationTitle));
+    QGuiApplication::setDesktopFileName(QStringLiteral("verdaxo"));
+    QIcon icon;
+    for (const char* size : {"16", "32", "48"}) {
+        icon.addFile(QStringLiteral(":/verdaxo/verdaxo-%1.png").arg(QLatin1String(size)));
+    }
+    QApplication::setWindowIcon(icon);
+}
+
+}  // namespace verdaxo
