@@ -15,6 +15,9 @@ struct TextCase {
     std::string input;
     std::string expected;
 };
+void PrintTo(const TextCase& c, std::ostream* out) {
+    *out << testing::quoted(c.input) << " -> " << testing::quoted(c.expected);
+}
 
 class NameCase : public ::testing::TestWithParam<TextCase> {};
 
@@ -40,6 +43,9 @@ struct TemperamentCase {
     std::string second;
     std::string code;
 };
+void PrintTo(const TemperamentCase& c, std::ostream* out) {
+    *out << testing::quoted(c.first) << ", " << testing::quoted(c.second) << " -> " << c.code;
+}
 
 class Temperament : public ::testing::TestWithParam<TemperamentCase> {};
 
@@ -76,6 +82,10 @@ struct LargestCase {
     std::vector<std::uint8_t> values;
     int position;
 };
+void PrintTo(const LargestCase& c, std::ostream* out) {
+    for (const std::uint8_t value : c.values) *out << int(value) << ' ';
+    *out << "-> " << c.position;
+}
 
 class IndexOfLargest : public ::testing::TestWithParam<LargestCase> {};
 
@@ -93,6 +103,9 @@ struct PersonalityCase {
     std::vector<std::string> lines;
     std::string code;
 };
+void PrintTo(const PersonalityCase& c, std::ostream* out) {
+    *out << testing::joinedLines(c.lines) << " -> " << testing::quoted(c.code);
+}
 
 class Personality : public ::testing::TestWithParam<PersonalityCase> {};
 
@@ -139,6 +152,9 @@ struct OrientationCase {
     std::vector<std::string> lines;
     std::string code;
 };
+void PrintTo(const OrientationCase& c, std::ostream* out) {
+    *out << testing::joinedLines(c.lines) << " -> " << testing::quoted(c.code);
+}
 
 class Orientation : public ::testing::TestWithParam<OrientationCase> {};
 
@@ -179,6 +195,7 @@ struct FieldsCase {
     std::vector<std::string> lines;  // up to six; the rest are empty
     std::string expected;
 };
+void PrintTo(const FieldsCase& c, std::ostream* out) { *out << c.name; }
 
 class RecommendedFields : public ::testing::TestWithParam<FieldsCase> {};
 

@@ -15,6 +15,9 @@ struct CutCase {
     std::string line;
     std::string expected;
 };
+void PrintTo(const CutCase& c, std::ostream* out) {
+    *out << testing::quoted(c.line) << " -> " << testing::quoted(c.expected);
+}
 
 class ScoreText : public ::testing::TestWithParam<CutCase> {};
 
@@ -49,6 +52,9 @@ struct AcceptedCase {
     std::string text;
     std::int32_t value;
 };
+void PrintTo(const AcceptedCase& c, std::ostream* out) {
+    *out << testing::quoted(c.text) << " -> " << c.value;
+}
 
 class IntegerAccepted : public ::testing::TestWithParam<AcceptedCase> {};
 

@@ -57,6 +57,7 @@ struct FixtureCase {
     Deliveries deliveries;
     std::string failure;
 };
+void PrintTo(const FixtureCase& c, std::ostream* out) { *out << c.file; }
 
 const FixtureCase kFixtureCases[] = {
     {"sample.txt", sampleDeliveries(), ""},
@@ -115,6 +116,7 @@ struct EditCase {
     Deliveries deliveries;
     std::string failure;
 };
+void PrintTo(const EditCase& c, std::ostream* out) { *out << c.name; }
 
 class SampleEdit : public ::testing::TestWithParam<EditCase> {};
 

@@ -10,7 +10,6 @@
 #include <sstream>
 #include <string>
 #include <string_view>
-#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -157,16 +156,12 @@ class SampleLines {
     std::vector<std::string> lines_;
 };
 
+// How a case shows in a failure message: its texts quoted, lines joined by " | ".
+inline std::string quoted(const std::string& text) { return "\"" + text + "\""; }
+inline std::string joinedLines(const std::vector<std::string>& lines) {
+    std::string joined;
+    for (const std::string& line : lines) joined += (joined.empty() ? "" : " | ") + quoted(line);
+    return joined;
+}
+
 }  // namespace verdaxo::testing
-
-namespace verdaxo {
-namespace {
-
-// The case tables live in each test file's unnamed namespace; printing a case as a
-// short mark keeps raw object bytes (and addresses) out of the listed test names.
-template <typename Case>
-requires std::is_class_v<Case> && std::is_aggregate_v<Case>
-void PrintTo(const Case&, std::ostream* out) { *out << "case"; }
-
-}  // namespace
-}  // namespace verdaxo

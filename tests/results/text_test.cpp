@@ -58,6 +58,7 @@ struct MalformedCase {
     std::string utf8;
     Text text;
 };
+void PrintTo(const MalformedCase& c, std::ostream* out) { *out << c.name; }
 
 class MalformedUtf8 : public ::testing::TestWithParam<MalformedCase> {};
 
