@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "results/result_reader.h"
+#include "results/byte_source.h"
 
 namespace verdaxo {
 

@@ -5,11 +5,11 @@
 // whatever the byte source throws) pass to the caller; the columns delivered before
 // stay delivered.
 
-#include <cstddef>
 #include <functional>
 #include <iosfwd>
 #include <string_view>
 
+#include "results/byte_source.h"
 #include "results/pupil_result.h"
 #include "results/text.h"
 
@@ -17,13 +17,6 @@ namespace verdaxo {
 
 // Takes a column number (1 to 13) and that column's text.
 using ColumnConsumer = std::function<void(int column, const Text& text)>;
-
-// Where the reader's bytes come from. read() returns 0 at the end and throws on failure.
-class ByteSource {
-public:
-    virtual ~ByteSource() = default;
-    virtual std::size_t read(char* buffer, std::size_t capacity) = 0;
-};
 
 void readResultFile(ByteSource& source, const ColumnConsumer& consumer);
 void readResultFile(std::string_view bytes, const ColumnConsumer& consumer);

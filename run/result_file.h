@@ -15,7 +15,7 @@
 #include <cstddef>
 #include <string>
 
-#include "results/result_reader.h"
+#include "results/byte_source.h"
 #include "run/io_error.h"
 
 namespace verdaxo {
