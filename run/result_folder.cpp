@@ -1,17 +1,10 @@
 #include "run/result_folder.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <memory>
 #include <string_view>
-#include <utility>
 
 #include "results/text.h"
-#include "run/io_error.h"
+#include "run/folder_walk.h"
 
 namespace verdaxo {
 namespace {
@@ -69,10 +62,6 @@ bool hasResultFileName(std::string_view name) {
            (tail[3] | 0x20) == 't';
 }
 
-struct DirectoryCloser {
-    void operator()(DIR* directory) const { ::closedir(directory); }
-};
-
 }  // namespace
 
 bool comesBeforeInFileList(const std::string& left, const std::string& right) {
@@ -81,41 +70,10 @@ bool comesBeforeInFileList(const std::string& left, const std::string& right) {
 }
 
 std::vector<std::string> listResultFiles(const std::string& folder) {
-    const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (descriptor < 0) {
-        // The folder itself is what is missing here, never a file in it.
-        const int code = errno;
-        throw IoError(code, ioErrorMessage(code, false));
-    }
-    std::unique_ptr<DIR, DirectoryCloser> directory(::fdopendir(descriptor));
-    if (!directory) {
-        const int code = errno;
-        ::close(descriptor);
-        throw IoError(code, ioErrorMessage(code, false));
-    }
-
     std::vector<std::string> names;
-    for (;;) {
-        errno = 0;
-        const dirent* entry = ::readdir(directory.get());
-        if (entry == nullptr) {
-            if (errno != 0) {
-                const int code = errno;
-                throw IoError(code, ioErrorMessage(code, true));
-            }
-            break;
-        }
-        const std::string_view name(entry->d_name);
-        if (!hasResultFileName(name)) continue;
-        bool plainFile = entry->d_type == DT_REG;
-        if (entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK) {
-            struct stat status {};
-            plainFile =
-                ::fstatat(descriptor, entry->d_name, &status, 0) == 0 && S_ISREG(status.st_mode);
-        }
-        if (plainFile) names.emplace_back(name);
-    }
-
+    walkFolder(folder, hasResultFileName, [&names](std::string_view name, EntryKind kind) {
+        if (kind == EntryKind::PlainFile) names.emplace_back(name);
+    });
     std::sort(names.begin(), names.end(), comesBeforeInFileList);
     return names;
 }
