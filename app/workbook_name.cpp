@@ -25,8 +25,7 @@ Text usableStem(const Text& heading) {
 // the end.
 void dropLastCharacter(Text& stem) {
     if (stem.empty()) return;
-    const bool pairEnd = stem.size() >= 2 && stem.back() >= 0xDC00 && stem.back() <= 0xDFFF &&
-                         stem[stem.size() - 2] >= 0xD800 && stem[stem.size() - 2] <= 0xDBFF;
+    const bool pairEnd = stem.size() >= 2 && isSurrogatePairAt(stem, stem.size() - 2);
     stem.resize(stem.size() - (pairEnd ? 2 : 1));
     while (!stem.empty() && isBlank(stem.back())) stem.pop_back();
 }

@@ -11,6 +11,16 @@ namespace verdaxo {
 using Text = std::u16string;
 using TextView = std::u16string_view;
 
+// UTF-16 surrogates: a high one followed by a low one is one character; either alone
+// stands for none.
+constexpr bool isHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+constexpr bool isLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+constexpr bool isSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDFFF; }
+// Whether text[i] and text[i + 1] are one character.
+constexpr bool isSurrogatePairAt(TextView text, std::size_t i) {
+    return i + 1 < text.size() && isHighSurrogate(text[i]) && isLowSurrogate(text[i + 1]);
+}
+
 // One character per byte; the undefined byte 0x98 becomes U+FFFD.
 char16_t decodeWindows1251(unsigned char byte);
 Text decodeWindows1251(std::string_view bytes);

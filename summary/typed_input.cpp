@@ -50,8 +50,6 @@ std::optional<double> readNumber(TextView text) {
     return negative ? -value : value;
 }
 
-bool isHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-
 }  // namespace
 
 CellInput typedInput(TextView text) {

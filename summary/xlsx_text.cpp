@@ -22,9 +22,6 @@ bool startsEscape(TextView text, std::size_t at) {
     return true;
 }
 
-bool isHigh(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool isLow(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
-
 }  // namespace
 
 std::string xlsxCellText(TextView text) {
@@ -32,11 +29,11 @@ std::string xlsxCellText(TextView text) {
     safe.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char16_t c = text[i];
-        if (isHigh(c) && i + 1 < text.size() && isLow(text[i + 1])) {
+        if (isSurrogatePairAt(text, i)) {
             safe.push_back(c);
             safe.push_back(text[++i]);
         } else if ((c < 0x20 && c != u'\t' && c != u'\n') || c == 0xFFFE || c == 0xFFFF ||
-                   isHigh(c) || isLow(c)) {
+                   isSurrogate(c)) {
             safe.push_back(kReplacement);
         } else {
             safe.push_back(c);
