@@ -123,6 +123,11 @@ class FoldersTest : public QObject {
                                         << "~";
         QTest::newRow("trailing separator dropped") << "~/"
                                                     << "~";
+        // A start folder that cannot be entered leaves the window at the root.
+        QTest::newRow("missing start folder") << "~/gone"
+                                              << "/";
+        QTest::newRow("start folder is a file") << "~/b.txt"
+                                                << "/";
     }
     void folderText() {
         QFETCH(QString, start);
