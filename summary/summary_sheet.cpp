@@ -106,7 +106,7 @@ void SummarySheet::startSheet(const Text& title) {
     sheet_->setDocumentProperties({headingShown(title) ? title : Text(kUntitledDocument),
                                    Text(kDocumentSubject), Text(kDocumentAuthor)});
     sheet_->freezeTopRows(kHeaderRow);
-    sheet_->setColumnWrap(kRecommendedFieldsColumn);
+    sheet_->setColumnWrap(kRecommendedFieldsColumn, kColumnWidth);
 
     // A title holding "{" is not written, yet its cell is formatted all the same.
     if (title.find(u'{') == Text::npos) {

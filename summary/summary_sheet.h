@@ -8,7 +8,7 @@
 namespace verdaxo {
 
 class SummarySheet {
-  public:
+public:
     explicit SummarySheet(OfficeApplication& office);
 
     // Shows the office, adds a workbook, names its sheet "Сводка", sets the document's
@@ -23,7 +23,7 @@ class SummarySheet {
     // (nextRow = 5 + files).
     void writeFooter(int nextRow);
 
-  private:
+private:
     OfficeApplication& office_;
     OfficeSheet* sheet_ = nullptr;
 };

@@ -25,9 +25,8 @@ bool startsEscape(TextView text, std::size_t at) {
 bool isHigh(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool isLow(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
-}  // namespace
-
-std::string xlsxCellText(TextView text) {
+// Drops what XML cannot carry, or readers decode differently.
+Text xmlSafe(TextView text) {
     Text safe;
     safe.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -42,7 +41,15 @@ std::string xlsxCellText(TextView text) {
             safe.push_back(c);
         }
     }
+    return safe;
+}
 
+}  // namespace
+
+std::string xlsxPlainText(TextView text) { return toUtf8(xmlSafe(text)); }
+
+std::string xlsxCellText(TextView text) {
+    const Text safe = xmlSafe(text);
     Text escaped;
     std::size_t room = safe.size() < kCellTextLimit ? kCellTextLimit - safe.size() : 0;
     for (std::size_t i = 0; i < safe.size(); ++i) {

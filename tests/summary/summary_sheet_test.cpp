@@ -39,7 +39,9 @@ class RecordingOffice : public OfficeApplication, public OfficeSheet {
     void setAllColumnsWidth(int width) override {
         calls.push_back("width " + std::to_string(width));
     }
-    void setColumnWrap(int column) override { calls.push_back("wrap " + std::to_string(column)); }
+    void setColumnWrap(int column, int width) override {
+        calls.push_back("wrap " + std::to_string(column) + " width " + std::to_string(width));
+    }
     void setSheetName(const Text& name) override { calls.push_back("sheet name " + toUtf8(name)); }
     void setDocumentProperties(const DocumentProperties& properties) override {
         calls.push_back("properties " + toUtf8(properties.title) + " / " +
@@ -93,7 +95,7 @@ std::vector<std::string> headerCalls() {
 std::vector<std::string> settingsCalls(const std::string& documentTitle) {
     return {"sheet name Сводка",
             "properties " + documentTitle + " / Сводка результатов тестирования / Verdaxo",
-            "freeze 4", "wrap 13"};
+            "freeze 4", "wrap 13 width 15"};
 }
 
 TEST(SummarySheetCalls, StartSheetSetsTheSheetUpThenWritesHeadingAndHeaderInOrder) {
