@@ -34,7 +34,7 @@ long long paragraphLines(TextView paragraph, long long perLine) {
         // Blanks at the end of a line take no room of their own.
         const bool endsInBlank = paragraph[end - 1] == u' ' || paragraph[end - 1] == u'\t';
         const long long visible = endsInBlank ? word - 1 : word;
-        if (used > 0 && used + visible > perLine) {
+        if (visible > 0 && used > 0 && used + visible > perLine) {
             ++lines;
             used = 0;
         }
