@@ -5,10 +5,12 @@
 #include <QIcon>
 
 #include "app/form1.h"
+#include "app/qt_translations.h"
 #include "app/widget_dialogs.h"
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
+    verdaxo::installQtTranslations(application);
     QApplication::setApplicationName(QString::fromUtf8(verdaxo::kApplicationTitle));
     QGuiApplication::setDesktopFileName(QStringLiteral("verdaxo"));
     QIcon icon;

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/qt_translations.h"
 #include "tests/app/app_tests.h"
 
 namespace {
@@ -29,6 +30,11 @@ const std::vector<std::pair<const char*, Factory>> kTestClasses{
 int main(int argc, char* argv[]) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
+    // As the program does: the prompt's buttons and menus are Qt's, in Russian.
+    if (!verdaxo::installQtTranslations(application)) {
+        qWarning("Qt's Russian translations are missing: run scripts/install-deps.sh");
+        return 1;
+    }
 
     const char* only = nullptr;
     std::vector<char*> arguments(argv, argv + argc);
