@@ -184,7 +184,9 @@ class XlsxFileOffice::Workbook : public OfficeSheet {
 
     void freezeTopRows(int rows) override {
         checkOpen();
-        checkInsideSheet(std::max(rows, 1), 1);
+        if (rows < 0) throw std::invalid_argument("a negative number of rows to freeze");
+        if (rows == 0) return;  // nothing frozen, as a new sheet is
+        checkInsideSheet(rows, 1);
         worksheet_freeze_panes(sheet(), static_cast<lxw_row_t>(rows), 0);
     }
 
@@ -274,8 +276,8 @@ class XlsxFileOffice::Workbook : public OfficeSheet {
         if (!allColumnsWidth_ && wrappedColumns_.empty()) return;
         const double width = allColumnsWidth_ ? *allColumnsWidth_ : LXW_DEF_COL_WIDTH;
         lxw_col_t next = 0;
-        for (const auto& [column, wrapWidth] : wrappedColumns_) {
-            const auto wrapped = static_cast<lxw_col_t>(column - 1);
+        for (const auto& entry : wrappedColumns_) {
+            const auto wrapped = static_cast<lxw_col_t>(entry.first - 1);
             if (allColumnsWidth_ && next < wrapped) {
                 check(worksheet_set_column(sheet(), next, wrapped - 1, width, nullptr));
             }
