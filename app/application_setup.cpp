@@ -3,12 +3,13 @@
 #include <QApplication>
 #include <QIcon>
 
+#include "app/qt_translations.h"
 #include "app/widget_dialogs.h"
 #include "run/process_locale.h"
 
 namespace verdaxo {
 
-void setUpApplication() {
+bool setUpApplication() {
     // The application object has just set the C library's locale from the
     // environment; numbers go back to "C" (as Qt's own documentation advises).
     useUserLocaleExceptNumbers();
@@ -19,6 +20,7 @@ void setUpApplication() {
         icon.addFile(QStringLiteral(":/verdaxo/verdaxo-%1.png").arg(QLatin1String(size)));
     }
     QApplication::setWindowIcon(icon);
+    return installQtTranslations(*QCoreApplication::instance());
 }
 
 }  // namespace verdaxo

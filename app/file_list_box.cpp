@@ -62,10 +62,19 @@ QItemSelectionModel::SelectionFlags FileListBox::selectionCommand(const QModelIn
                        ? QItemSelectionModel::Toggle
                        : QItemSelectionModel::NoUpdate;
         default:
-            // Mouse moves (dragging), releases and the double-click event (which
-            // follows its own press) select nothing.
+            // Mouse moves (dragging) and releases select nothing.
             return QItemSelectionModel::NoUpdate;
     }
+}
+
+// The platform delivers the second press of a double-click as this event in place of
+// the press: it is a click like any other, and toggles its entry.
+void FileListBox::mouseDoubleClickEvent(QMouseEvent* event) {
+    QMouseEvent press(QEvent::MouseButtonPress, event->position(), event->scenePosition(),
+                      event->globalPosition(), event->button(), event->buttons(),
+                      event->modifiers(), event->pointingDevice());
+    mousePressEvent(&press);
+    event->setAccepted(press.isAccepted());
 }
 
 void FileListBox::keyPressEvent(QKeyEvent* event) {

@@ -1,6 +1,6 @@
 #include "app/title_prompt.h"
 
-#include <QHBoxLayout>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -8,11 +8,7 @@
 
 namespace verdaxo {
 
-TitlePrompt::TitlePrompt(QWidget* parent)
-    : QDialog(parent),
-      edit_(new QLineEdit(this)),
-      ok_(new QPushButton(QStringLiteral("OK"), this)),
-      cancel_(new QPushButton(QStringLiteral("Cancel"), this)) {
+TitlePrompt::TitlePrompt(QWidget* parent) : QDialog(parent), edit_(new QLineEdit(this)) {
     setWindowTitle(QStringLiteral("Название"));
     setModal(true);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -22,19 +18,19 @@ TitlePrompt::TitlePrompt(QWidget* parent)
     edit_->setMaxLength(kMaxRunTitleLength);
     edit_->setMinimumWidth(label->sizeHint().width());
 
+    // Qt's standard buttons: their texts come from its translations.
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    ok_ = buttons->button(QDialogButtonBox::Ok);
+    cancel_ = buttons->button(QDialogButtonBox::Cancel);
     ok_->setDefault(true);
     cancel_->setAutoDefault(false);
-    connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok_);
-    buttons->addWidget(cancel_);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(label);
     layout->addWidget(edit_);
-    layout->addLayout(buttons);
+    layout->addWidget(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The run's heading prompt: a modal box captioned "Название" with one line of at most
-// 255 characters, "OK" (the default button) and "Cancel" (also Esc and the close box).
+// 255 characters, Qt's standard "OK" (the default button) and "Отмена" (also Esc and
+// the close box), in Qt's Russian when its translations are installed.
 
 #include <QDialog>
 

@@ -75,7 +75,7 @@ void MemorySheet::setAllColumnsWidth(int width) {
     allColumnsWidth_ = width;
 }
 
-void MemorySheet::setColumnWrap(int column) {
+void MemorySheet::setColumnWrap(int column, int /*width*/) {
     beforeOperation();
     checkInsideSheet(1, column);
     wrappedColumns_.insert(column);

@@ -43,7 +43,8 @@ class MemorySheet : public OfficeSheet {
     void setCellBold(int row, int column) override;
     void setCellNumberFormat(int row, int column, const Text& formatCode) override;
     void setAllColumnsWidth(int width) override;
-    void setColumnWrap(int column) override;
+    // Row heights are not kept: `width` only matters to a target that sizes rows.
+    void setColumnWrap(int column, int width) override;
     void setSheetName(const Text& name) override;
     void setDocumentProperties(const DocumentProperties& properties) override;
     void freezeTopRows(int rows) override;

@@ -41,8 +41,10 @@ public:
     virtual void setCellNumberFormat(int row, int column, const Text& formatCode) = 0;
     // Width of every column of the sheet, in digit widths of the standard font.
     virtual void setAllColumnsWidth(int width) = 0;
-    // Texts in this column wrap within the column's width.
-    virtual void setColumnWrap(int column) = 0;
+    // Texts in this column wrap within the column's width, and its rows grow to show
+    // them whole. `width` is the width the column has when the sheet is complete (it
+    // may be set later): a target that writes each row once sizes the row for it.
+    virtual void setColumnWrap(int column, int width) = 0;
 
     // The sheet's tab name.
     virtual void setSheetName(const Text& name) = 0;

@@ -1,5 +1,6 @@
 #include "summary/summary_sheet.h"
 
+#include <algorithm>
 #include <array>
 #include <stdexcept>
 #include <string>
@@ -13,8 +14,16 @@ constexpr int kHeadingFontSize = 14;
 constexpr int kHeaderRow = 4;
 constexpr int kFirstDataRow = 5;
 constexpr int kColumnWidth = 15;
+constexpr int kLastColumn = 13;  // M
+constexpr int kRecommendedFieldsColumn = 13;
 
-constexpr std::array<TextView, 13> kColumnTitles = {
+constexpr TextView kSheetName = u"Сводка";
+constexpr TextView kUntitledDocument = u"Сводка";
+constexpr TextView kDocumentSubject = u"Сводка результатов тестирования";
+constexpr TextView kDocumentAuthor = u"Verdaxo";
+constexpr TextView kAverageFormat = u"0.0";
+
+constexpr std::array<TextView, kLastColumn> kColumnTitles = {
     u"Класс",
     u"Фамилия",
     u"Имя",
@@ -69,6 +78,14 @@ constexpr std::array<LegendRow, 16> kLegend = {{
 }};
 constexpr int kAveragesOffset = 2;  // below nextRow
 constexpr int kLegendOffset = 4;
+constexpr int kLegendRows = static_cast<int>(kLegend.size());
+
+// Whether the heading cell ends up showing a text: one holding "{" is not written,
+// and one of blanks alone shows nothing.
+bool headingShown(const Text& title) {
+    return title.find(u'{') == Text::npos &&
+           std::any_of(title.begin(), title.end(), [](char16_t c) { return c != u' '; });
+}
 
 Text decimal(int number) {
     const std::string digits = std::to_string(number);
@@ -83,6 +100,14 @@ void SummarySheet::startSheet(const Text& title) {
     office_.show();
     sheet_ = &office_.addWorkbook();
 
+    // The sheet's own settings come before its rows: a streamed target names its
+    // sheet and wraps a column's cells as they are written.
+    sheet_->setSheetName(Text(kSheetName));
+    sheet_->setDocumentProperties({headingShown(title) ? title : Text(kUntitledDocument),
+                                   Text(kDocumentSubject), Text(kDocumentAuthor)});
+    sheet_->freezeTopRows(kHeaderRow);
+    sheet_->setColumnWrap(kRecommendedFieldsColumn, kColumnWidth);
+
     // A title holding "{" is not written, yet its cell is formatted all the same.
     if (title.find(u'{') == Text::npos) {
         sheet_->setCellInput(kHeadingRow, kHeadingColumn, title);
@@ -90,10 +115,10 @@ void SummarySheet::startSheet(const Text& title) {
     sheet_->setCellFontSize(kHeadingRow, kHeadingColumn, kHeadingFontSize);
     sheet_->setCellBold(kHeadingRow, kHeadingColumn);
 
-    for (int column = 1; column <= static_cast<int>(kColumnTitles.size()); ++column) {
+    for (int column = 1; column <= kLastColumn; ++column) {
         sheet_->setCellInput(kHeaderRow, column, Text(kColumnTitles[column - 1]));
     }
-    for (int column = 1; column <= static_cast<int>(kColumnTitles.size()); ++column) {
+    for (int column = 1; column <= kLastColumn; ++column) {
         sheet_->setCellBold(kHeaderRow, column);
     }
 }
@@ -115,7 +140,15 @@ void SummarySheet::writeFooter(int nextRow) {
     for (const AverageColumn& average : kAverageColumns) {
         sheet_->setCellFormulaLocal(averagesRow, average.column,
                                     Text(average.formulaPrefix) + lastDataRow + u")");
+        sheet_->setCellNumberFormat(averagesRow, average.column, Text(kAverageFormat));
     }
+
+    // The table is complete: filter its rows on screen, print it with its legend.
+    if (nextRow > kFirstDataRow) {
+        sheet_->setAutoFilter({kHeaderRow, 1, nextRow - 1, kLastColumn});
+    }
+    sheet_->setPrintLayout(
+        {{1, 1, nextRow + kLegendOffset + kLegendRows - 1, kLastColumn}, kHeaderRow});
 
     int row = nextRow + kLegendOffset;
     for (const LegendRow& legend : kLegend) {

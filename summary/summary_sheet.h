@@ -11,11 +11,16 @@ class SummarySheet {
 public:
     explicit SummarySheet(OfficeApplication& office);
 
-    // Shows the office, adds a workbook, writes the heading (unless the title holds
-    // "{"; D2 is formatted either way) and the header row 4.
+    // Shows the office, adds a workbook, names its sheet "Сводка", sets the document's
+    // properties (titled by the heading, or "Сводка" when none shows), keeps rows 1-4
+    // in view, wraps the recommended fields (column 13), then writes the heading
+    // (unless the title holds "{"; D2 is formatted either way) and the header row 4.
     void startSheet(const Text& title);
     void writeDataCell(int row, int column, const Text& text);
-    // Column width, the averages row and the legend below the data (nextRow = 5 + files).
+    // Column width, the averages row (shown with one decimal), an autofilter over the
+    // header and data rows (when there are any), the print layout (A1 to M of the last
+    // legend row, row 4 on every page) and the legend below the data
+    // (nextRow = 5 + files).
     void writeFooter(int nextRow);
 
 private:

@@ -5,15 +5,19 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <ctime>
 #include <map>
 #include <stdexcept>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "summary/average_formula.h"
+#include "summary/print_layout.h"
 #include "summary/save_target.h"
 #include "summary/typed_input.h"
+#include "summary/wrapped_lines.h"
 #include "summary/xlsx_text.h"
 
 namespace verdaxo {
@@ -28,7 +32,28 @@ struct PendingCell {
     std::optional<double> mean;  // Kind::Formula: the cached result
     std::optional<int> fontSize;
     bool bold = false;
+    std::string numberFormat;  // empty: the general format
 };
+
+// What a cell's format is made of; cells alike share one format of the file.
+using FormatKey = std::tuple<int, bool, bool, std::string>;  // size (0: default), bold,
+                                                             // wrap, number format
+
+constexpr std::uint8_t kPaperA4 = 9;
+constexpr int kStandardFontSize = 11;
+constexpr double kMillimetresPerInch = 25.4;
+
+double inches(double millimetres) { return millimetres / kMillimetresPerInch; }
+
+// A text of the page footer as the format writes it: "&" is its escape character.
+std::string footerText(TextView text) {
+    std::string escaped;
+    for (const char c : xlsxPlainText(text)) {
+        if (c == '&') escaped += '&';
+        escaped += c;
+    }
+    return escaped;
+}
 
 // The numbers entered in one column, by ascending row: all a cached average needs.
 struct ColumnNumbers {
@@ -74,12 +99,6 @@ class XlsxFileOffice::Workbook : public OfficeSheet {
         options.tmpdir = const_cast<char*>(target_.folder().c_str());
         workbook_ = workbook_new_opt(target_.temporaryPath().c_str(), &options);
         if (workbook_ == nullptr) target_.fail("недостаточно памяти");
-        worksheet_ = workbook_add_worksheet(workbook_, nullptr);
-        if (worksheet_ == nullptr) {
-            lxw_workbook_free(workbook_);
-            workbook_ = nullptr;
-            target_.fail("не удалось создать лист");
-        }
     }
 
     ~Workbook() override {
@@ -125,14 +144,95 @@ class XlsxFileOffice::Workbook : public OfficeSheet {
 
     void setCellBold(int row, int column) override { touch(row, column).bold = true; }
 
-    // Written to the file by the printable-workbook work; accepted meanwhile.
-    void setCellNumberFormat(int, int, const Text&) override {}
-    void setColumnWrap(int) override {}
-    void setSheetName(const Text&) override {}
-    void setDocumentProperties(const DocumentProperties&) override {}
-    void freezeTopRows(int) override {}
-    void setAutoFilter(const CellRange&) override {}
-    void setPrintLayout(const PrintLayout&) override {}
+    void setCellNumberFormat(int row, int column, const Text& formatCode) override {
+        touch(row, column).numberFormat = xlsxPlainText(formatCode);
+    }
+
+    void setColumnWrap(int column, int width) override {
+        checkOpen();
+        checkInsideSheet(1, column);
+        // A row written out keeps the format and height it was written with.
+        if (rowsWrittenOut_) throw std::logic_error("a streamed column wraps before its rows");
+        wrappedColumns_[column] = width;
+    }
+
+    void setSheetName(const Text& name) override {
+        checkOpen();
+        // The library names a sheet only as it adds it.
+        if (worksheet_ != nullptr) throw std::logic_error("a streamed sheet is named first");
+        std::string utf8 = xlsxPlainText(name);
+        if (workbook_validate_sheet_name(workbook_, utf8.c_str()) != LXW_NO_ERROR) {
+            throw std::invalid_argument("not a sheet name: " + utf8);
+        }
+        sheetName_ = std::move(utf8);
+    }
+
+    void setDocumentProperties(const DocumentProperties& properties) override {
+        checkOpen();
+        std::string title = xlsxPlainText(properties.title);
+        std::string subject = xlsxPlainText(properties.subject);
+        std::string author = xlsxPlainText(properties.author);
+        // The author is the file's creator too: the format has one field for both.
+        // The library keeps copies of its own.
+        lxw_doc_properties written{};
+        written.title = title.data();
+        written.subject = subject.data();
+        written.author = author.data();
+        written.created = std::time(nullptr);
+        check(workbook_set_properties(workbook_, &written));
+    }
+
+    void freezeTopRows(int rows) override {
+        checkOpen();
+        if (rows < 0) throw std::invalid_argument("a negative number of rows to freeze");
+        if (rows == 0) return;  // nothing frozen, as a new sheet is
+        checkInsideSheet(rows, 1);
+        worksheet_freeze_panes(sheet(), static_cast<lxw_row_t>(rows), 0);
+    }
+
+    void setAutoFilter(const CellRange& range) override {
+        checkOpen();
+        checkInsideSheet(range.firstRow, range.firstColumn);
+        checkInsideSheet(range.lastRow, range.lastColumn);
+        check(worksheet_autofilter(sheet(), static_cast<lxw_row_t>(range.firstRow - 1),
+                                   static_cast<lxw_col_t>(range.firstColumn - 1),
+                                   static_cast<lxw_row_t>(range.lastRow - 1),
+                                   static_cast<lxw_col_t>(range.lastColumn - 1)));
+    }
+
+    void setPrintLayout(const PrintLayout& layout) override {
+        checkOpen();
+        const CellRange& area = layout.printArea;
+        checkInsideSheet(area.firstRow, area.firstColumn);
+        checkInsideSheet(area.lastRow, area.lastColumn);
+        lxw_worksheet* printed = sheet();
+        if (kPrintLandscape) {
+            worksheet_set_landscape(printed);
+        } else {
+            worksheet_set_portrait(printed);
+        }
+        worksheet_set_paper(printed, kPaperA4);
+        worksheet_fit_to_pages(printed, kPrintPagesWide, 0);
+        worksheet_center_horizontally(printed);
+        worksheet_set_margins(printed, inches(kPrintMarginLeftRight), inches(kPrintMarginLeftRight),
+                              inches(kPrintMarginTopBottom), inches(kPrintMarginTopBottom));
+        check(worksheet_print_area(printed, static_cast<lxw_row_t>(area.firstRow - 1),
+                                   static_cast<lxw_col_t>(area.firstColumn - 1),
+                                   static_cast<lxw_row_t>(area.lastRow - 1),
+                                   static_cast<lxw_col_t>(area.lastColumn - 1)));
+        if (layout.titleRow > 0) {
+            checkInsideSheet(layout.titleRow, 1);
+            const auto title = static_cast<lxw_row_t>(layout.titleRow - 1);
+            check(worksheet_repeat_rows(printed, title, title));
+        }
+        const std::string footer = "&C" + footerText(kPageFooterBeforeNumber) + "&P" +
+                                   footerText(kPageFooterBeforeCount) + "&N";
+        // No page header, but its margin as well.
+        lxw_header_footer_options margin{};
+        margin.margin = inches(kPrintMarginHeaderFooter);
+        check(worksheet_set_header_opt(printed, "", &margin));
+        check(worksheet_set_footer_opt(printed, footer.c_str(), &margin));
+    }
 
     void setAllColumnsWidth(int width) override {
         checkOpen();
@@ -142,11 +242,9 @@ class XlsxFileOffice::Workbook : public OfficeSheet {
     std::string finish() {
         closed_ = true;
         flushRow();
-        if (allColumnsWidth_) {
-            check(worksheet_set_column(worksheet_, 0, LXW_COL_MAX - 1, *allColumnsWidth_, nullptr));
-        }
+        writeColumns();
         // Rows already streamed out: a write the disk refused shows here.
-        if (FILE* rows = worksheet_->optimize_tmpfile) {
+        if (FILE* rows = sheet()->optimize_tmpfile) {
             errno = 0;
             if (std::fflush(rows) != 0 || std::ferror(rows)) {
                 failAndFree(systemReason(errno != 0 ? errno : EIO));
@@ -162,6 +260,36 @@ class XlsxFileOffice::Workbook : public OfficeSheet {
     }
 
   private:
+    // The sheet, added at its first use, once its name is known.
+    lxw_worksheet* sheet() {
+        if (worksheet_ == nullptr) {
+            worksheet_ = workbook_add_worksheet(workbook_,
+                                                sheetName_.empty() ? nullptr : sheetName_.c_str());
+            if (worksheet_ == nullptr) failAndFree("не удалось создать лист");
+        }
+        return worksheet_;
+    }
+
+    // The width of every column, and the wrap of the wrapped ones, which their
+    // column format carries for cells typed in later.
+    void writeColumns() {
+        if (!allColumnsWidth_ && wrappedColumns_.empty()) return;
+        const double width = allColumnsWidth_ ? *allColumnsWidth_ : LXW_DEF_COL_WIDTH;
+        lxw_col_t next = 0;
+        for (const auto& entry : wrappedColumns_) {
+            const auto wrapped = static_cast<lxw_col_t>(entry.first - 1);
+            if (allColumnsWidth_ && next < wrapped) {
+                check(worksheet_set_column(sheet(), next, wrapped - 1, width, nullptr));
+            }
+            check(worksheet_set_column(sheet(), wrapped, wrapped, width,
+                                       format(FormatKey{0, false, true, {}})));
+            next = wrapped + 1;
+        }
+        if (allColumnsWidth_ && next < LXW_COL_MAX) {
+            check(worksheet_set_column(sheet(), next, LXW_COL_MAX - 1, width, nullptr));
+        }
+    }
+
     void checkOpen() const {
         if (closed_) throw std::logic_error("the workbook is already finished");
     }
@@ -196,54 +324,82 @@ class XlsxFileOffice::Workbook : public OfficeSheet {
         return mean.result();
     }
 
-    lxw_format* format(const PendingCell& cell) {
-        if (!cell.fontSize && !cell.bold) return nullptr;
-        const std::pair key{cell.fontSize.value_or(0), cell.bold};
+    lxw_format* format(const PendingCell& cell, int column) {
+        const bool wrap = wrappedColumns_.count(column) != 0;
+        if (!cell.fontSize && !cell.bold && !wrap && cell.numberFormat.empty()) return nullptr;
+        return format(FormatKey{cell.fontSize.value_or(0), cell.bold, wrap, cell.numberFormat});
+    }
+
+    lxw_format* format(const FormatKey& key) {
         auto& made = formats_[key];
         if (made == nullptr) {
             made = workbook_add_format(workbook_);
             if (made == nullptr) failAndFree("недостаточно памяти");
-            if (cell.fontSize) format_set_font_size(made, *cell.fontSize);
-            if (cell.bold) format_set_bold(made);
+            const auto& [size, bold, wrap, numberFormat] = key;
+            if (size != 0) format_set_font_size(made, size);
+            if (bold) format_set_bold(made);
+            if (wrap) format_set_text_wrap(made);
+            if (!numberFormat.empty()) format_set_num_format(made, numberFormat.c_str());
         }
         return made;
     }
 
     void flushRow() {
+        if (pendingCells_.empty()) return;
+        lxw_worksheet* const written = sheet();
+        rowsWrittenOut_ = true;
         const auto row = static_cast<lxw_row_t>(pendingRow_ - 1);
+        if (const std::optional<double> height = wrappedHeight()) {
+            check(worksheet_set_row(written, row, *height, nullptr));
+        }
         for (const auto& [column, cell] : pendingCells_) {
             const auto col = static_cast<lxw_col_t>(column - 1);
-            lxw_format* cellFormat = format(cell);
+            lxw_format* cellFormat = format(cell, column);
             switch (cell.kind) {
                 case PendingCell::Kind::Empty:
                     if (cellFormat != nullptr) {
-                        check(worksheet_write_blank(worksheet_, row, col, cellFormat));
+                        check(worksheet_write_blank(written, row, col, cellFormat));
                     }
                     break;
                 case PendingCell::Kind::Number: {
-                    check(worksheet_write_number(worksheet_, row, col, cell.number, cellFormat));
+                    check(worksheet_write_number(written, row, col, cell.number, cellFormat));
                     ColumnNumbers& numbers = numbers_[column];
                     numbers.rows.push_back(pendingRow_);
                     numbers.values.push_back(cell.number);
                     break;
                 }
                 case PendingCell::Kind::Text:
-                    check(worksheet_write_string(worksheet_, row, col, cell.utf8.c_str(),
-                                                 cellFormat));
+                    check(worksheet_write_string(written, row, col, cell.utf8.c_str(), cellFormat));
                     break;
                 case PendingCell::Kind::Formula:
                     if (cell.mean) {
-                        check(worksheet_write_formula_num(worksheet_, row, col, cell.utf8.c_str(),
+                        check(worksheet_write_formula_num(written, row, col, cell.utf8.c_str(),
                                                           cellFormat, *cell.mean));
                     } else {
                         const std::string shown = toUtf8(kDivisionByZero);
-                        check(worksheet_write_formula_str(worksheet_, row, col, cell.utf8.c_str(),
+                        check(worksheet_write_formula_str(written, row, col, cell.utf8.c_str(),
                                                           cellFormat, shown.c_str()));
                     }
                     break;
             }
         }
         pendingCells_.clear();
+    }
+
+    // The height the pending row needs for its wrapped texts, when more than a line.
+    std::optional<double> wrappedHeight() const {
+        double tallest = 0;
+        int mostLines = 1;
+        for (const auto& [column, cell] : pendingCells_) {
+            const auto wrapped = wrappedColumns_.find(column);
+            if (wrapped == wrappedColumns_.end() || cell.kind != PendingCell::Kind::Text) continue;
+            const int lines = wrappedLineCount(fromUtf8(cell.utf8), wrapped->second);
+            mostLines = std::max(mostLines, lines);
+            tallest = std::max(tallest,
+                               wrappedRowHeight(lines, cell.fontSize.value_or(kStandardFontSize)));
+        }
+        if (mostLines == 1) return std::nullopt;
+        return tallest;
     }
 
     void check(lxw_error error) {
@@ -266,9 +422,12 @@ class XlsxFileOffice::Workbook : public OfficeSheet {
     bool closed_ = false;
     int pendingRow_ = 0;
     std::map<int, PendingCell> pendingCells_;
-    std::map<std::pair<int, bool>, lxw_format*> formats_;
+    std::map<FormatKey, lxw_format*> formats_;
     std::unordered_map<int, ColumnNumbers> numbers_;
     std::optional<int> allColumnsWidth_;
+    std::map<int, int> wrappedColumns_;  // column -> the width its rows are sized for
+    bool rowsWrittenOut_ = false;
+    std::string sheetName_;  // empty: the library's default name
 };
 
 XlsxFileOffice::XlsxFileOffice(PathChooser choosePath) : choosePath_(std::move(choosePath)) {}

@@ -1,8 +1,12 @@
 #pragma once
 // An office application whose workbooks are .xlsx files, written as the rows come
 // (constant memory: a row is flushed when a later row is touched, so rows must be
-// written in ascending order; the column width may be set at any time).
+// written in ascending order; the column width and the sheet-wide settings may be
+// set at any time, except that the sheet is named and its columns wrapped before the
+// first row is flushed - std::logic_error otherwise).
 // Every formula is stored in the file's invariant form with its cached result.
+// The document's author is also its creator (the format's one field for both); the
+// creation time is the moment the properties are set.
 
 #include <functional>
 #include <memory>

@@ -22,9 +22,8 @@ bool startsEscape(TextView text, std::size_t at) {
     return true;
 }
 
-}  // namespace
-
-std::string xlsxCellText(TextView text) {
+// Drops what XML cannot carry, or readers decode differently.
+Text xmlSafe(TextView text) {
     Text safe;
     safe.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -39,7 +38,15 @@ std::string xlsxCellText(TextView text) {
             safe.push_back(c);
         }
     }
+    return safe;
+}
 
+}  // namespace
+
+std::string xlsxPlainText(TextView text) { return toUtf8(xmlSafe(text)); }
+
+std::string xlsxCellText(TextView text) {
+    const Text safe = xmlSafe(text);
     Text escaped;
     std::size_t room = safe.size() < kCellTextLimit ? kCellTextLimit - safe.size() : 0;
     for (std::size_t i = 0; i < safe.size(); ++i) {

@@ -7,6 +7,10 @@
 
 namespace verdaxo {
 
+// The UTF-8 of a text for any other part of the file (document properties, sheet
+// name, page footer): characters XML cannot carry become U+FFFD, as below.
+std::string xlsxPlainText(TextView text);
+
 // The UTF-8 of a cell text (at most kCellTextLimit characters) for the file:
 // - characters XML cannot carry, or that readers decode differently (control
 //   characters other than tab and line feed, U+FFFE, U+FFFF, unpaired surrogates),

@@ -54,8 +54,8 @@ void makeFile(const std::string& path, const std::string& content = {});
 void makeFolder(const std::string& path);
 std::string bytes(const QString& path);
 
-// A double-click as the platform delivers it: press, release, press, the
-// double-click event, release.
+// A double-click as the platform delivers it: press, release, the double-click event
+// (in place of the second press), release.
 void doubleClickAt(QWidget* widget, const QPoint& at);
 
 // Types `text` into `widget` key by key, non-Latin letters included.

@@ -1,9 +1,13 @@
 // The heading prompt and the message boxes.
 
+#include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
+#include <memory>
 
 #include "app/title_prompt.h"
 #include "app/widget_dialogs.h"
@@ -23,9 +27,27 @@ class DialogsTest : public QObject {
         QCOMPARE(labels.size(), 1);
         QCOMPARE(labels.front()->text(), QString("Введите название получаемых результатов:"));
         QVERIFY(prompt.titleEdit()->text().isEmpty());
+        // Qt's Russian: "OK" keeps its letters, "Cancel" reads "Отмена".
         QCOMPARE(prompt.okButton()->text(), QString("OK"));
-        QCOMPARE(prompt.cancelButton()->text(), QString("Cancel"));
+        QCOMPARE(prompt.cancelButton()->text(), QString("Отмена"));
         QVERIFY(prompt.okButton()->isDefault());
+    }
+
+    void promptFieldMenuIsRussian() {
+        TitlePrompt prompt;
+        const std::unique_ptr<QMenu> menu(prompt.titleEdit()->createStandardContextMenu());
+        QStringList items;
+        for (const QAction* action : menu->actions()) {
+            if (action->isSeparator()) continue;
+            // The text before the shortcut, without its accelerator mark.
+            const QString item = action->text().section('\t', 0, 0).remove('&');
+            items << item;
+            QVERIFY2(!item.contains(QRegularExpression("[A-Za-z]")), qPrintable(item));
+        }
+        for (const char* expected :
+             {"Отменить действие", "Копировать", "Вставить", "Удалить", "Выделить всё"}) {
+            QVERIFY2(items.contains(QString(expected)), qPrintable(items.join(" | ")));
+        }
     }
 
     void promptAnswer_data() {

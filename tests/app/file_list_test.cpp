@@ -72,6 +72,10 @@ class FileListTest : public QObject {
                                                       << "0,3";
         QTest::newRow("double-click is two clicks") << "c0 w2"
                                                     << "0";
+        QTest::newRow("double-click on a selected entry") << "c2 w2"
+                                                          << "2";
+        QTest::newRow("click after a double-click") << "w2 c2"
+                                                    << "2";
         QTest::newRow("Space toggles") << "k2 k3 k2"
                                        << "3";
         QTest::newRow("no select-all key") << "c1 a"

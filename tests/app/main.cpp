@@ -31,7 +31,11 @@ const std::vector<std::pair<const char*, Factory>> kTestClasses{
 int main(int argc, char* argv[]) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    verdaxo::setUpApplication();
+    // As the program does; the prompt's buttons and menus are Qt's, in Russian.
+    if (!verdaxo::setUpApplication()) {
+        qWarning("Qt's Russian translations are missing: run scripts/install-deps.sh");
+        return 1;
+    }
 
     const char* only = nullptr;
     std::vector<char*> arguments(argv, argv + argc);

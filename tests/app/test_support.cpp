@@ -18,10 +18,10 @@ void makeFile(const std::string& path, const std::string& content) {
 std::string bytes(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
 void doubleClickAt(QWidget* widget, const QPoint& at) {
-    QTest::mouseClick(widget, Qt::LeftButton, {}, at);
-    QTest::mousePress(widget, Qt::LeftButton, {}, at);
-    QTest::mouseDClick(widget, Qt::LeftButton, {}, at);
-    QTest::mouseRelease(widget, Qt::LeftButton, {}, at);
+    // Through the window, where Qt itself turns the second press into the
+    // double-click event.
+    QWidget* window = widget->window();
+    QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, {}, widget->mapTo(window, at));
 }
 
 void typeText(QWidget* widget, const QString& text) {

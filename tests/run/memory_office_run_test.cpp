@@ -62,8 +62,9 @@ TEST(RunIntoAFailingOffice, EndsAtTheFailingCellWithTheFileClosed) {
     TempFolder folder;
     folder.write("a.txt", resultFileBytes());
     MemoryOffice office;
-    // show, addWorkbook, the heading (3) and the header (26) go through; then 3 cells.
-    office.failAfter(2 + 3 + 26 + 3, "Офис не отвечает");
+    // show, addWorkbook, the sheet settings (4), the heading (3) and the header (26) go
+    // through; then 3 cells.
+    office.failAfter(2 + 4 + 3 + 26 + 3, "Офис не отвечает");
     CallLog log;
     FakeWindow window(log, folder.path(), {{"a.txt"}});
     SummarySheet sheet(office);

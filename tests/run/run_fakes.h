@@ -69,7 +69,7 @@ class RecordingSheet : public OfficeSheet {
     void setCellBold(int, int) override {}
     void setCellNumberFormat(int, int, const Text&) override {}
     void setAllColumnsWidth(int) override { ++widthsSet; }
-    void setColumnWrap(int) override {}
+    void setColumnWrap(int, int) override {}
     void setSheetName(const Text&) override {}
     void setDocumentProperties(const DocumentProperties&) override {}
     void freezeTopRows(int) override {}

@@ -99,7 +99,7 @@ def main():
                 continue
             faults += [f"{mode}: {fault}" for fault in
                        expected_summary.check(saved, name, error_types=error_types,
-                                                   escaped_texts=False)]
+                                                   escaped_texts=False, resaved=True)]
         shown = openpyxl.load_workbook(out / "canary.xlsx", data_only=True).worksheets[0]
         if shown[CANARY_CELL].value != canary_value:
             faults.append(f"{mode}: canary {CANARY_CELL} is {shown[CANARY_CELL].value!r}, "

@@ -35,12 +35,19 @@ LEGEND = [  # (offset below nextRow, column, text, bold)
 
 DIV0 = "#DIV/0!"
 
+# Recommended fields that wrap on to several lines of their column.
+LONG_FIELDS = "Биология, химия, медицина, фармацевтика, ветеринария"
+LONG_FIELDS_LINES = 3  # at least, in a column 15 wide
+LINE_HEIGHT = 15  # points, of the standard font
+
 
 def pupil(i):
     """Row i as the cells hold it: numbers for digit texts, texts otherwise."""
     return ["9А", f"Фамилия{i}", "Имя", "Отчество", "Медицина", "Х", "е-н",
             10 * (i + 1), 7.5 if i % 2 == 0 else 12.5, "Р",
-            "н/д" if i == 0 else 50, 7 if i % 2 == 0 else "1e3", "Биология, химия"]
+            "н/д" if i == 0 else 50, 7 if i % 2 == 0 else "1e3",
+            LONG_FIELDS if i == 3 else "Биология, химия"]
+
 
 
 HOSTILE = ["=HYPERLINK(\"x\")", "@x", "+1+2", "-A1",
@@ -57,6 +64,13 @@ WORKBOOKS = {
 }
 
 WIDTH = 15.7109375  # 15 digits of the default font, as the format stores it
+
+# The document's title: the heading shown in D2, else the sheet's name.
+DOCUMENT_TITLES = {"none": "Сводка", "one": "Итоги 9А класса", "ten": " Итоги  параллели ",
+                   "hostile": "Сводка"}
+SHEET_NAME = "Сводка"
+FOOTER = "Страница &P из &N"
+MARGINS_MM = {"left": 15, "right": 15, "top": 20, "bottom": 20, "header": 8, "footer": 8}
 
 
 def unescape(text):
@@ -87,10 +101,13 @@ def column_width(sheet, column):
     return sheet.sheet_format.defaultColWidth
 
 
-def check(path, name, error_types=("e", "s"), escaped_texts=True, check_formulas=True):
+def check(path, name, error_types=("e", "s"), escaped_texts=True, check_formulas=True,
+          resaved=False):
     """Returns the faults found in the workbook at path, which should be `name`.
     escaped_texts: the file's texts use the format's _xHHHH_ escapes, as ours do
-    (LibreOffice writes texts as it holds them, unescaped)."""
+    (LibreOffice writes texts as it holds them, unescaped).
+    resaved: the file is LibreOffice's copy of ours, saved without a window (see
+    check_settings)."""
     title, rows, averages = WORKBOOKS[name]
     n = 5 + len(rows)
     c = Checker(path)
@@ -147,4 +164,68 @@ def check(path, name, error_types=("e", "s"), escaped_texts=True, check_formulas
         width = column_width(values, column)
         c.expect(width is not None and abs(width - WIDTH) < 0.01,
                  f"column {get_column_letter(column)}: width {width}, want {WIDTH}")
+
+    check_settings(c, values, name, n, rows, resaved)
     return c.faults
+
+
+def check_settings(c, sheet, name, n, rows, resaved):
+    """The sheet's and the document's settings around the cells: on screen, on paper
+    and in the file's properties. LibreOffice saving without a window keeps no view
+    (the frozen rows), and keeps no margin for a page header that is empty."""
+    workbook = sheet.parent
+    c.expect(sheet.title == SHEET_NAME, f"sheet name {sheet.title!r}")
+    properties = workbook.properties
+    c.expect(properties.title == DOCUMENT_TITLES[name], f"document title {properties.title!r}")
+    c.expect(properties.subject == "Сводка результатов тестирования",
+             f"document subject {properties.subject!r}")
+    c.expect(properties.creator == "Verdaxo", f"document creator {properties.creator!r}")
+    c.expect(properties.created is not None and properties.created.year >= 2024,
+             f"document creation time {properties.created!r}")
+
+    if not resaved:
+        c.expect(sheet.freeze_panes == "A5", f"frozen at {sheet.freeze_panes!r}, want A5")
+    want_filter = f"A4:M{n - 1}" if rows else None
+    c.expect(sheet.auto_filter.ref == want_filter,
+             f"autofilter {sheet.auto_filter.ref!r}, want {want_filter!r}")
+
+    # The averages show one decimal; no other cell has a number format of its own.
+    for row in sheet.iter_rows(min_row=1, max_row=n + 19, max_col=13):
+        for cell in row:
+            average = cell.row == n + 2 and cell.column in (8, 9, 11, 12)
+            want = "0.0" if average else "General"
+            c.expect(cell.number_format == want,
+                     f"{cell.coordinate}: number format {cell.number_format!r}, want {want!r}")
+            wrapped = cell.column == 13 and 4 <= cell.row < n
+            # An office wraps a text with a line feed wherever it stands.
+            if wrapped or (cell.value is not None and "\n" not in str(cell.value)):
+                c.expect(bool(cell.alignment.wrap_text) == wrapped,
+                         f"{cell.coordinate}: wrap {cell.alignment.wrap_text}, want {wrapped}")
+    # A row whose recommended fields take several lines is as tall as they are.
+    for offset, values in enumerate(rows):
+        if values[12] == LONG_FIELDS:
+            height = sheet.row_dimensions[5 + offset].height
+            c.expect(height is not None and height >= LONG_FIELDS_LINES * LINE_HEIGHT,
+                     f"row {5 + offset}: height {height}, want {LONG_FIELDS_LINES} lines")
+
+    setup = sheet.page_setup
+    c.expect(setup.orientation == "landscape", f"orientation {setup.orientation!r}")
+    c.expect(str(setup.paperSize) == "9", f"paper size {setup.paperSize!r}, want 9 (A4)")
+    c.expect(sheet.sheet_properties.pageSetUpPr is not None
+             and sheet.sheet_properties.pageSetUpPr.fitToPage,
+             "not scaled to fit the pages")
+    c.expect((setup.fitToWidth or 1) == 1 and setup.fitToHeight == 0,
+             f"fit to {setup.fitToWidth} x {setup.fitToHeight} pages, want 1 wide, height free")
+    c.expect(sheet.print_options.horizontalCentered, "not centred horizontally")
+    for side, millimetres in MARGINS_MM.items():
+        if resaved and side == "header":
+            continue
+        inches = getattr(sheet.page_margins, side)
+        c.expect(inches is not None and abs(inches * 25.4 - millimetres) < 0.5,
+                 f"{side} margin {inches} in, want {millimetres} mm")
+    want_area = f"$A$1:$M${n + 19}"  # of this sheet
+    area = sheet.print_area
+    c.expect(area in (want_area, [want_area]), f"print area {area!r}, want {want_area!r}")
+    c.expect(sheet.print_title_rows == "$4:$4", f"print titles {sheet.print_title_rows!r}")
+    footer = sheet.oddFooter.center.text
+    c.expect(footer == FOOTER, f"page footer {footer!r}, want {FOOTER!r}")

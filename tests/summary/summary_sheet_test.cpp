@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "results/failure.h"
@@ -37,7 +39,9 @@ class RecordingOffice : public OfficeApplication, public OfficeSheet {
     void setAllColumnsWidth(int width) override {
         calls.push_back("width " + std::to_string(width));
     }
-    void setColumnWrap(int column) override { calls.push_back("wrap " + std::to_string(column)); }
+    void setColumnWrap(int column, int width) override {
+        calls.push_back("wrap " + std::to_string(column) + " width " + std::to_string(width));
+    }
     void setSheetName(const Text& name) override { calls.push_back("sheet name " + toUtf8(name)); }
     void setDocumentProperties(const DocumentProperties& properties) override {
         calls.push_back("properties " + toUtf8(properties.title) + " / " +
@@ -87,13 +91,23 @@ std::vector<std::string> headerCalls() {
     return calls;
 }
 
-TEST(SummarySheetCalls, StartSheetWritesHeadingThenHeaderInOrder) {
+// The sheet's settings, which come right after the new workbook.
+std::vector<std::string> settingsCalls(const std::string& documentTitle) {
+    return {"sheet name Сводка",
+            "properties " + documentTitle + " / Сводка результатов тестирования / Verdaxo",
+            "freeze 4", "wrap 13 width 15"};
+}
+
+TEST(SummarySheetCalls, StartSheetSetsTheSheetUpThenWritesHeadingAndHeaderInOrder) {
     RecordingOffice office;
     SummarySheet sheet(office);
     sheet.startSheet(u"Итоги 9А");
 
-    std::vector<std::string> expected = {"show", "addWorkbook", "input 2,4 Итоги 9А", "size 2,4 14",
-                                         "bold 2,4"};
+    std::vector<std::string> expected = {"show", "addWorkbook"};
+    for (const auto& call : settingsCalls("Итоги 9А")) expected.push_back(call);
+    for (const char* call : {"input 2,4 Итоги 9А", "size 2,4 14", "bold 2,4"}) {
+        expected.push_back(call);
+    }
     for (const auto& call : headerCalls()) expected.push_back(call);
     EXPECT_EQ(office.calls, expected);
 }
@@ -103,7 +117,10 @@ TEST(SummarySheetCalls, TitleWithBraceIsNotWrittenButItsCellIsFormatted) {
     SummarySheet sheet(office);
     sheet.startSheet(u"Итоги {9А}");
 
-    std::vector<std::string> expected = {"show", "addWorkbook", "size 2,4 14", "bold 2,4"};
+    std::vector<std::string> expected = {"show", "addWorkbook"};
+    for (const auto& call : settingsCalls("Сводка")) expected.push_back(call);
+    expected.push_back("size 2,4 14");
+    expected.push_back("bold 2,4");
     for (const auto& call : headerCalls()) expected.push_back(call);
     EXPECT_EQ(office.calls, expected);
 }
@@ -119,9 +136,15 @@ TEST(SummarySheetCalls, FooterWritesWidthAveragesAndLegendInOrder) {
         "width 15",
         "input 17,1 Средние значения:",
         "formula 17,8 =СРЗНАЧ(H5:H14)",
+        "number format 17,8 0.0",
         "formula 17,9 =СРЗНАЧ(I5:I14)",
+        "number format 17,9 0.0",
         "formula 17,11 =СРЗНАЧ(K5:K14)",
+        "number format 17,11 0.0",
         "formula 17,12 =СРЗНАЧ(L5:L14)",
+        "number format 17,12 0.0",
+        "autofilter 4,1:14,13",
+        "print 1,1:34,13 title row 4",
         "input 19,1 Принятые сокращения:",
         "bold 19,1",
         "input 20,1 Темперамент:",
@@ -177,6 +200,10 @@ TEST(SummarySheetCalls, RowArithmeticReachesTheLastRowOfTheLongestRun) {
     ASSERT_GT(office.calls.size(), 2u);
     EXPECT_EQ(office.calls[2], "formula 32769,8 =СРЗНАЧ(H5:H32766)");
     EXPECT_EQ(office.calls.back(), "input 32786,3 Артистический");
+}
+
+std::tuple<int, int, int, int> corners(const CellRange& range) {
+    return {range.firstRow, range.firstColumn, range.lastRow, range.lastColumn};
 }
 
 // The whole sheet as the in-memory office holds it, for the footer's row edge cases.
@@ -253,6 +280,36 @@ TEST_P(SummaryLayout, HoldsHeadingHeaderRowsAveragesAndLegend) {
     for (int column = 1; column <= 13; ++column) expectedBold.push_back({4, column});
     for (int row : {n + 4, n + 5, n + 11, n + 15}) expectedBold.push_back({row, 1});
     EXPECT_EQ(bold, expectedBold);
+
+    // Only the averages carry a number format: one decimal.
+    std::vector<std::pair<int, int>> formatted;
+    for (const auto& [at, cell] : cells.cells()) {
+        if (!cell.numberFormat.empty()) {
+            formatted.push_back(at);
+            EXPECT_EQ(cell.numberFormat, u"0.0");
+        }
+    }
+    EXPECT_EQ(formatted, (std::vector<std::pair<int, int>>{
+                             {averages, 8}, {averages, 9}, {averages, 11}, {averages, 12}}));
+
+    EXPECT_EQ(cells.sheetName(), u"Сводка");
+    EXPECT_EQ(cells.frozenTopRows(), 4);
+    EXPECT_EQ(cells.wrappedColumns(), std::set<int>{13});
+    ASSERT_TRUE(cells.documentProperties().has_value());
+    EXPECT_EQ(cells.documentProperties()->title, u"Итоги");
+    EXPECT_EQ(cells.documentProperties()->subject, u"Сводка результатов тестирования");
+    EXPECT_EQ(cells.documentProperties()->author, u"Verdaxo");
+    // The filter covers the header and the data rows; without data there is none.
+    if (files == 0) {
+        EXPECT_EQ(cells.autoFilter(), std::nullopt);
+    } else {
+        ASSERT_TRUE(cells.autoFilter().has_value());
+        EXPECT_EQ(corners(*cells.autoFilter()), corners({4, 1, n - 1, 13}));
+    }
+    // Everything written prints, the header row on every page.
+    ASSERT_TRUE(cells.printLayout().has_value());
+    EXPECT_EQ(corners(cells.printLayout()->printArea), corners({1, 1, n + 19, 13}));
+    EXPECT_EQ(cells.printLayout()->titleRow, 4);
 }
 
 // No file: H5:H4 holds only the header, so the average is the division-by-zero error.
@@ -285,6 +342,32 @@ INSTANTIATE_TEST_SUITE_P(Titles, HeadingRule,
                                            std::pair<Text, bool>{u"Ито{ги", false},
                                            std::pair<Text, bool>{u"Итоги{", false},
                                            std::pair<Text, bool>{u"{", false}));
+
+// The document is titled by the heading the sheet shows, else by the sheet's name.
+struct DocumentTitle {
+    const char* name;
+    Text heading;
+    Text title;
+};
+
+class DocumentTitleRule : public ::testing::TestWithParam<DocumentTitle> {};
+
+TEST_P(DocumentTitleRule, IsTheShownHeadingOrTheSheetName) {
+    MemoryOffice office;
+    SummarySheet sheet(office);
+    sheet.startSheet(GetParam().heading);
+    ASSERT_TRUE(office.lastSheet().documentProperties().has_value());
+    EXPECT_EQ(office.lastSheet().documentProperties()->title, GetParam().title);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Headings, DocumentTitleRule,
+    ::testing::Values(DocumentTitle{"Written", u"Итоги 9А", u"Итоги 9А"},
+                      DocumentTitle{"WrittenAsTyped", u" Итоги  9А ", u" Итоги  9А "},
+                      DocumentTitle{"Empty", u"", u"Сводка"},
+                      DocumentTitle{"BlanksOnly", u"   ", u"Сводка"},
+                      DocumentTitle{"HoldingABrace", u"Итоги {9А}", u"Сводка"}),
+    [](const ::testing::TestParamInfo<DocumentTitle>& info) { return info.param.name; });
 
 TEST(SummarySheetCells, DigitTextsBecomeNumbersInAnyColumnOtherTextsStay) {
     MemoryOffice office;
@@ -325,7 +408,8 @@ TEST(SummarySheetCells, ASecondRunWritesANewWorkbookAndLeavesTheFirst) {
 
 TEST(SummarySheetCells, AnOfficeFailureEndsTheCallAndKeepsWhatWasWritten) {
     MemoryOffice office;
-    office.failAfter(3, "Нет связи с программой");  // show, addWorkbook, D2's text
+    // show, addWorkbook, the four sheet settings, D2's text
+    office.failAfter(7, "Нет связи с программой");
     SummarySheet sheet(office);
     try {
         sheet.startSheet(u"Итоги");

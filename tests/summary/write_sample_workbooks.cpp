@@ -32,7 +32,7 @@ std::array<Text, 13> pupil(int i) {
             u"Р",
             i == 0 ? u"н/д" : u"50",
             i % 2 == 0 ? u"007" : u"1e3",
-            u"Биология, химия"};
+            i == 3 ? u"Биология, химия, медицина, фармацевтика, ветеринария" : u"Биология, химия"};
 }
 
 // Texts that must arrive as typed, never as formulas, and never break the file.

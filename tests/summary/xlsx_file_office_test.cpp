@@ -273,5 +273,23 @@ TEST(XlsxFileOfficeStreaming, AnEarlierRowAfterALaterOneIsAProgrammingError) {
     EXPECT_THROW(sheet.setCellInput(9, 1, u"late"), std::logic_error);
 }
 
+TEST(XlsxFileOfficeStreaming, TheSheetIsNamedAndWrappedBeforeItsRowsGoOut) {
+    Folder folder;
+    XlsxFileOffice office([&] { return folder / "x.xlsx"; });
+    OfficeSheet& sheet = office.addWorkbook();
+    EXPECT_THROW(sheet.setSheetName(u"Итоги: 9А"), std::invalid_argument);  // ":" is refused
+    sheet.setSheetName(u"Сводка");
+    sheet.setColumnWrap(13, 15);
+    sheet.setCellInput(4, 13, u"x");
+    sheet.setColumnWrap(12, 15);  // row 4 is not out yet
+    sheet.setCellInput(5, 13, u"y");
+    sheet.setAutoFilter({4, 1, 5, 13});  // sheet-wide settings at any time
+    sheet.setPrintLayout({{1, 1, 5, 13}, 4});
+    sheet.freezeTopRows(4);
+    EXPECT_THROW(sheet.setColumnWrap(11, 15), std::logic_error);
+    EXPECT_THROW(sheet.setSheetName(u"Другое"), std::logic_error);
+    EXPECT_TRUE(office.finishWorkbook().has_value());
+}
+
 }  // namespace
 }  // namespace verdaxo

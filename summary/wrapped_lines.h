@@ -1,0 +1,22 @@
+#pragma once
+// How tall a row must be to show a wrapped text whole, for a target that writes rows
+// once and for good: the file format stores no computed row heights, and an office
+// that does not compute them on opening (LibreOffice Calc does not) would otherwise
+// show a wrapped text cramped into a row of one line. Estimated without the font,
+// erring on the side of a line too many rather than one too few: a printed row must
+// show its text whole.
+
+#include "results/text.h"
+
+namespace verdaxo {
+
+// The lines `text` takes in a column `columnWidth` digit widths wide, broken where
+// an office breaks it: at line feeds, after blanks and hyphens, and inside a word
+// longer than a line. At least 1.
+int wrappedLineCount(TextView text, double columnWidth);
+
+// The height in points of a row whose tallest wrapped text takes `lines` lines of a
+// `fontSize`-point font; within the largest row height an office allows.
+double wrappedRowHeight(int lines, double fontSize);
+
+}  // namespace verdaxo

@@ -1,0 +1,121 @@
+"""Prints summaries written by verdaxo-cli to PDF with LibreOffice (headless, a
+private profile) and checks the pages as they come out of the printer: A4 landscape,
+every column on every page with the header row repeated on top, the page footer
+"Страница N из M", and a small class on a single page. The class folder of examples
+gives the picture of the README (its pages are left in WORK_FOLDER as PNG).
+    print_to_pdf.py CLI SOFFICE EXAMPLES_FOLDER WORK_FOLDER"""
+
+import os
+import pathlib
+import re
+import shutil
+import signal
+import subprocess
+import sys
+
+TIMEOUT_SECONDS = 120
+A4_LANDSCAPE = (841.89, 595.28)  # points
+HEADER = ["Класс", "Фамилия", "Имя", "Отчество", "Жел. область", "Темперамент",
+          "Тип личности", "Рек. области"]  # the titles that never run into a neighbour
+# The whole class: its wrapped recommended fields make the rows tall, so the legend
+# goes on to a second page; never more.
+MOST_PAGES_OF_THE_CLASS = 2
+SMALL_CLASS = 3  # pupils that fit on one page
+
+
+def run(command, timeout, **options):
+    """Runs a command in its own process group, which ends with it."""
+    process = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                               start_new_session=True, **options)
+    try:
+        output, _ = process.communicate(timeout=timeout)
+    except subprocess.TimeoutExpired:
+        os.killpg(process.pid, signal.SIGKILL)
+        process.communicate()
+        raise SystemExit(f"{command[0]} did not finish within {timeout} s")
+    finally:
+        try:
+            os.killpg(process.pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+    if process.returncode != 0:
+        raise SystemExit(f"{command[0]} failed ({process.returncode}):\n{output.decode()}")
+    return output.decode()
+
+
+def print_to_pdf(soffice, workbook, work):
+    profile = work / "profile"
+    shutil.rmtree(profile, ignore_errors=True)
+    (profile / "user").mkdir(parents=True)
+    run([soffice, f"-env:UserInstallation={profile.as_uri()}", "--headless", "--invisible",
+         "--norestore", "--nologo", "--nodefault", "--nolockcheck",
+         "--convert-to", "pdf", "--outdir", str(work), str(workbook)],
+        TIMEOUT_SECONDS, env=dict(os.environ, HOME=str(work)))
+    pdf = workbook.with_suffix(".pdf")
+    if not pdf.exists():
+        raise SystemExit(f"LibreOffice wrote no {pdf.name}")
+    return pdf
+
+
+def pages_of(pdf):
+    """The size (width, height in points) and the text of every page."""
+    info = run(["pdfinfo", "-f", "1", "-l", "9999", str(pdf)], 60)
+    sizes = [(float(w), float(h)) for w, h in
+             re.findall(r"^Page\s+\d+ size:\s+([\d.]+) x ([\d.]+) pts", info, re.M)]
+    texts = run(["pdftotext", "-layout", str(pdf), "-"], 60).split("\f")
+    return list(zip(sizes, texts))
+
+
+def check(pdf, faults, most_pages):
+    pages = pages_of(pdf)
+    if not 1 <= len(pages) <= most_pages:
+        faults.append(f"{pdf.name}: {len(pages)} pages, want 1 to {most_pages}")
+    for number, ((width, height), text) in enumerate(pages, 1):
+        where = f"{pdf.name}, page {number}"
+        if abs(width - A4_LANDSCAPE[0]) > 1 or abs(height - A4_LANDSCAPE[1]) > 1:
+            faults.append(f"{where}: {width} x {height} pt, want A4 landscape")
+        for title in HEADER:
+            if title not in text:
+                faults.append(f"{where}: the header row lacks {title!r}")
+        footer = f"Страница {number} из {len(pages)}"
+        if footer not in text:
+            faults.append(f"{where}: no footer {footer!r}")
+    return pages
+
+
+def main():
+    cli, soffice, examples, work = sys.argv[1], sys.argv[2], pathlib.Path(sys.argv[3]), \
+        pathlib.Path(sys.argv[4])
+    if not soffice or not shutil.which(soffice):
+        raise SystemExit("LibreOffice (soffice) is needed to print: run scripts/install-deps.sh")
+    shutil.rmtree(work, ignore_errors=True)
+    work.mkdir(parents=True)
+
+    faults = []
+    whole = work / "9А.xlsx"
+    run([cli, "--title", "9А профориентация", "--output", str(whole), "--folder",
+         str(examples)], 60)
+    pages = check(print_to_pdf(soffice, whole, work), faults, MOST_PAGES_OF_THE_CLASS)
+    # The print area holds the whole table and footer: every pupil, the averages and
+    # the legend's last line are printed somewhere.
+    printed = "".join(text for _, text in pages)
+    surnames = [f.stem.split("_")[0] for f in examples.glob("*.txt")]
+    for wanted in surnames + ["Средние значения:", "Артистический"]:
+        if wanted not in printed:
+            faults.append(f"{whole.name}: {wanted!r} is not printed")
+
+    small = work / "small.xlsx"
+    files = sorted(str(f) for f in examples.glob("*.txt"))[:SMALL_CLASS]
+    run([cli, "--title", "Малая группа", "--output", str(small)] + files, 60)
+    check(print_to_pdf(soffice, small, work), faults, 1)
+
+    run(["pdftoppm", "-r", "80", "-png", str(whole.with_suffix(".pdf")), str(work / "page")], 60)
+
+    for fault in faults:
+        print(fault)
+    print(f"2 summaries printed, {len(faults)} faults")
+    return 1 if faults else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
