@@ -17,7 +17,6 @@
 
 namespace verdaxo {
 
-inline constexpr int kFirstDataRow = 5;
 // Rows 5 to 32766, so that the footer's row (32767) still fits the counter.
 inline constexpr int kMaxResultFiles = 32762;
 

@@ -4,13 +4,12 @@
 #include <stdexcept>
 #include <utility>
 
+#include "summary/sheet_limits.h"
 #include "summary/typed_input.h"
 
 namespace verdaxo {
 namespace {
 
-constexpr int kMaxRow = 1048576;
-constexpr int kMaxColumn = 16384;
 constexpr TextView kLocalPrefix = u"=СРЗНАЧ(";
 
 [[noreturn]] void notAnAverage(TextView local) {
@@ -33,7 +32,8 @@ std::pair<int, int> readReference(TextView& text, TextView local) {
         row = row * 10 + (text[letters + digits] - u'0');
         if (++digits > 7) notAnAverage(local);
     }
-    if (letters == 0 || digits == 0 || column > kMaxColumn || row > kMaxRow) notAnAverage(local);
+    if (letters == 0 || digits == 0 || column > kSheetColumns || row > kSheetRows)
+        notAnAverage(local);
     text.remove_prefix(letters + digits);
     return {row, column};
 }

@@ -3,22 +3,10 @@
 #include <stdexcept>
 
 #include "results/failure.h"
+#include "summary/sheet_limits.h"
 #include "summary/typed_input.h"
 
 namespace verdaxo {
-namespace {
-
-constexpr int kMaxRow = 1048576;
-constexpr int kMaxColumn = 16384;
-
-void checkInsideSheet(int row, int column) {
-    if (row < 1 || row > kMaxRow || column < 1 || column > kMaxColumn) {
-        throw Failure("Ячейка (строка " + std::to_string(row) + ", столбец " +
-                      std::to_string(column) + ") лежит за пределами листа");
-    }
-}
-
-}  // namespace
 
 MemorySheet::MemorySheet(std::function<void()> beforeEachOperation)
     : beforeEachOperation_(std::move(beforeEachOperation)) {}

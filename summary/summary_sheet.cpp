@@ -12,7 +12,6 @@ constexpr int kHeadingRow = 2;
 constexpr int kHeadingColumn = 4;
 constexpr int kHeadingFontSize = 14;
 constexpr int kHeaderRow = 4;
-constexpr int kFirstDataRow = 5;
 constexpr int kColumnWidth = 15;
 constexpr int kLastColumn = 13;  // M
 constexpr int kRecommendedFieldsColumn = 13;

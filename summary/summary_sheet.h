@@ -7,8 +7,11 @@
 
 namespace verdaxo {
 
+// The row of the first pupil; the header is the row above it.
+inline constexpr int kFirstDataRow = 5;
+
 class SummarySheet {
-public:
+  public:
     explicit SummarySheet(OfficeApplication& office);
 
     // Shows the office, adds a workbook, names its sheet "Сводка", sets the document's
@@ -23,7 +26,7 @@ public:
     // (nextRow = 5 + files).
     void writeFooter(int nextRow);
 
-private:
+  private:
     OfficeApplication& office_;
     OfficeSheet* sheet_ = nullptr;
 };

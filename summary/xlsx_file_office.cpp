@@ -16,6 +16,7 @@
 #include "summary/average_formula.h"
 #include "summary/print_layout.h"
 #include "summary/save_target.h"
+#include "summary/sheet_limits.h"
 #include "summary/typed_input.h"
 #include "summary/wrapped_lines.h"
 #include "summary/xlsx_text.h"
@@ -60,14 +61,6 @@ struct ColumnNumbers {
     std::vector<int> rows;
     std::vector<double> values;
 };
-
-void checkInsideSheet(int row, int column) {
-    if (row < 1 || row > static_cast<int>(LXW_ROW_MAX) || column < 1 ||
-        column > static_cast<int>(LXW_COL_MAX)) {
-        throw Failure("Ячейка (строка " + std::to_string(row) + ", столбец " +
-                      std::to_string(column) + ") лежит за пределами листа");
-    }
-}
 
 // Why the library could not write the file, in the user's words.
 std::string libraryReason(lxw_error error, int errorCode) {
