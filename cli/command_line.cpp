@@ -4,10 +4,12 @@
 
 #include "cli/cli_options.h"
 #include "cli/cli_window.h"
+#include "cli/program_identity.h"
 #include "cli/progress_line.h"
 #include "run/error_text.h"
 #include "run/io_error.h"
 #include "run/result_folder.h"
+#include "results/locale_text.h"
 #include "run/run_and_save.h"
 #include "summary/xlsx_file_office.h"
 
@@ -18,6 +20,11 @@ constexpr int kSucceeded = 0;
 constexpr int kFailed = 1;
 constexpr int kUsageError = 2;
 
+// Our text goes out in the locale's charset; file names go out as the bytes they are.
+void reportLine(std::ostream& err, const std::string& utf8Text) {
+    err << kMessagePrefix << utf8ToLocale(utf8Text) << '\n';
+}
+
 int buildSummary(const CliOptions& options, std::ostream& err, bool progressShown) {
     std::string folderText = ".";
     std::vector<std::string> entries = options.files;
@@ -26,8 +33,8 @@ int buildSummary(const CliOptions& options, std::ostream& err, bool progressShow
         try {
             entries = listResultFiles(folderText);
         } catch (const IoError& failure) {
-            err << "Не удалось прочитать папку «" << folderText
-                << "»: " << errorDialogText(failure.what()) << '\n';
+            err << kMessagePrefix << utf8ToLocale("Не удалось прочитать папку «") << folderText
+                << utf8ToLocale("»: " + errorDialogText(failure.what())) << '\n';
             return kFailed;
         }
     }
@@ -39,10 +46,13 @@ int buildSummary(const CliOptions& options, std::ostream& err, bool progressShow
     progress.finish();
 
     if (!outcome.errorText.empty()) {
-        err << outcome.errorText << '\n';
-        if (window.openPath()) err << "Файл с ошибкой: " << *window.openPath() << '\n';
+        reportLine(err, outcome.errorText);
+        if (window.openPath()) {
+            err << kMessagePrefix << utf8ToLocale("Файл с ошибкой: ") << *window.openPath()
+                << '\n';
+        }
     }
-    if (!outcome.saveErrorText.empty()) err << outcome.saveErrorText << '\n';
+    if (!outcome.saveErrorText.empty()) reportLine(err, outcome.saveErrorText);
     return outcome.succeeded ? kSucceeded : kFailed;
 }
 
@@ -55,17 +65,25 @@ int runCommandLine(const std::vector<std::string>& arguments, std::ostream& out,
         try {
             options = parseCliArguments(arguments);
         } catch (const UsageError& failure) {
-            err << "verdaxo-cli: " << failure.what() << '\n' << shortUsageText();
+            reportLine(err, failure.what());
+            err << utf8ToLocale(shortUsageText());
             return kUsageError;
         }
         if (options.help) {
-            out << usageText();
+            out << utf8ToLocale(usageText());
             return kSucceeded;
+        }
+        if (options.version) {
+            out << utf8ToLocale(versionText());
+            return kSucceeded;
+        }
+        if (options.title && options.title->find('{') != std::string::npos) {
+            reportLine(err, "предупреждение: название содержит «{», поэтому в сводку не записано");
         }
         return buildSummary(options, err, progressShown);
     } catch (const std::exception& failure) {
-        err << errorDialogText(std::string("Внутренняя ошибка программы: ") + failure.what())
-            << '\n';
+        reportLine(err,
+                   errorDialogText(std::string("Внутренняя ошибка программы: ") + failure.what()));
         return kFailed;
     }
 }

@@ -6,6 +6,8 @@
 # only (the marker is dropped); every other line, the roff structure, the synopsis and
 # the option names, is shared. @VERSION@ becomes the program's version.
 
+cmake_minimum_required(VERSION 3.25)
+
 foreach(variable SOURCE LANGUAGE VERSION OUTPUT GZIP)
   if(NOT DEFINED ${variable})
     message(FATAL_ERROR "render_page.cmake needs -D${variable}=…")
