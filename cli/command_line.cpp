@@ -6,10 +6,10 @@
 #include "cli/cli_window.h"
 #include "cli/program_identity.h"
 #include "cli/progress_line.h"
+#include "results/locale_text.h"
 #include "run/error_text.h"
 #include "run/io_error.h"
 #include "run/result_folder.h"
-#include "results/locale_text.h"
 #include "run/run_and_save.h"
 #include "summary/xlsx_file_office.h"
 
@@ -48,8 +48,7 @@ int buildSummary(const CliOptions& options, std::ostream& err, bool progressShow
     if (!outcome.errorText.empty()) {
         reportLine(err, outcome.errorText);
         if (window.openPath()) {
-            err << kMessagePrefix << utf8ToLocale("Файл с ошибкой: ") << *window.openPath()
-                << '\n';
+            err << kMessagePrefix << utf8ToLocale("Файл с ошибкой: ") << *window.openPath() << '\n';
         }
     }
     if (!outcome.saveErrorText.empty()) reportLine(err, outcome.saveErrorText);
