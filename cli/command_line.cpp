@@ -7,6 +7,7 @@
 #include "cli/program_identity.h"
 #include "cli/progress_line.h"
 #include "results/locale_text.h"
+#include "results/text.h"
 #include "run/error_text.h"
 #include "run/io_error.h"
 #include "run/result_folder.h"
@@ -20,9 +21,20 @@ constexpr int kSucceeded = 0;
 constexpr int kFailed = 1;
 constexpr int kUsageError = 2;
 
-// Our text goes out in the locale's charset; file names go out as the bytes they are.
-void reportLine(std::ostream& err, const std::string& utf8Text) {
-    err << kMessagePrefix << utf8ToLocale(utf8Text) << '\n';
+// One line of ours: the program's name, then the text in the locale's charset. File
+// names go out as the bytes they are: where the text quotes `fileName` («…», in its
+// UTF-8 form, as messages hold it), the name's own bytes take its place.
+void reportLine(std::ostream& err, const std::string& utf8Text, const std::string& fileName = {}) {
+    err << kMessagePrefix;
+    const std::string quoted = "«" + toUtf8(fromUtf8(fileName)) + "»";
+    const auto at = fileName.empty() ? std::string::npos : utf8Text.find(quoted);
+    if (at == std::string::npos) {
+        err << utf8ToLocale(utf8Text);
+    } else {
+        err << utf8ToLocale(utf8Text.substr(0, at) + "«") << fileName
+            << utf8ToLocale("»" + utf8Text.substr(at + quoted.size()));
+    }
+    err << '\n';
 }
 
 int buildSummary(const CliOptions& options, std::ostream& err, bool progressShown) {
@@ -46,12 +58,12 @@ int buildSummary(const CliOptions& options, std::ostream& err, bool progressShow
     progress.finish();
 
     if (!outcome.errorText.empty()) {
-        reportLine(err, outcome.errorText);
+        reportLine(err, outcome.errorText, options.output);
         if (window.openPath()) {
             err << kMessagePrefix << utf8ToLocale("Файл с ошибкой: ") << *window.openPath() << '\n';
         }
     }
-    if (!outcome.saveErrorText.empty()) reportLine(err, outcome.saveErrorText);
+    if (!outcome.saveErrorText.empty()) reportLine(err, outcome.saveErrorText, options.output);
     return outcome.succeeded ? kSucceeded : kFailed;
 }
 

@@ -195,12 +195,18 @@ def round_trip(context, locale, charset):
         got = message(*arguments, locale=locale)
         expect_equal(got, expected.encode(charset), f"{name} under {locale}")
 
-    # A file name is the file system's bytes in any locale, in the message too.
+    # A file name is the file system's bytes in any locale, in the messages too.
     name = "Пётр.txt".encode()  # UTF-8 bytes, no CP1251 or KOI8-R text
     code, _, err = context.run("-o", context.out(), name, locale=locale)
     expect_equal(code, 1, "exit code for a missing file")
     expect_equal(err.splitlines()[-1],
                  PREFIX + "Файл с ошибкой: ".encode(charset) + b"./" + name, "the file's line")
+    output = os.fsencode(context.work) + "/нет/Пётр.xlsx".encode()
+    code, _, err = context.run("-o", output, "-f", context.examples, locale=locale)
+    expect_equal(code, 1, "exit code for a missing output folder")
+    opening, closing = ("«", "»") if charset == "cp1251" else ("<<", ">>")
+    expect_equal(err, PREFIX + f"Не удалось сохранить сводку в файл {opening}".encode(charset)
+                 + output + f"{closing}: папка не найдена.\n".encode(charset), "the save's line")
 
 
 @case
