@@ -5,8 +5,9 @@
 // what comes from outside in the locale's charset (a command-line argument, a
 // strerror() text) is decoded on the way in, and what a terminal shows is encoded on
 // the way out. UTF-8 locales, and the plain "C" locale (where UTF-8 bytes pass, as a
-// terminal of today expects), need no conversion. File names are never converted:
-// they are the file system's bytes in any locale.
+// terminal of today expects), need no conversion; text in a charset the C library
+// cannot convert passes unchanged, so nothing here throws and a message always goes
+// out. File names are never converted: they are the file system's bytes in any locale.
 
 #include <string>
 #include <string_view>
