@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "results/locale_text.h"
 #include "results/text.h"
 
 namespace verdaxo {
@@ -16,6 +17,14 @@ std::string withoutTrailingSeparators(const std::string& folder) {
     const auto end = folder.find_last_not_of('/');
     if (end == std::string::npos) return "/";
     return folder.substr(0, end + 1);
+}
+
+// The long name of a short option that takes a value ("-t" is "--title"), or "".
+std::string longNameOf(const std::string& shortOption) {
+    if (shortOption == "-t") return "--title";
+    if (shortOption == "-o") return "--output";
+    if (shortOption == "-f") return "--folder";
+    return {};
 }
 
 void setOnce(std::optional<std::string>& target, const std::string& name,
@@ -33,12 +42,13 @@ const std::string& usageText() {
         "Строит сводку результатов тестирования учеников в книге .xlsx: строка на\n"
         "каждый файл результатов, строка средних значений и принятые сокращения.\n"
         "\n"
-        "  --title ТЕКСТ    название сводки, не длиннее 255 символов (название\n"
-        "                   с «{» в ячейку не пишется)\n"
-        "  --output ФАЙЛ    куда сохранить книгу .xlsx\n"
-        "  --folder ПАПКА   взять все файлы *.txt папки в порядке алфавита\n"
-        "  ФАЙЛ...          файлы результатов, в заданном порядке\n"
-        "  --help           эта справка\n"
+        "  -t, --title ТЕКСТ    название сводки, не длиннее 255 символов (название\n"
+        "                       с «{» в ячейку не пишется)\n"
+        "  -o, --output ФАЙЛ    куда сохранить книгу .xlsx\n"
+        "  -f, --folder ПАПКА   взять все файлы *.txt папки в порядке алфавита\n"
+        "  ФАЙЛ...              файлы результатов, в заданном порядке\n"
+        "  -h, --help           эта справка\n"
+        "  -V, --version        версия программы\n"
         "\n"
         "Коды выхода: 0 - сводка построена и сохранена; 1 - ошибка при построении\n"
         "или сохранении (всё построенное до ошибки сохраняется); 2 - ошибка в\n"
@@ -54,8 +64,12 @@ const std::string& shortUsageText() {
 CliOptions parseCliArguments(const std::vector<std::string>& arguments) {
     const auto optionsEnd = std::find(arguments.begin(), arguments.end(), "--");
     CliOptions options;
-    if (std::find(arguments.begin(), optionsEnd, "--help") != optionsEnd) {
-        options.help = true;
+    const auto asked = std::find_if(arguments.begin(), optionsEnd, [](const std::string& a) {
+        return a == "--help" || a == "-h" || a == "--version" || a == "-V";
+    });
+    if (asked != optionsEnd) {
+        options.help = *asked == "--help" || *asked == "-h";
+        options.version = !options.help;
         return options;
     }
 
@@ -72,7 +86,17 @@ CliOptions parseCliArguments(const std::vector<std::string>& arguments) {
             continue;
         }
         const auto equals = argument.find('=');
-        const std::string name = argument.substr(0, equals);
+        std::string name = argument.substr(0, equals);
+        std::optional<std::string> attached;
+        if (argument[1] != '-') {
+            name = longNameOf(argument.substr(0, 2));
+            if (name.empty()) {
+                throw UsageError("Неизвестный параметр: " + localeToUtf8(argument.substr(0, 2)));
+            }
+            if (argument.size() > 2) attached = argument.substr(2);
+        } else if (equals != std::string::npos) {
+            attached = argument.substr(equals + 1);
+        }
         std::optional<std::string>* target = nullptr;
         if (name == "--title") {
             target = &options.title;
@@ -81,10 +105,10 @@ CliOptions parseCliArguments(const std::vector<std::string>& arguments) {
         } else if (name == "--folder") {
             target = &options.folder;
         } else {
-            throw UsageError("Неизвестный параметр: " + name);
+            throw UsageError("Неизвестный параметр: " + localeToUtf8(name));
         }
-        if (equals != std::string::npos) {
-            setOnce(*target, name, argument.substr(equals + 1));
+        if (attached) {
+            setOnce(*target, name, *attached);
         } else if (i + 1 < arguments.size()) {
             setOnce(*target, name, arguments[++i]);
         } else {
@@ -105,6 +129,7 @@ CliOptions parseCliArguments(const std::vector<std::string>& arguments) {
         if (options.folder->empty()) throw UsageError("Не указано имя папки (--folder)");
         options.folder = withoutTrailingSeparators(*options.folder);
     }
+    if (options.title) options.title = localeToUtf8(*options.title);
     if (options.title && fromUtf8(*options.title).size() > kMaxTitleLength) {
         throw UsageError("Название сводки длиннее " + std::to_string(kMaxTitleLength) +
                          " символов");

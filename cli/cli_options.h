@@ -2,8 +2,11 @@
 // The command line of verdaxo-cli:
 //   verdaxo-cli [--title TEXT] --output OUT.xlsx FILE...
 //   verdaxo-cli [--title TEXT] --output OUT.xlsx --folder DIR
-// Options also take the form --name=value; "--" ends the options, so that a file
-// name may begin with "-". --help anywhere before "--" asks for the usage text.
+// Short forms: -t, -o, -f (the value next or attached: -oOUT.xlsx), -h, -V. Long
+// options also take the form --name=value; "--" ends the options, so that a file name
+// may begin with "-". --help or --version anywhere before "--" asks for that text (the
+// first one given wins). The heading is decoded from the locale's charset; file names
+// stay the file system's bytes.
 
 #include <optional>
 #include <stdexcept>
@@ -17,7 +20,8 @@ inline constexpr int kMaxTitleLength = 255;
 
 struct CliOptions {
     bool help = false;
-    std::optional<std::string> title;   // bytes as given (meant to be UTF-8)
+    bool version = false;
+    std::optional<std::string> title;   // UTF-8, decoded from the locale's charset
     std::string output;                 // target .xlsx path
     std::optional<std::string> folder;  // --folder, trailing "/" removed except at the root
     std::vector<std::string> files;     // FILE... in the order given

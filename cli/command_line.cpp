@@ -4,7 +4,10 @@
 
 #include "cli/cli_options.h"
 #include "cli/cli_window.h"
+#include "cli/program_identity.h"
 #include "cli/progress_line.h"
+#include "results/locale_text.h"
+#include "results/text.h"
 #include "run/error_text.h"
 #include "run/io_error.h"
 #include "run/result_folder.h"
@@ -18,6 +21,22 @@ constexpr int kSucceeded = 0;
 constexpr int kFailed = 1;
 constexpr int kUsageError = 2;
 
+// One line of ours: the program's name, then the text in the locale's charset. File
+// names go out as the bytes they are: where the text quotes `fileName` («…», in its
+// UTF-8 form, as messages hold it), the name's own bytes take its place.
+void reportLine(std::ostream& err, const std::string& utf8Text, const std::string& fileName = {}) {
+    err << kMessagePrefix;
+    const std::string quoted = "«" + toUtf8(fromUtf8(fileName)) + "»";
+    const auto at = fileName.empty() ? std::string::npos : utf8Text.find(quoted);
+    if (at == std::string::npos) {
+        err << utf8ToLocale(utf8Text);
+    } else {
+        err << utf8ToLocale(utf8Text.substr(0, at) + "«") << fileName
+            << utf8ToLocale("»" + utf8Text.substr(at + quoted.size()));
+    }
+    err << '\n';
+}
+
 int buildSummary(const CliOptions& options, std::ostream& err, bool progressShown) {
     std::string folderText = ".";
     std::vector<std::string> entries = options.files;
@@ -26,8 +45,8 @@ int buildSummary(const CliOptions& options, std::ostream& err, bool progressShow
         try {
             entries = listResultFiles(folderText);
         } catch (const IoError& failure) {
-            err << "Не удалось прочитать папку «" << folderText
-                << "»: " << errorDialogText(failure.what()) << '\n';
+            err << kMessagePrefix << utf8ToLocale("Не удалось прочитать папку «") << folderText
+                << utf8ToLocale("»: " + errorDialogText(failure.what())) << '\n';
             return kFailed;
         }
     }
@@ -39,10 +58,12 @@ int buildSummary(const CliOptions& options, std::ostream& err, bool progressShow
     progress.finish();
 
     if (!outcome.errorText.empty()) {
-        err << outcome.errorText << '\n';
-        if (window.openPath()) err << "Файл с ошибкой: " << *window.openPath() << '\n';
+        reportLine(err, outcome.errorText, options.output);
+        if (window.openPath()) {
+            err << kMessagePrefix << utf8ToLocale("Файл с ошибкой: ") << *window.openPath() << '\n';
+        }
     }
-    if (!outcome.saveErrorText.empty()) err << outcome.saveErrorText << '\n';
+    if (!outcome.saveErrorText.empty()) reportLine(err, outcome.saveErrorText, options.output);
     return outcome.succeeded ? kSucceeded : kFailed;
 }
 
@@ -55,17 +76,25 @@ int runCommandLine(const std::vector<std::string>& arguments, std::ostream& out,
         try {
             options = parseCliArguments(arguments);
         } catch (const UsageError& failure) {
-            err << "verdaxo-cli: " << failure.what() << '\n' << shortUsageText();
+            reportLine(err, failure.what());
+            err << utf8ToLocale(shortUsageText());
             return kUsageError;
         }
         if (options.help) {
-            out << usageText();
+            out << utf8ToLocale(usageText());
             return kSucceeded;
+        }
+        if (options.version) {
+            out << utf8ToLocale(versionText());
+            return kSucceeded;
+        }
+        if (options.title && options.title->find('{') != std::string::npos) {
+            reportLine(err, "предупреждение: название содержит «{», поэтому в сводку не записано");
         }
         return buildSummary(options, err, progressShown);
     } catch (const std::exception& failure) {
-        err << errorDialogText(std::string("Внутренняя ошибка программы: ") + failure.what())
-            << '\n';
+        reportLine(err,
+                   errorDialogText(std::string("Внутренняя ошибка программы: ") + failure.what()));
         return kFailed;
     }
 }

@@ -1,6 +1,9 @@
 #include "cli/progress_line.h"
 
+#include <string>
 #include <utility>
+
+#include "results/locale_text.h"
 
 namespace verdaxo {
 
@@ -14,7 +17,9 @@ void ProgressLine::update(int processed, int total) {
     const auto now = clock_();
     const bool last = processed >= total;
     if (now - lastShown_ < kInterval && !(last && shown_)) return;
-    out_ << "\rОбработано файлов: " << processed << " из " << total << std::flush;
+    out_ << utf8ToLocale("\rОбработано файлов: " + std::to_string(processed) + " из " +
+                         std::to_string(total))
+         << std::flush;
     lastShown_ = now;
     shown_ = true;
 }

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "results/locale_text.h"
 #include "results/text.h"
 #include "summary/xlsx_file_office.h"
 
@@ -65,7 +66,8 @@ std::string systemReason(int errorCode) {
         case EIO:
             return "ошибка ввода-вывода";
         default:
-            return std::strerror(errorCode);
+            // The system's words come in the locale's charset.
+            return localeToUtf8(std::strerror(errorCode));
     }
 }
 

@@ -346,7 +346,10 @@ TEST(CliEndToEnd, AFailureInTheThirdFileKeepsWhatWasWritten) {
 
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "' 15 ' is not a valid integer value.\nФайл с ошибкой: " + failing + "\n");
+    EXPECT_EQ(run.err,
+              "verdaxo-cli: ' 15 ' is not a valid integer value.\n"
+              "verdaxo-cli: Файл с ошибкой: " +
+                  failing + "\n");
     const Workbook workbook = readWorkbook(output, scratch);
     EXPECT_EQ(workbook.row(5), kPupil1);
     EXPECT_EQ(workbook.row(6), kPupil2);
@@ -371,7 +374,8 @@ TEST(CliEndToEnd, FilesThatCannotBeOpenedStopTheRunWithTheSystemMessage) {
         const Finished run = runCli({"--output", output, fixture("pupil-1.txt"), c.entry}, scratch);
 
         EXPECT_EQ(run.exitCode, 1) << c.entry;
-        EXPECT_EQ(run.err, c.message + "\nФайл с ошибкой: " + c.entry + "\n");
+        EXPECT_EQ(run.err,
+                  "verdaxo-cli: " + c.message + "\nverdaxo-cli: Файл с ошибкой: " + c.entry + "\n");
         const Workbook workbook = readWorkbook(output, scratch);
         EXPECT_EQ(workbook.row(5), kPupil1);
         EXPECT_EQ(workbook.lastRow(), 5) << c.entry;
@@ -385,8 +389,8 @@ TEST(CliEndToEnd, AFolderThatCannotBeReadWritesNoWorkbook) {
     const Finished run = runCli({"--output", output, "--folder", scratch / "gone"}, scratch);
 
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.err,
-              "Не удалось прочитать папку «" + scratch / "gone" + "»: Invalid filename.\n");
+    EXPECT_EQ(run.err, "verdaxo-cli: Не удалось прочитать папку «" + scratch / "gone" +
+                           "»: Invalid filename.\n");
     EXPECT_FALSE(fs::exists(output));
 }
 

@@ -38,6 +38,9 @@ TEST(CliOptions, AcceptsBothFormsOfTheCommandLine) {
          "o.xlsx",
          {},
          {"a.txt"}},
+        {{"-t", "Итоги", "-o", "o.xlsx", "-f", "class/"}, "Итоги", "o.xlsx", "class", {}},
+        {{"-tИтоги", "-oo.xlsx", "-fclass"}, "Итоги", "o.xlsx", "class", {}},
+        {{"-t=", "-o", "-x.xlsx", "a.txt"}, "=", "-x.xlsx", {}, {"a.txt"}},
         {{"--title", std::string(255, 'x'), "--output", "o.xlsx", "a.txt"},
          std::string(255, 'x'),
          "o.xlsx",
@@ -54,10 +57,28 @@ TEST(CliOptions, AcceptsBothFormsOfTheCommandLine) {
     }
 }
 
-TEST(CliOptions, HelpWinsBeforeTheEndOfOptions) {
-    EXPECT_TRUE(parseCliArguments({"--help"}).help);
-    EXPECT_TRUE(parseCliArguments({"--bogus", "--help"}).help);
+TEST(CliOptions, HelpOrVersionWinsBeforeTheEndOfOptions) {
+    struct Case {
+        Arguments arguments;
+        bool help;
+        bool version;
+    };
+    const std::vector<Case> cases = {
+        {{"--help"}, true, false},
+        {{"-h"}, true, false},
+        {{"--bogus", "--help"}, true, false},
+        {{"--version"}, false, true},
+        {{"-V", "--output"}, false, true},
+        {{"-V", "-h"}, false, true},
+        {{"-h", "--version"}, true, false},
+    };
+    for (const Case& c : cases) {
+        const CliOptions options = parseCliArguments(c.arguments);
+        EXPECT_EQ(options.help, c.help) << testing::PrintToString(c.arguments);
+        EXPECT_EQ(options.version, c.version) << testing::PrintToString(c.arguments);
+    }
     EXPECT_THROW(parseCliArguments({"--", "--help"}), UsageError);
+    EXPECT_THROW(parseCliArguments({"--", "-V"}), UsageError);
 }
 
 TEST(CliOptions, RefusesWhatDoesNotFitWithAReason) {
@@ -80,6 +101,9 @@ TEST(CliOptions, RefusesWhatDoesNotFitWithAReason) {
         {{"--output", "o", "--output", "p", "a.txt"}, "Параметр --output указан дважды"},
         {{"--folder", "d", "--folder=e", "--output", "o"}, "Параметр --folder указан дважды"},
         {{"-x", "a.txt"}, "Неизвестный параметр: -x"},
+        {{"-xyz", "a.txt"}, "Неизвестный параметр: -x"},
+        {{"-o"}, "Не указано значение параметра --output"},
+        {{"-t", "a", "--title=b", "-o", "o", "a.txt"}, "Параметр --title указан дважды"},
         {{"--verbose=1", "a.txt"}, "Неизвестный параметр: --verbose"},
         {{"--title", longTitle, "--output", "o.xlsx", "a.txt"},
          "Название сводки длиннее 255 символов"},

@@ -234,8 +234,15 @@ class Book:
         expect_equal(self.value(next_row + 2, 1), FOOTER_TITLE, "the averages row title")
 
 
+MESSAGE_PREFIX = "verdaxo-cli: "
+
+
 def first_lines(err):
-    return err.splitlines()
+    """The lines on stderr, each of which must start with the program's name, without it."""
+    lines = err.splitlines()
+    for line in lines:
+        expect(line.startswith(MESSAGE_PREFIX), f"a line without {MESSAGE_PREFIX!r}: {line!r}")
+    return [line.removeprefix(MESSAGE_PREFIX) for line in lines]
 
 
 def expect_failed_run(result, message, failing_path):
