@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "cli/command_line.h"
+#include "run/interrupt_cleanup.h"
 #include "run/process_locale.h"
 
 int main(int argc, char** argv) {
     verdaxo::useUserLocaleExceptNumbers();
+    verdaxo::cleanUpOnInterrupt(verdaxo::InterruptEnd::ExitWithMessage, "verdaxo-cli: ");
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     return verdaxo::runCommandLine(arguments, std::cout, std::cerr, ::isatty(STDERR_FILENO) == 1);
 }

@@ -66,12 +66,12 @@ std::string libraryReason(lxw_error error, int errorCode) {
 
 class XlsxFileOffice::Workbook : public OfficeSheet {
   public:
-    explicit Workbook(std::string path) : target_(std::move(path)) {
+    Workbook(std::string path, SavePolicy policy) : target_(std::move(path), policy) {
         // The library's own temporary files go beside the target too: the folder is
         // known to be writable, and no environment setting is needed.
         lxw_workbook_options options{};
         options.constant_memory = LXW_TRUE;
-        options.tmpdir = const_cast<char*>(target_.folder().c_str());
+        options.tmpdir = const_cast<char*>(target_.scratchFolder());
         workbook_ = workbook_new_opt(target_.temporaryPath().c_str(), &options);
         if (workbook_ == nullptr) target_.fail("недостаточно памяти");
         worksheet_ = workbook_add_worksheet(workbook_, nullptr);
@@ -139,7 +139,7 @@ class XlsxFileOffice::Workbook : public OfficeSheet {
         allColumnsWidth_ = width;
     }
 
-    std::string finish() {
+    std::string finish(Completeness completeness) {
         closed_ = true;
         flushRow();
         if (allColumnsWidth_) {
@@ -157,8 +157,7 @@ class XlsxFileOffice::Workbook : public OfficeSheet {
         const int errorCode = errno;
         workbook_ = nullptr;  // closing frees it, whatever the outcome
         if (error != LXW_NO_ERROR) target_.fail(libraryReason(error, errorCode));
-        target_.commit();
-        return target_.target();
+        return target_.commit(completeness);
     }
 
   private:
@@ -271,22 +270,24 @@ class XlsxFileOffice::Workbook : public OfficeSheet {
     std::optional<int> allColumnsWidth_;
 };
 
-XlsxFileOffice::XlsxFileOffice(PathChooser choosePath) : choosePath_(std::move(choosePath)) {}
+XlsxFileOffice::XlsxFileOffice(PathChooser choosePath, SavePolicy policy)
+    : choosePath_(std::move(choosePath)), policy_(policy) {}
 
 XlsxFileOffice::~XlsxFileOffice() = default;
 
 void XlsxFileOffice::show() {}
 
 OfficeSheet& XlsxFileOffice::addWorkbook() {
-    finishWorkbook();
+    // Left unfinished by its caller: it may lack its end, so it replaces nothing.
+    finishWorkbook(Completeness::Partial);
     current_.reset();
-    current_ = std::make_unique<Workbook>(choosePath_());
+    current_ = std::make_unique<Workbook>(choosePath_(), policy_);
     return *current_;
 }
 
-std::optional<std::string> XlsxFileOffice::finishWorkbook() {
+std::optional<std::string> XlsxFileOffice::finishWorkbook(Completeness completeness) {
     if (!current_ || current_->closed()) return std::nullopt;
-    return current_->finish();
+    return current_->finish(completeness);
 }
 
 }  // namespace verdaxo
