@@ -346,7 +346,8 @@ TEST(CliEndToEnd, AFailureInTheThirdFileKeepsWhatWasWritten) {
 
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "' 15 ' is not a valid integer value.\nФайл с ошибкой: " + failing + "\n");
+    EXPECT_EQ(run.err, "' 15 ' is not a valid integer value.\nФайл с ошибкой: " + failing +
+                           "\nНеполная сводка сохранена в файле «" + output + "».\n");
     const Workbook workbook = readWorkbook(output, scratch);
     EXPECT_EQ(workbook.row(5), kPupil1);
     EXPECT_EQ(workbook.row(6), kPupil2);
@@ -366,12 +367,14 @@ TEST(CliEndToEnd, FilesThatCannotBeOpenedStopTheRunWithTheSystemMessage) {
         {scratch / "gone/deleted.txt", "Invalid filename."},
         {scratch / "folder.txt", "I/O error 21."},
     };
+    int number = 0;
     for (const Case& c : cases) {
-        const std::string output = scratch / "summary.xlsx";
+        const std::string output = scratch / ("summary-" + std::to_string(++number) + ".xlsx");
         const Finished run = runCli({"--output", output, fixture("pupil-1.txt"), c.entry}, scratch);
 
         EXPECT_EQ(run.exitCode, 1) << c.entry;
-        EXPECT_EQ(run.err, c.message + "\nФайл с ошибкой: " + c.entry + "\n");
+        EXPECT_EQ(run.err, c.message + "\nФайл с ошибкой: " + c.entry +
+                               "\nНеполная сводка сохранена в файле «" + output + "».\n");
         const Workbook workbook = readWorkbook(output, scratch);
         EXPECT_EQ(workbook.row(5), kPupil1);
         EXPECT_EQ(workbook.lastRow(), 5) << c.entry;
