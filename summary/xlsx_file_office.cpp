@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "summary/average_formula.h"
+#include "summary/pending_files.h"
 #include "summary/save_target.h"
 #include "summary/typed_input.h"
 #include "summary/xlsx_text.h"
@@ -72,6 +73,9 @@ class XlsxFileOffice::Workbook : public OfficeSheet {
         lxw_workbook_options options{};
         options.constant_memory = LXW_TRUE;
         options.tmpdir = const_cast<char*>(target_.scratchFolder());
+        // The library makes its scratch files with names and unlinks them at once; an
+        // interrupt must not fall in between, where no one could remove them.
+        const InterruptsHeld held;
         workbook_ = workbook_new_opt(target_.temporaryPath().c_str(), &options);
         if (workbook_ == nullptr) target_.fail("недостаточно памяти");
         worksheet_ = workbook_add_worksheet(workbook_, nullptr);
@@ -153,8 +157,13 @@ class XlsxFileOffice::Workbook : public OfficeSheet {
             }
         }
         errno = 0;
-        const lxw_error error = workbook_close(workbook_);
-        const int errorCode = errno;
+        lxw_error error = LXW_NO_ERROR;
+        int errorCode = 0;
+        {
+            const InterruptsHeld held;  // scratch files again, one per part of the file
+            error = workbook_close(workbook_);
+            errorCode = errno;
+        }
         workbook_ = nullptr;  // closing frees it, whatever the outcome
         if (error != LXW_NO_ERROR) target_.fail(libraryReason(error, errorCode));
         return target_.commit(completeness);

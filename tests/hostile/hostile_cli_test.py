@@ -1036,7 +1036,7 @@ def standard_output_on_a_terminal_is_refused(cli, ws):
 
 INTERRUPTS = [("sigint", signal.SIGINT, 130), ("sigterm", signal.SIGTERM, 143),
               ("sighup", signal.SIGHUP, 129)]
-LONG_RUN_FILES = 60000
+LONG_RUN_FILES = 32000  # rows enough for a second of work, within the sheet's 32762
 
 
 def interrupt_case(signal_number, status):
@@ -1077,6 +1077,44 @@ def interrupt_case(signal_number, status):
 
 for name, signal_number, status in INTERRUPTS:
     CASES[f"interrupted_by_{name}"] = interrupt_case(signal_number, status)
+
+
+@case("failed_run_never_replaces_a_file_that_turns_up")
+def failed_run_never_replaces_a_file_that_turns_up(cli, ws):
+    # No file at the target when the run starts; another program puts one there while the
+    # run goes on; the run then fails at its last file: the newcomer stays as it was.
+    folder = ws.root / "c"
+    folder.mkdir()
+    pupil = ws.write("pupil.txt", encode(SAMPLE))
+    names = []
+    for i in range(LONG_RUN_FILES):
+        os.link(pupil, folder / f"{i:05}.txt")
+        names.append(f"c/{i:05}.txt")
+    out = ws.root / "out.xlsx"
+    process = subprocess.Popen(cli.command(["--output", "out.xlsx", *names, "c/missing.txt"]),
+                               stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                               start_new_session=True, cwd=ws.root)
+    try:
+        deadline = time.monotonic() + 30
+        while not temporaries(ws.root) and process.poll() is None:
+            expect(time.monotonic() < deadline, "no temporary file appeared")
+            time.sleep(0.002)
+        expect(process.poll() is None, "the run ended before the file could turn up")
+        out.write_bytes(EARLIER_BYTES)
+        _, err = process.communicate(timeout=RUN_TIMEOUT)
+    finally:
+        if process.poll() is None:
+            os.killpg(process.pid, signal.SIGKILL)
+            process.communicate()
+    err = err.decode("utf-8", "replace")
+    expect_equal(process.returncode, 1, f"exit code (stderr: {err!r})")
+    expect_equal(first_lines(err), ["File not found.", "Файл с ошибкой: ./c/missing.txt",
+                                    "Неполная сводка сохранена в файле «out (неполная).xlsx».",
+                                    "Файл «out.xlsx» уже существует и не изменён."],
+                 "the messages")
+    expect_equal(out.read_bytes(), EARLIER_BYTES, "the file that turned up during the run")
+    Book(ws.root / "out (неполная).xlsx").expect_unfinished(5 + LONG_RUN_FILES - 1)
+    expect_no_temporaries(ws.root)
 
 
 def main(argv):
