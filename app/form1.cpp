@@ -26,6 +26,7 @@
 #include "app/window_metrics.h"
 #include "app/workbook_name.h"
 #include "results/failure.h"
+#include "run/partial_summary_note.h"
 #include "run/result_folder.h"
 #include "run/run_and_save.h"
 
@@ -62,6 +63,11 @@ bool nameTaken(const std::string& folder, const std::string& name) {
     return ::lstat(childFolder(folder, name).c_str(), &status) == 0;
 }
 
+// Workbooks under names of their own in the documents folder: nothing is replaced.
+std::unique_ptr<XlsxFileOffice> newFileOffice(XlsxFileOffice::PathChooser choosePath) {
+    return std::make_unique<XlsxFileOffice>(std::move(choosePath), SavePolicy::NewFile);
+}
+
 }  // namespace
 
 Form1::Form1(DialogSeam& dialogs, WindowSetup setup, QWidget* parent)
@@ -70,11 +76,7 @@ Form1::Form1(DialogSeam& dialogs, WindowSetup setup, QWidget* parent)
       documentsFolder_(std::move(setup.documentsFolder)),
       programFolder_(setup.programFolder.isEmpty() ? QCoreApplication::applicationDirPath()
                                                    : std::move(setup.programFolder)),
-      makeOffice_(setup.makeOffice
-                      ? std::move(setup.makeOffice)
-                      : [](XlsxFileOffice::PathChooser choosePath) {
-                            return std::make_unique<XlsxFileOffice>(std::move(choosePath));
-                        }) {
+      makeOffice_(setup.makeOffice ? std::move(setup.makeOffice) : newFileOffice) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QString::fromUtf8(kApplicationTitle));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -230,16 +232,19 @@ void Form1::LbButton3Click() {
     closeRequested_ = false;
     if (!office_) office_ = makeOffice_([this] { return newWorkbookPath(); });
     const RunOutcome outcome = runAndSave(*this, *office_);
-    if (outcome.savedPath) openWorkbook(*outcome.savedPath);
+    // The messages come first, on top: the workbook opens only once they are read.
     if (!outcome.errorText.empty()) {
-        dialogs_.showError(this, QString::fromStdString(outcome.errorText));
+        std::string text = outcome.errorText;
+        if (outcome.savedPath) text += "\n\n" + partialSummaryNote(*outcome.savedPath);
+        dialogs_.showError(this, QString::fromStdString(text));
     }
     if (!outcome.saveErrorText.empty()) {
         dialogs_.showError(this, QString::fromStdString(outcome.saveErrorText));
     }
-    // The close waits for the messages above; an unsaved summary keeps the window so
-    // that the run can be repeated.
-    if (outcome.succeeded && closeRequested_) close();
+    const bool opened = outcome.savedPath && openWorkbook(*outcome.savedPath);
+    // Only a summary that is saved and open in front of the user lets the window go;
+    // otherwise it stays, so that the run can be repeated or the file found.
+    if (outcome.succeeded && closeRequested_ && opened) close();
 }
 
 void Form1::LbButton2Click() { close(); }
@@ -262,12 +267,17 @@ std::string Form1::newWorkbookPath() {
     return childFolder(folder, name);
 }
 
-void Form1::openWorkbook(const std::string& path) {
+bool Form1::openWorkbook(const std::string& path) {
     const QString shown = QFile::decodeName(QByteArray::fromStdString(path));
-    if (dialogs_.openUrl(QUrl::fromLocalFile(shown))) return;
+    // No second command while the opener is asked: the window only redraws meanwhile.
+    setEnabled(false);
+    const QString failure = dialogs_.openWorkbook(shown);
+    setEnabled(true);
+    if (failure.isEmpty()) return true;
     dialogs_.showInfo(this, QStringLiteral("Сводка сохранена в файле:\n%1\n\nОткрыть её в "
-                                           "программе для работы с таблицами не удалось.")
-                                .arg(shown));
+                                           "программе для работы с таблицами не удалось: %2.")
+                                .arg(shown, failure));
+    return false;
 }
 
 }  // namespace verdaxo

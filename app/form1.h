@@ -83,7 +83,8 @@ class Form1 : public QWidget, public RunWindow {
     void placeControls();
     void chooseVolume(int index);
     std::string newWorkbookPath();
-    void openWorkbook(const std::string& path);
+    // Opens a saved workbook; false (and the user told where it is) when that failed.
+    bool openWorkbook(const std::string& path);
 
     DialogSeam& dialogs_;
     QString documentsFolder_;

@@ -2,6 +2,7 @@
 
 #include <QDesktopServices>
 
+#include "app/desktop_opener.h"
 #include "app/title_prompt.h"
 
 namespace verdaxo {
@@ -26,5 +27,7 @@ void WidgetDialogs::showInfo(QWidget* parent, const QString& text) {
 }
 
 bool WidgetDialogs::openUrl(const QUrl& url) { return QDesktopServices::openUrl(url); }
+
+QString WidgetDialogs::openWorkbook(const QString& path) { return openWithDesktop(path); }
 
 }  // namespace verdaxo

@@ -21,6 +21,7 @@ class WidgetDialogs : public DialogSeam {
     void showError(QWidget* parent, const QString& text) override;
     void showInfo(QWidget* parent, const QString& text) override;
     bool openUrl(const QUrl& url) override;
+    QString openWorkbook(const QString& path) override;
 };
 
 }  // namespace verdaxo

@@ -22,6 +22,7 @@ class SilentDialogs : public verdaxo::DialogSeam {
     void showError(QWidget*, const QString&) override {}
     void showInfo(QWidget*, const QString&) override {}
     bool openUrl(const QUrl&) override { return false; }
+    QString openWorkbook(const QString&) override { return QStringLiteral("не открывается"); }
 };
 
 constexpr int kOtherFolderFiles = 10;

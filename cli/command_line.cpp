@@ -1,5 +1,7 @@
 #include "cli/command_line.h"
 
+#include <unistd.h>
+
 #include <exception>
 
 #include "cli/cli_options.h"
@@ -10,6 +12,7 @@
 #include "results/text.h"
 #include "run/error_text.h"
 #include "run/io_error.h"
+#include "run/partial_summary_note.h"
 #include "run/result_folder.h"
 #include "run/run_and_save.h"
 #include "summary/xlsx_file_office.h"
@@ -37,7 +40,31 @@ void reportLine(std::ostream& err, const std::string& utf8Text, const std::strin
     err << '\n';
 }
 
+// The --output value that means standard output.
+constexpr char kStandardOutput[] = "-";
+
+// After a failed run: where its partial workbook went.
+void reportPartialSummary(std::ostream& err, const std::string& output,
+                          const std::string& savedPath) {
+    if (output == kStandardOutput) {
+        reportLine(err, "Неполная сводка выведена в стандартный вывод.");
+        return;
+    }
+    reportLine(err, partialSummaryNote(savedPath), savedPath);
+    if (savedPath != output) {
+        reportLine(err, "Файл «" + toUtf8(fromUtf8(output)) + "» уже существует и не изменён.",
+                   output);
+    }
+}
+
 int buildSummary(const CliOptions& options, std::ostream& err, bool progressShown) {
+    const bool toStandardOutput = options.output == kStandardOutput;
+    if (toStandardOutput && ::isatty(STDOUT_FILENO) == 1) {
+        reportLine(err,
+                   "Книга .xlsx не выводится на терминал: перенаправьте стандартный вывод в файл "
+                   "или в канал");
+        return kUsageError;
+    }
     std::string folderText = ".";
     std::vector<std::string> entries = options.files;
     if (options.folder) {
@@ -53,7 +80,9 @@ int buildSummary(const CliOptions& options, std::ostream& err, bool progressShow
 
     ProgressLine progress(err, progressShown);
     CliWindow window(options.title, folderText, std::move(entries), progress);
-    XlsxFileOffice office([&options] { return options.output; });
+    XlsxFileOffice office(
+        [&options] { return options.output; },
+        toStandardOutput ? SavePolicy::StandardOutput : SavePolicy::ReplaceWhenComplete);
     const RunOutcome outcome = runAndSave(window, office);
     progress.finish();
 
@@ -62,6 +91,7 @@ int buildSummary(const CliOptions& options, std::ostream& err, bool progressShow
         if (window.openPath()) {
             err << kMessagePrefix << utf8ToLocale("Файл с ошибкой: ") << *window.openPath() << '\n';
         }
+        if (outcome.savedPath) reportPartialSummary(err, options.output, *outcome.savedPath);
     }
     if (!outcome.saveErrorText.empty()) reportLine(err, outcome.saveErrorText, options.output);
     return outcome.succeeded ? kSucceeded : kFailed;

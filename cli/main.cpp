@@ -7,10 +7,15 @@
 #include <vector>
 
 #include "cli/command_line.h"
+#include "run/interrupt_cleanup.h"
 #include "run/process_locale.h"
 
 int main(int argc, char** argv) {
     verdaxo::useUserLocaleExceptNumbers();
+    const bool onTerminal = ::isatty(STDERR_FILENO) == 1;
+    // On a terminal the message starts on a line of its own, below the progress line.
+    verdaxo::cleanUpOnInterrupt(verdaxo::InterruptEnd::ExitWithMessage,
+                                onTerminal ? "\nverdaxo-cli: " : "verdaxo-cli: ");
     const std::vector<std::string> arguments(argv + 1, argv + argc);
-    return verdaxo::runCommandLine(arguments, std::cout, std::cerr, ::isatty(STDERR_FILENO) == 1);
+    return verdaxo::runCommandLine(arguments, std::cout, std::cerr, onTerminal);
 }

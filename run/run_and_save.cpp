@@ -35,7 +35,11 @@ RunOutcome runAndSave(RunWindow& window, XlsxFileOffice& office) {
         SummarySheet sheet(office);
         runAnalysis(window, sheet);
     });
-    outcome.saveErrorText = failureText([&] { outcome.savedPath = office.finishWorkbook(); });
+    // A workbook whose run failed is partial: it never replaces an existing file.
+    const Completeness completeness =
+        outcome.errorText.empty() ? Completeness::Complete : Completeness::Partial;
+    outcome.saveErrorText =
+        failureText([&] { outcome.savedPath = office.finishWorkbook(completeness); });
     outcome.succeeded = outcome.errorText.empty() && outcome.saveErrorText.empty();
     return outcome;
 }

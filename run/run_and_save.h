@@ -15,7 +15,8 @@ struct RunOutcome {
     // The run reached its end and its workbook was saved.
     bool succeeded = false;
     // Where the workbook went; empty when the run failed before adding one, or the
-    // save failed.
+    // save failed. After a failed run it is never an existing file: the partial
+    // workbook then has a name of its own when the target was taken.
     std::optional<std::string> savedPath;
     // The run's failure in dialog form (UTF-8); empty when the run reached its end.
     std::string errorText;

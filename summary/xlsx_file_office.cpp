@@ -15,6 +15,7 @@
 
 #include "summary/average_formula.h"
 #include "summary/print_layout.h"
+#include "summary/pending_files.h"
 #include "summary/save_target.h"
 #include "summary/sheet_limits.h"
 #include "summary/typed_input.h"
@@ -84,12 +85,15 @@ std::string libraryReason(lxw_error error, int errorCode) {
 
 class XlsxFileOffice::Workbook : public OfficeSheet {
   public:
-    explicit Workbook(std::string path) : target_(std::move(path)) {
+    Workbook(std::string path, SavePolicy policy) : target_(std::move(path), policy) {
         // The library's own temporary files go beside the target too: the folder is
         // known to be writable, and no environment setting is needed.
         lxw_workbook_options options{};
         options.constant_memory = LXW_TRUE;
-        options.tmpdir = const_cast<char*>(target_.folder().c_str());
+        options.tmpdir = const_cast<char*>(target_.scratchFolder());
+        // The library makes its scratch files with names and unlinks them at once; an
+        // interrupt must not fall in between, where no one could remove them.
+        const InterruptsHeld held;
         workbook_ = workbook_new_opt(target_.temporaryPath().c_str(), &options);
         if (workbook_ == nullptr) target_.fail("недостаточно памяти");
     }
@@ -232,7 +236,7 @@ class XlsxFileOffice::Workbook : public OfficeSheet {
         allColumnsWidth_ = width;
     }
 
-    std::string finish() {
+    std::string finish(Completeness completeness) {
         closed_ = true;
         flushRow();
         writeColumns();
@@ -244,18 +248,23 @@ class XlsxFileOffice::Workbook : public OfficeSheet {
             }
         }
         errno = 0;
-        const lxw_error error = workbook_close(workbook_);
-        const int errorCode = errno;
+        lxw_error error = LXW_NO_ERROR;
+        int errorCode = 0;
+        {
+            const InterruptsHeld held;  // scratch files again, one per part of the file
+            error = workbook_close(workbook_);
+            errorCode = errno;
+        }
         workbook_ = nullptr;  // closing frees it, whatever the outcome
         if (error != LXW_NO_ERROR) target_.fail(libraryReason(error, errorCode));
-        target_.commit();
-        return target_.target();
+        return target_.commit(completeness);
     }
 
   private:
     // The sheet, added at its first use, once its name is known.
     lxw_worksheet* sheet() {
         if (worksheet_ == nullptr) {
+            const InterruptsHeld held;  // the sheet's row stream is a scratch file too
             worksheet_ = workbook_add_worksheet(workbook_,
                                                 sheetName_.empty() ? nullptr : sheetName_.c_str());
             if (worksheet_ == nullptr) failAndFree("не удалось создать лист");
@@ -423,22 +432,24 @@ class XlsxFileOffice::Workbook : public OfficeSheet {
     std::string sheetName_;  // empty: the library's default name
 };
 
-XlsxFileOffice::XlsxFileOffice(PathChooser choosePath) : choosePath_(std::move(choosePath)) {}
+XlsxFileOffice::XlsxFileOffice(PathChooser choosePath, SavePolicy policy)
+    : choosePath_(std::move(choosePath)), policy_(policy) {}
 
 XlsxFileOffice::~XlsxFileOffice() = default;
 
 void XlsxFileOffice::show() {}
 
 OfficeSheet& XlsxFileOffice::addWorkbook() {
-    finishWorkbook();
+    // Left unfinished by its caller: it may lack its end, so it replaces nothing.
+    finishWorkbook(Completeness::Partial);
     current_.reset();
-    current_ = std::make_unique<Workbook>(choosePath_());
+    current_ = std::make_unique<Workbook>(choosePath_(), policy_);
     return *current_;
 }
 
-std::optional<std::string> XlsxFileOffice::finishWorkbook() {
+std::optional<std::string> XlsxFileOffice::finishWorkbook(Completeness completeness) {
     if (!current_ || current_->closed()) return std::nullopt;
-    return current_->finish();
+    return current_->finish(completeness);
 }
 
 }  // namespace verdaxo

@@ -15,6 +15,7 @@
 
 #include "results/failure.h"
 #include "summary/office.h"
+#include "summary/save_target.h"
 
 namespace verdaxo {
 
@@ -30,7 +31,9 @@ public:
     // addWorkbook() time.
     using PathChooser = std::function<std::string()>;
 
-    explicit XlsxFileOffice(PathChooser choosePath);
+    // `policy`: how each saved workbook takes its place (summary/save_target.h).
+    explicit XlsxFileOffice(PathChooser choosePath,
+                            SavePolicy policy = SavePolicy::ReplaceWhenComplete);
     ~XlsxFileOffice() override;  // an unfinished workbook leaves no file behind
     XlsxFileOffice(const XlsxFileOffice&) = delete;
     XlsxFileOffice& operator=(const XlsxFileOffice&) = delete;
@@ -39,14 +42,16 @@ public:
     // Finishes a workbook still open (as finishWorkbook()) before adding the new one.
     OfficeSheet& addWorkbook() override;
 
-    // Saves the open workbook: written beside the target, then renamed over it, so a
-    // failure never leaves half a file or destroys an existing one. Returns the saved
-    // path, or nothing when no workbook is open. Throws SaveError.
-    std::optional<std::string> finishWorkbook();
+    // Saves the open workbook: written beside the target, then put in place by the
+    // policy, so a failure never leaves half a file or destroys an existing one, and a
+    // partial workbook never replaces a file. Returns where it was saved (which may
+    // differ from the target), or nothing when no workbook is open. Throws SaveError.
+    std::optional<std::string> finishWorkbook(Completeness completeness = Completeness::Complete);
 
 private:
     class Workbook;
     PathChooser choosePath_;
+    SavePolicy policy_;
     std::unique_ptr<Workbook> current_;
 };
 

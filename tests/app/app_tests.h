@@ -31,22 +31,35 @@ class ScriptedDialogs : public DialogSeam {
   public:
     QString title;
     bool openSucceeds = true;
+    QString workbookOpenFailure;  // what openWorkbook() answers; empty: opened
 
     int titlesAsked = 0;
     QStringList errors;
     QStringList infos;
     std::vector<QUrl> opened;
+    QStringList workbooksOpened;
+    // What the user met, in order: "error", "info", "open".
+    QStringList events;
+    // Whether the window took input while the opener was asked.
+    bool windowEnabledWhileOpening = false;
 
     QString askTitle(QWidget*) override {
         ++titlesAsked;
         return title;
     }
-    void showError(QWidget*, const QString& text) override { errors << text; }
-    void showInfo(QWidget*, const QString& text) override { infos << text; }
+    void showError(QWidget*, const QString& text) override {
+        errors << text;
+        events << "error";
+    }
+    void showInfo(QWidget*, const QString& text) override {
+        infos << text;
+        events << "info";
+    }
     bool openUrl(const QUrl& url) override {
         opened.push_back(url);
         return openSucceeds;
     }
+    QString openWorkbook(const QString& path) override;
 };
 
 // Makes an empty file (and the folders on its way) at `path` (file-system bytes).

@@ -1,12 +1,19 @@
 // "Просмотр результатов": the run with the window as its view, the workbook saved into
-// the documents folder and opened, and what the user sees after it.
+// the documents folder and opened, and what the user sees after it: the error first,
+// then the partial workbook; the window goes only once the opener said it opened the
+// summary. One case asks the real xdg-open, with no program registered for .xlsx.
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <filesystem>
+#include <optional>
+#include <utility>
+#include <vector>
 
+#include "app/desktop_opener.h"
 #include "app/file_list_box.h"
 #include "app/form1.h"
 #include "app/lb_button.h"
@@ -20,6 +27,70 @@ const std::string kExamples = std::string(VERDAXO_SOURCE_DIR) + "/examples";
 QStringList workbooksIn(const QString& folder) {
     return QDir(folder).entryList({"*.xlsx"}, QDir::Files);
 }
+
+// The test's own dialogs, but the workbook handed to the real opener; notes whether the
+// event loop ran while the opener's verdict was awaited.
+class RealOpenerDialogs : public ScriptedDialogs {
+  public:
+    bool eventsProcessedWhileWaiting = false;
+    QString openWorkbook(const QString& path) override {
+        ScriptedDialogs::openWorkbook(path);
+        eventsProcessedWhileWaiting = false;
+        QTimer::singleShot(0, [this] { eventsProcessedWhileWaiting = true; });
+        return openWithDesktop(path);
+    }
+};
+
+// A home, settings and data folders of their own for the processes this test starts,
+// no display and no desktop: nothing is registered to open anything.
+class EnvironmentOverride {
+  public:
+    explicit EnvironmentOverride(const QString& home) {
+        const QString empty = home + "/nothing";
+        QDir().mkpath(empty);
+        set("HOME", home);
+        for (const char* folder : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME",
+                                   "XDG_DATA_DIRS", "XDG_CONFIG_DIRS"}) {
+            set(folder, empty);
+        }
+        for (const char* name :
+             {"DISPLAY", "WAYLAND_DISPLAY", "XDG_CURRENT_DESKTOP", "DESKTOP_SESSION",
+              "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID", "XDG_SESSION_DESKTOP"}) {
+            set(name, std::nullopt);
+        }
+        // Its last resorts find nothing either: no mailcap entry, and a "browser" that
+        // always fails in place of any text browser the machine may have.
+        QFile mailcap(home + "/mailcap");
+        if (mailcap.open(QIODevice::WriteOnly)) mailcap.close();
+        set("MAILCAPS", mailcap.fileName());
+        set("BROWSER", QStringLiteral("false"));
+    }
+    ~EnvironmentOverride() {
+        for (const auto& [name, value] : saved_) {
+            if (value) {
+                qputenv(name.constData(), *value);
+            } else {
+                qunsetenv(name.constData());
+            }
+        }
+    }
+    EnvironmentOverride(const EnvironmentOverride&) = delete;
+    EnvironmentOverride& operator=(const EnvironmentOverride&) = delete;
+
+  private:
+    void set(const char* name, const std::optional<QString>& value) {
+        saved_.emplace_back(name, qEnvironmentVariableIsSet(name)
+                                      ? std::optional<QByteArray>(qgetenv(name))
+                                      : std::nullopt);
+        if (value) {
+            qputenv(name, value->toLocal8Bit());
+        } else {
+            qunsetenv(name);
+        }
+    }
+
+    std::vector<std::pair<QByteArray, std::optional<QByteArray>>> saved_;
+};
 
 class RunWiringTest : public QObject {
     Q_OBJECT
@@ -75,21 +146,65 @@ class RunWiringTest : public QObject {
         QCOMPARE(saved.size(), 1);
         QVERIFY2(saved.front().startsWith(nameStart), qPrintable(saved.front()));
         QVERIFY(QFileInfo(documents_ + '/' + saved.front()).size() > 0);
-        QCOMPARE(dialogs.opened.size(), std::size_t(1));
-        QCOMPARE(dialogs.opened.front().toLocalFile(), documents_ + '/' + saved.front());
-        QVERIFY(dialogs.infos.isEmpty());
+        QCOMPARE(dialogs.workbooksOpened, QStringList{documents_ + '/' + saved.front()});
+        QCOMPARE(dialogs.events, QStringList{"open"});
+        QVERIFY2(!dialogs.windowEnabledWhileOpening, "a second command could start meanwhile");
         QVERIFY(!window.isVisible());
+        QVERIFY(window.isEnabled());
     }
 
-    void unopenedWorkbookIsShownByItsPath() {
+    void unopenedWorkbookKeepsTheWindowAndIsShownByItsPath() {
         ScriptedDialogs dialogs;
-        dialogs.openSucceeds = false;
+        dialogs.workbookOpenFailure = "на компьютере не назначена программа для файлов этого типа";
         Form1 window(dialogs, {pupils_, documents_, {}, {}});
-        window.LbButton3Click();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTest::mouseClick(window.LbButton3, Qt::LeftButton);
         const QStringList saved = workbooksIn(documents_);
         QCOMPARE(saved.size(), 1);
-        QCOMPARE(dialogs.infos.size(), 1);
-        QVERIFY(dialogs.infos.front().contains(documents_ + '/' + saved.front()));
+        QCOMPARE(dialogs.events, (QStringList{"open", "info"}));
+        QCOMPARE(dialogs.infos.front(),
+                 "Сводка сохранена в файле:\n" + documents_ + '/' + saved.front() +
+                     "\n\nОткрыть её в программе для работы с таблицами не удалось: на "
+                     "компьютере не назначена программа для файлов этого типа.");
+        QVERIFY(window.isVisible());
+        QVERIFY(window.isEnabled());
+    }
+
+    // The one real opener: xdg-open with a home and desktop settings of its own, where no
+    // program is registered for anything and there is no display to show one on.
+    void realOpenerWithoutAProgramKeepsTheWindow() {
+        QTemporaryDir home;
+        QVERIFY(home.isValid());
+        const EnvironmentOverride environment(home.path());
+        RealOpenerDialogs dialogs;
+        Form1 window(dialogs, {pupils_, documents_, {}, {}});
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTest::mouseClick(window.LbButton3, Qt::LeftButton);
+        const QStringList saved = workbooksIn(documents_);
+        QCOMPARE(saved.size(), 1);
+        QCOMPARE(dialogs.events, (QStringList{"open", "info"}));
+        QVERIFY2(dialogs.infos.front().contains(documents_ + '/' + saved.front()),
+                 qPrintable(dialogs.infos.front()));
+        QVERIFY2(dialogs.infos.front().endsWith(
+                     "не удалось: на компьютере не назначена программа для файлов этого типа."),
+                 qPrintable(dialogs.infos.front()));
+        QVERIFY2(dialogs.eventsProcessedWhileWaiting, "the window stood still while waiting");
+        QVERIFY(window.isVisible());
+    }
+
+    void missingOpenerIsNamed() {
+        QCOMPARE(openWithDesktop(QStringLiteral("/nowhere.xlsx"),
+                                 QStringLiteral("verdaxo-no-such-opener")),
+                 QStringLiteral("на компьютере нет программы verdaxo-no-such-opener, которая "
+                                "открывает файлы"));
+        QCOMPARE(openWithDesktop(QStringLiteral("/nowhere.xlsx"), QStringLiteral("false")),
+                 QStringLiteral("программа false завершилась с ошибкой (код 1)"));
+        QCOMPARE(openWithDesktop(QStringLiteral("/nowhere.xlsx"), QStringLiteral("true")),
+                 QString());
+        // Still at work after its time: it is starting the program, the file counts as open.
+        QCOMPARE(openWithDesktop(QStringLiteral("5"), QStringLiteral("sleep"), 200), QString());
     }
 
     void failingRunShowsItsMessageAndKeepsTheWindow() {
@@ -104,14 +219,22 @@ class RunWiringTest : public QObject {
 
         QTest::mouseClick(window.LbButton3, Qt::LeftButton);
 
-        QCOMPARE(dialogs.errors, QStringList{"File not found."});
+        // What was written before the failure is kept, said where, and shown only once
+        // the error has been read.
+        const QStringList partial = workbooksIn(documents_);
+        QCOMPARE(partial.size(), 1);
+        QVERIFY2(partial.front().startsWith("9А 2") && partial.front().endsWith(" (неполная).xlsx"),
+                 qPrintable(partial.front()));
+        const QString partialPath = documents_ + '/' + partial.front();
+        QCOMPARE(dialogs.errors,
+                 QStringList{"File not found.\n\nНеполная сводка сохранена в файле «" +
+                             partialPath + "»."});
+        QCOMPARE(dialogs.events, (QStringList{"error", "open"}));
+        QCOMPARE(dialogs.workbooksOpened, QStringList{partialPath});
         QVERIFY(window.isVisible());
         QCOMPARE(window.folderText(), pupils_);
         QCOMPARE(window.itemCount(), 2);
         QCOMPARE(selectedRows(*window.FileListBox1), QString("0,1"));
-        // What was written before the failure is kept and shown.
-        QCOMPARE(workbooksIn(documents_).size(), 1);
-        QCOMPARE(dialogs.opened.size(), std::size_t(1));
 
         // A second run starts afresh: a new prompt and a new workbook.
         window.FileListBox1->item(1)->setSelected(false);
@@ -119,6 +242,8 @@ class RunWiringTest : public QObject {
         QCOMPARE(dialogs.titlesAsked, 2);
         QCOMPARE(dialogs.errors.size(), 1);
         QCOMPARE(workbooksIn(documents_).size(), 2);
+        QCOMPARE(dialogs.workbooksOpened.size(), 2);
+        QVERIFY(!dialogs.workbooksOpened.back().contains("неполная"));
         QVERIFY(!window.isVisible());
     }
 
@@ -135,7 +260,7 @@ class RunWiringTest : public QObject {
         QCOMPARE(dialogs.errors.size(), 1);
         QVERIFY2(dialogs.errors.front().contains(QString::fromStdString(target)),
                  qPrintable(dialogs.errors.front()));
-        QVERIFY(dialogs.opened.empty());
+        QVERIFY(dialogs.workbooksOpened.isEmpty());
         QVERIFY(window.isVisible());
     }
 

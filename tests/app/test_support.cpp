@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QFile>
 #include <QListWidget>
 #include <QTest>
@@ -7,6 +8,17 @@
 #include "tests/app/app_tests.h"
 
 namespace verdaxo::test {
+
+QString ScriptedDialogs::openWorkbook(const QString& path) {
+    workbooksOpened << path;
+    events << "open";
+    for (const QWidget* top : QApplication::topLevelWidgets()) {
+        if (top->objectName() == QStringLiteral("Form1") && top->isEnabled()) {
+            windowEnabledWhileOpening = true;
+        }
+    }
+    return workbookOpenFailure;
+}
 
 void makeFolder(const std::string& path) { std::filesystem::create_directories(path); }
 

@@ -144,10 +144,12 @@ def usage_error_is_prefixed(context):
 def run_messages_are_prefixed_and_unchanged(context):
     missing = context.work / "нет.txt"
     good = sorted(pathlib.Path(context.examples).glob("*.txt"))[0]
-    code, _, err = context.run("-o", context.out(), good, missing)
+    out = context.out()
+    code, _, err = context.run("-o", out, good, missing)
     expect_equal(code, 1, "exit code")
     expect_equal(our_lines(err), [b"File not found.",
-                                  "Файл с ошибкой: ".encode() + os.fsencode(missing)],
+                                  "Файл с ошибкой: ".encode() + os.fsencode(missing),
+                                  f"Неполная сводка сохранена в файле «{out}».".encode()],
                  "the lines after the program's name")
 
     code, _, err = context.run("-o", context.out(), "-f", context.work / "нет")
@@ -199,7 +201,7 @@ def round_trip(context, locale, charset):
     name = "Пётр.txt".encode()  # UTF-8 bytes, no CP1251 or KOI8-R text
     code, _, err = context.run("-o", context.out(), name, locale=locale)
     expect_equal(code, 1, "exit code for a missing file")
-    expect_equal(err.splitlines()[-1],
+    expect_equal(err.splitlines()[1],
                  PREFIX + "Файл с ошибкой: ".encode(charset) + b"./" + name, "the file's line")
     output = os.fsencode(context.work) + "/нет/Пётр.xlsx".encode()
     code, _, err = context.run("-o", output, "-f", context.examples, locale=locale)

@@ -349,7 +349,7 @@ TEST(CliEndToEnd, AFailureInTheThirdFileKeepsWhatWasWritten) {
     EXPECT_EQ(run.err,
               "verdaxo-cli: ' 15 ' is not a valid integer value.\n"
               "verdaxo-cli: Файл с ошибкой: " +
-                  failing + "\n");
+                  failing + "\nverdaxo-cli: Неполная сводка сохранена в файле «" + output + "».\n");
     const Workbook workbook = readWorkbook(output, scratch);
     EXPECT_EQ(workbook.row(5), kPupil1);
     EXPECT_EQ(workbook.row(6), kPupil2);
@@ -369,13 +369,15 @@ TEST(CliEndToEnd, FilesThatCannotBeOpenedStopTheRunWithTheSystemMessage) {
         {scratch / "gone/deleted.txt", "Invalid filename."},
         {scratch / "folder.txt", "I/O error 21."},
     };
+    int number = 0;
     for (const Case& c : cases) {
-        const std::string output = scratch / "summary.xlsx";
+        const std::string output = scratch / ("summary-" + std::to_string(++number) + ".xlsx");
         const Finished run = runCli({"--output", output, fixture("pupil-1.txt"), c.entry}, scratch);
 
         EXPECT_EQ(run.exitCode, 1) << c.entry;
-        EXPECT_EQ(run.err,
-                  "verdaxo-cli: " + c.message + "\nverdaxo-cli: Файл с ошибкой: " + c.entry + "\n");
+        EXPECT_EQ(run.err, "verdaxo-cli: " + c.message + "\nverdaxo-cli: Файл с ошибкой: " +
+                               c.entry + "\nverdaxo-cli: Неполная сводка сохранена в файле «" +
+                               output + "».\n");
         const Workbook workbook = readWorkbook(output, scratch);
         EXPECT_EQ(workbook.row(5), kPupil1);
         EXPECT_EQ(workbook.lastRow(), 5) << c.entry;

@@ -1,7 +1,9 @@
-"""Hostile input and saving faults through the real verdaxo-cli, one case per CTest test.
-Every case checks what the user sees (the exit code and the message on stderr) and what
-was kept (the workbook read back with openpyxl: the rows written before the failure, no
-footer after a failed run, an earlier file of the same name untouched by a failed save).
+"""Hostile input, saving faults and the hand-off of the workbook through the real
+verdaxo-cli, one case per CTest test. Every case checks what the user sees (the exit code
+and the message on stderr) and what was kept (the workbook read back with openpyxl: the
+rows written before the failure, no footer after a failed run; byte for byte, an earlier
+file of the same name that a failed run or save must not touch; links, modes, and no
+temporary file left behind).
 
     hostile_cli_test.py --list
     hostile_cli_test.py CLI CASE
@@ -10,17 +12,21 @@ Exit status: 0 passed, 1 failed, 77 skipped (with the reason on stdout)."""
 
 import csv
 import grp
+import io
 import json
 import os
 import pathlib
+import pty
 import pwd
 import random
 import shutil
 import signal
+import socket
 import stat
 import subprocess
 import sys
 import tempfile
+import time
 
 import openpyxl
 
@@ -139,6 +145,11 @@ class Workspace:
         path.write_bytes(data)
         return path
 
+    def fifo(self, name):
+        path = self.root / name
+        os.mkfifo(path)
+        return path
+
     def out(self, name="out.xlsx", earlier=EARLIER_BYTES):
         path = self.root / name
         if earlier is not None:
@@ -156,20 +167,26 @@ class Cli:
     def __init__(self, path):
         self.path = pathlib.Path(path).resolve()
 
-    def run(self, *arguments, user=None, timeout=RUN_TIMEOUT):
+    def command(self, arguments, user=None):
         command = [str(self.path)] + [os.fsdecode(a) if isinstance(a, bytes) else str(a)
                                       for a in arguments]
-        if user is not None:
-            command = user + command
-        process = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                                   start_new_session=True)
+        return command if user is None else user + command
+
+    def run(self, *arguments, user=None, timeout=RUN_TIMEOUT, cwd=None, umask=-1,
+            stdout=subprocess.PIPE, text=True):
+        """(exit code, stdout, stderr); stdout as bytes when not `text`."""
+        process = subprocess.Popen(self.command(arguments, user), stdout=stdout,
+                                   stderr=subprocess.PIPE, start_new_session=True, cwd=cwd,
+                                   umask=umask)
         try:
             out, err = process.communicate(timeout=timeout)
         except subprocess.TimeoutExpired:
             os.killpg(process.pid, signal.SIGKILL)
             process.communicate()
             raise Failed(f"verdaxo-cli did not finish within {timeout} s (hung)")
-        return process.returncode, out.decode("utf-8", "replace"), err.decode("utf-8", "replace")
+        out = out or b""
+        return (process.returncode, out.decode("utf-8", "replace") if text else out,
+                err.decode("utf-8", "replace"))
 
 
 def unprivileged(workspace, cli):
@@ -257,16 +274,48 @@ def expect_failed_run(result, message, failing_path):
                f"the failing file is not named: {lines[1:]!r}")
 
 
+def temporaries(folder):
+    """The hidden temporary files of a save left in `folder`."""
+    return sorted(n for n in os.listdir(folder) if n.startswith(".") and n.endswith(".tmp"))
+
+
+def expect_no_temporaries(*folders):
+    for folder in folders:
+        expect_equal(temporaries(folder), [], f"temporary files left in {folder}")
+
+
+def partial_name(path, number=1):
+    path = pathlib.Path(path)
+    suffix = "" if number == 1 else f" ({number})"
+    return path.with_name(f"{path.stem} (неполная){suffix}{path.suffix}")
+
+
+def expect_partial_beside(result, out, earlier=EARLIER_BYTES, number=1):
+    """A failed run whose target existed: the target byte for byte as it was, the partial
+    workbook under "NAME (неполная).xlsx" (numbered), both said on stderr. Returns its path."""
+    _, _, err = result
+    partial = partial_name(out, number)
+    lines = first_lines(err)
+    expect(f"Неполная сводка сохранена в файле «{partial}»." in lines,
+           f"where the partial summary went is not said: {lines!r}")
+    expect(f"Файл «{out}» уже существует и не изменён." in lines,
+           f"the kept file is not named: {lines!r}")
+    expect_equal(pathlib.Path(out).read_bytes(), earlier, "the earlier file after a failed run")
+    expect(partial.is_file(), f"no partial workbook at {partial}")
+    expect_no_temporaries(pathlib.Path(out).parent)
+    return partial
+
+
 def run_after_good_file(cli, workspace, hostile, message, kept, failing_path=None):
     """A good file, then the hostile one (bytes, or a path already made): the run fails with
-    `message`; row 5 is whole, row 6 holds `kept`; the earlier file of the same name was
-    replaced by the partial workbook. Returns the workbook."""
+    `message`; row 5 is whole, row 6 holds `kept`; the earlier file of the same name stays as
+    it was and the partial workbook stands beside it. Returns the workbook."""
     good = workspace.write("01-good.txt", encode(SAMPLE))
     path = workspace.write("02-hostile.txt", hostile) if isinstance(hostile, bytes) else hostile
     out = workspace.out()
     result = cli.run("--output", out, good, path)
     expect_failed_run(result, message, failing_path or path)
-    book = Book(out)
+    book = Book(expect_partial_beside(result, out))
     book.expect_row(5, SAMPLE_ROW)
     book.expect_row(6, kept)
     book.expect_unfinished(6)
@@ -344,7 +393,8 @@ def binary_data(cli, ws):
     out = ws.out()
     result = cli.run("--output", out, good, noisy)
     expect_failed_run(result, missing_marker_message("Тест1."), noisy)
-    book = Book(out)
+    partial = expect_partial_beside(result, out)
+    book = Book(partial)
     book.expect_row(5, SAMPLE_ROW)
     book.expect_unfinished(6)
     book.expect_no_formulas(range(5, 7))
@@ -353,7 +403,7 @@ def binary_data(cli, ws):
         expect(not isinstance(text, str) or not any(ord(c) < 0x20 and c not in "\t\n"
                                                     for c in text),
                f"a control character reached cell (6, {column}): {text!r}")
-    rows = libreoffice_text(ws, out)
+    rows = libreoffice_text(ws, partial)
     if rows is not None:
         expect(rows[4][:2] == ["9Б", "Примерова"], f"LibreOffice row 5: {rows[4][:2]!r}")
 
@@ -382,12 +432,13 @@ def nul_byte_in_a_score(cli, ws):
     good = ws.write("01-good.txt", encode(SAMPLE))
     bad = ws.write("02-nul.txt", encode(sample(line_14="Шкала 1 - 1\0" "5(пояснение)")))
     out = ws.out()
-    code, _, err = cli.run("--output", out, good, bad)
+    result = cli.run("--output", out, good, bad)
+    code, _, err = result
     expect_equal(code, 1, "exit code")
     message = first_lines(err)[0] if err else ""
     expect(message.startswith("' 1") and message.endswith("5' is not a valid integer value."),
            f"the message is cut short or wrong: {message!r}")
-    book = Book(out)
+    book = Book(expect_partial_beside(result, out))
     book.expect_row(6, SAMPLE_ROW[:5])
     book.expect_unfinished(6)
 
@@ -474,7 +525,7 @@ def a_fifo_selected(cli, ws):
     out = ws.out()
     result = cli.run("--output", out, good, fifo, timeout=30)
     expect_failed_run(result, "I/O error 6.", fifo)
-    book = Book(out)
+    book = Book(expect_partial_beside(result, out))
     book.expect_row(5, SAMPLE_ROW)
     book.expect_unfinished(5)
 
@@ -741,6 +792,336 @@ def inside_full_disk(cli, report, inputs):
     finally:
         subprocess.run(["umount", str(folder)])
         folder.rmdir()
+
+
+# ---- The hand-off: what a run leaves on disk ---------------------------------------------
+
+def expect_lines(err, expected, what="the messages"):
+    expect_equal(first_lines(err), expected, what)
+
+
+def good_summary(cli, ws, out, *extra):
+    """A complete summary at `out`, made by a successful run; returns its bytes."""
+    code, _, err = cli.run("--output", out, *extra, ws.write("pupil.txt", encode(SAMPLE)))
+    expect_equal(code, 0, f"exit code of the good run (stderr: {err!r})")
+    return pathlib.Path(out).read_bytes()
+
+
+def failing_arguments(ws):
+    """A good file and a misspelt one: the run fails with "File not found."."""
+    good = ws.write("01-good.txt", encode(SAMPLE))
+    return [good, ws.root / "02-misspelt.txt"]
+
+
+def failed_run_lines(ws, saved, kept=None):
+    lines = ["File not found.", f"Файл с ошибкой: {ws.root / '02-misspelt.txt'}",
+             f"Неполная сводка сохранена в файле «{saved}»."]
+    if kept is not None:
+        lines.append(f"Файл «{kept}» уже существует и не изменён.")
+    return lines
+
+
+@case("failed_run_keeps_the_good_summary")
+def failed_run_keeps_the_good_summary(cli, ws):
+    # The misspelt file of the second run must not cost the good summary of the first;
+    # each further failure gets a partial workbook of its own.
+    out = ws.root / "good.xlsx"
+    before = good_summary(cli, ws, out)
+    first_partial = None
+    for number in (1, 2):
+        code, _, err = cli.run("--output", out, *failing_arguments(ws))
+        expect_equal(code, 1, f"exit code of failed run {number}")
+        partial = partial_name(out, number)
+        expect_lines(err, failed_run_lines(ws, partial, kept=out))
+        expect_equal(out.read_bytes(), before, "the good summary after a failed run")
+        book = Book(partial)
+        book.expect_row(5, SAMPLE_ROW)
+        book.expect_unfinished(5)
+        if first_partial is None:
+            first_partial = partial.read_bytes()
+    expect_equal(partial_name(out).read_bytes(), first_partial, "the first partial workbook")
+    expect_no_temporaries(ws.root)
+
+
+@case("failed_run_to_a_free_name")
+def failed_run_to_a_free_name(cli, ws):
+    out = ws.root / "new.xlsx"
+    code, _, err = cli.run("--output", out, *failing_arguments(ws))
+    expect_equal(code, 1, "exit code")
+    expect_lines(err, failed_run_lines(ws, out))
+    Book(out).expect_unfinished(5)
+    expect_no_temporaries(ws.root)
+
+
+@case("successful_run_replaces_the_target")
+def successful_run_replaces_the_target(cli, ws):
+    out = ws.out()
+    code, _, err = cli.run("--output", out, ws.write("pupil.txt", encode(SAMPLE)))
+    expect_equal((code, err), (0, ""), "exit code and messages")
+    Book(out).expect_footer(6)
+    expect_equal(sorted(os.listdir(ws.root)), ["out.xlsx", "pupil.txt"], "files after the run")
+
+
+def mode_of(path):
+    return stat.S_IMODE(os.lstat(path).st_mode)
+
+
+@case("symbolic_link_is_followed")
+def symbolic_link_is_followed(cli, ws):
+    # The file the link points to is replaced in its own folder; the link stays a link;
+    # the file keeps its mode 0600.
+    real = ws.root / "real"
+    real.mkdir()
+    target = real / "summary.xlsx"
+    target.write_bytes(EARLIER_BYTES)
+    target.chmod(0o600)
+    link = ws.root / "link.xlsx"
+    link.symlink_to("real/summary.xlsx")
+    code, _, err = cli.run("--output", link, ws.write("pupil.txt", encode(SAMPLE)), umask=0o022)
+    expect_equal((code, err), (0, ""), "exit code and messages")
+    expect(link.is_symlink() and os.readlink(link) == "real/summary.xlsx",
+           "the link was replaced or changed")
+    Book(target).expect_footer(6)
+    expect_equal(mode_of(target), 0o600, "the mode of the replaced file")
+    expect_equal(sorted(os.listdir(real)), ["summary.xlsx"], "files beside the real file")
+    expect_no_temporaries(ws.root)
+
+
+@case("symbolic_link_after_a_failed_run")
+def symbolic_link_after_a_failed_run(cli, ws):
+    real = ws.root / "real"
+    real.mkdir()
+    target = real / "summary.xlsx"
+    target.write_bytes(EARLIER_BYTES)
+    target.chmod(0o600)
+    link = ws.root / "link.xlsx"
+    link.symlink_to(target)
+    code, _, err = cli.run("--output", link, *failing_arguments(ws))
+    expect_equal(code, 1, "exit code")
+    partial = partial_name(target)
+    expect_lines(err, failed_run_lines(ws, partial, kept=link))
+    expect_equal(target.read_bytes(), EARLIER_BYTES, "the file the link points to")
+    expect(link.is_symlink() and os.readlink(link) == str(target), "the link was changed")
+    expect_equal(mode_of(partial), 0o600, "the partial workbook's mode (as the file it spares)")
+    Book(partial).expect_unfinished(5)
+    expect_no_temporaries(ws.root, real)
+
+
+@case("dangling_link_gets_its_file")
+def dangling_link_gets_its_file(cli, ws):
+    real = ws.root / "real"
+    real.mkdir()
+    link = ws.root / "link.xlsx"
+    link.symlink_to("real/new.xlsx")
+    code, _, err = cli.run("--output", link, ws.write("pupil.txt", encode(SAMPLE)))
+    expect_equal((code, err), (0, ""), "exit code and messages")
+    expect(link.is_symlink(), "the link was replaced")
+    Book(real / "new.xlsx").expect_footer(6)
+    expect_no_temporaries(ws.root, real)
+
+
+@case("existing_file_keeps_its_mode")
+def existing_file_keeps_its_mode(cli, ws):
+    for mode in (0o600, 0o640, 0o444):
+        out = ws.out(f"mode-{mode:o}.xlsx")
+        out.chmod(mode)
+        code, _, err = cli.run("--output", out, ws.write("pupil.txt", encode(SAMPLE)), umask=0o022)
+        expect_equal((code, err), (0, ""), f"exit code and messages for mode {mode:o}")
+        expect_equal(mode_of(out), mode, "the mode after the file was replaced")
+        Book(out).expect_footer(6)
+    expect_no_temporaries(ws.root)
+
+
+@case("new_file_gets_the_mode_under_the_umask")
+def new_file_gets_the_mode_under_the_umask(cli, ws):
+    for umask, mode in ((0o022, 0o644), (0o027, 0o640), (0o077, 0o600)):
+        out = ws.root / f"umask-{umask:03o}.xlsx"
+        code, _, err = cli.run("--output", out, ws.write("pupil.txt", encode(SAMPLE)), umask=umask)
+        expect_equal((code, err), (0, ""), "exit code and messages")
+        expect_equal(mode_of(out), mode, f"the mode of a new file under umask {umask:03o}")
+
+
+@case("owner_and_group_kept_when_run_as_root")
+def owner_and_group_kept_when_run_as_root(cli, ws):
+    if os.getuid() != 0:
+        raise Skipped("giving a file another owner needs root")
+    try:
+        nobody = pwd.getpwnam("nobody")
+    except KeyError:
+        raise Skipped("there is no user nobody")
+    out = ws.out()
+    os.chown(out, nobody.pw_uid, nobody.pw_gid)
+    out.chmod(0o640)
+    code, _, err = cli.run("--output", out, ws.write("pupil.txt", encode(SAMPLE)))
+    expect_equal((code, err), (0, ""), "exit code and messages")
+    status = os.stat(out)
+    expect_equal((status.st_uid, status.st_gid, mode_of(out)),
+                 (nobody.pw_uid, nobody.pw_gid, 0o640), "owner, group and mode")
+    Book(out).expect_footer(6)
+
+
+def make_socket(path):
+    server = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+    server.bind(str(path))
+    return server
+
+
+NOT_A_FILE = [
+    # name, makes the target (and anything to keep alive), its kind in the message, a check
+    ("device", lambda ws: (pathlib.Path("/dev/null"), None), "устройство", stat.S_ISCHR),
+    ("fifo", lambda ws: (ws.fifo("канал.xlsx"), None), "канал", stat.S_ISFIFO),
+    ("socket", lambda ws: (ws.root / "сокет.xlsx", make_socket(ws.root / "сокет.xlsx")),
+     "сокет", stat.S_ISSOCK),
+    ("dev_stdout_on_a_pipe", lambda ws: (pathlib.Path("/dev/stdout"), None), "канал", None),
+]
+
+
+def not_a_file_case(make, kind, still):
+    def check(cli, ws):
+        # Refused before any work: no file is read (the misspelt one would fail), nothing
+        # is written, the target is what it was; nothing blocks on the FIFO.
+        target, keep = make(ws)
+        try:
+            code, out, err = cli.run("--output", target, *failing_arguments(ws), timeout=30)
+        finally:
+            if keep is not None:
+                keep.close()
+        expect_equal(code, 1, f"exit code (stderr: {err!r})")
+        expect_lines(err, [f"Не удалось сохранить сводку в файл «{target}»: по этому пути "
+                           f"находится {kind}, а не файл."])
+        expect_equal(out, "", "standard output")
+        if still is not None:
+            expect(still(os.lstat(target).st_mode), f"{target} is no longer what it was")
+        expect_equal(sorted(os.listdir(ws.root)), sorted(
+            ["01-good.txt"] + ([target.name] if target.parent == ws.root else [])),
+            "files after the refusal")
+    return check
+
+
+for name, make, kind, still in NOT_A_FILE:
+    CASES[f"output_is_not_a_file_{name}"] = not_a_file_case(make, kind, still)
+
+
+@case("standard_output_into_a_pipe")
+def standard_output_into_a_pipe(cli, ws):
+    pupil = ws.write("pupil.txt", encode(SAMPLE))
+    code, out, err = cli.run("--output", "-", pupil, cwd=ws.root, text=False)
+    expect_equal((code, err), (0, ""), "exit code and messages")
+    book = Book(io.BytesIO(out))
+    book.expect_row(5, SAMPLE_ROW)
+    book.expect_footer(6)
+    # A failed run: the partial workbook goes down the pipe, and that is said.
+    code, out, err = cli.run("--output=-", *failing_arguments(ws), cwd=ws.root, text=False)
+    expect_equal(code, 1, "exit code of the failed run")
+    expect_lines(err, failed_run_lines(ws, "")[:2] +
+                 ["Неполная сводка выведена в стандартный вывод."])
+    Book(io.BytesIO(out)).expect_unfinished(5)
+    expect_equal(sorted(os.listdir(ws.root)), ["01-good.txt", "pupil.txt"],
+                 "files after writing to standard output")
+
+
+@case("standard_output_on_a_terminal_is_refused")
+def standard_output_on_a_terminal_is_refused(cli, ws):
+    controller, terminal = pty.openpty()
+    try:
+        code, _, err = cli.run("--output", "-", ws.write("pupil.txt", encode(SAMPLE)),
+                               stdout=terminal)
+        os.set_blocking(controller, False)
+        try:
+            shown = os.read(controller, 4096)
+        except (BlockingIOError, OSError):
+            shown = b""
+    finally:
+        os.close(terminal)
+        os.close(controller)
+    expect_equal(code, 2, f"exit code (stderr: {err!r})")
+    expect_lines(err, ["Книга .xlsx не выводится на терминал: перенаправьте "
+                       "стандартный вывод в файл или в канал"])
+    expect_equal(shown, b"", "what reached the terminal")
+    expect_equal(sorted(os.listdir(ws.root)), ["pupil.txt"], "files after the refusal")
+
+
+INTERRUPTS = [("sigint", signal.SIGINT, 130), ("sigterm", signal.SIGTERM, 143),
+              ("sighup", signal.SIGHUP, 129)]
+LONG_RUN_FILES = 32000  # rows enough for a second of work, within the sheet's 32762
+
+
+def interrupt_case(signal_number, status):
+    def check(cli, ws):
+        # A long run (one result file under many names), interrupted once its temporary
+        # file is there: the earlier summary stays, and nothing is left behind.
+        folder = ws.root / "class"
+        folder.mkdir()
+        pupil = ws.write("pupil.txt", encode(SAMPLE))
+        for i in range(LONG_RUN_FILES):
+            os.link(pupil, folder / f"{i:05}.txt")
+        out = ws.out()
+        process = subprocess.Popen(cli.command(["--output", out, "--folder", folder]),
+                                   stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                   start_new_session=True)
+        try:
+            deadline = time.monotonic() + 30
+            while not temporaries(ws.root) and process.poll() is None:
+                expect(time.monotonic() < deadline, "no temporary file appeared")
+                time.sleep(0.002)
+            expect(process.poll() is None, "the run ended before it could be interrupted")
+            process.send_signal(signal_number)
+            _, err = process.communicate(timeout=RUN_TIMEOUT)
+        finally:
+            if process.poll() is None:
+                os.killpg(process.pid, signal.SIGKILL)
+                process.communicate()
+        name = signal.Signals(signal_number).name
+        expect_equal(process.returncode, status, "exit status")
+        expect_equal(first_lines(err.decode("utf-8", "replace"))[-1:],
+                     [f"Работа прервана ({name}): незаконченная сводка не "
+                      f"сохранена, прежние файлы не изменены."], "the last message")
+        expect_equal(out.read_bytes(), EARLIER_BYTES, "the earlier summary")
+        expect_equal(sorted(os.listdir(ws.root)), ["class", "out.xlsx", "pupil.txt"],
+                     "files after the interrupt")
+    return check
+
+
+for name, signal_number, status in INTERRUPTS:
+    CASES[f"interrupted_by_{name}"] = interrupt_case(signal_number, status)
+
+
+@case("failed_run_never_replaces_a_file_that_turns_up")
+def failed_run_never_replaces_a_file_that_turns_up(cli, ws):
+    # No file at the target when the run starts; another program puts one there while the
+    # run goes on; the run then fails at its last file: the newcomer stays as it was.
+    folder = ws.root / "c"
+    folder.mkdir()
+    pupil = ws.write("pupil.txt", encode(SAMPLE))
+    names = []
+    for i in range(LONG_RUN_FILES):
+        os.link(pupil, folder / f"{i:05}.txt")
+        names.append(f"c/{i:05}.txt")
+    out = ws.root / "out.xlsx"
+    process = subprocess.Popen(cli.command(["--output", "out.xlsx", *names, "c/missing.txt"]),
+                               stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                               start_new_session=True, cwd=ws.root)
+    try:
+        deadline = time.monotonic() + 30
+        while not temporaries(ws.root) and process.poll() is None:
+            expect(time.monotonic() < deadline, "no temporary file appeared")
+            time.sleep(0.002)
+        expect(process.poll() is None, "the run ended before the file could turn up")
+        out.write_bytes(EARLIER_BYTES)
+        _, err = process.communicate(timeout=RUN_TIMEOUT)
+    finally:
+        if process.poll() is None:
+            os.killpg(process.pid, signal.SIGKILL)
+            process.communicate()
+    err = err.decode("utf-8", "replace")
+    expect_equal(process.returncode, 1, f"exit code (stderr: {err!r})")
+    expect_equal(first_lines(err), ["File not found.", "Файл с ошибкой: ./c/missing.txt",
+                                    "Неполная сводка сохранена в файле «out (неполная).xlsx».",
+                                    "Файл «out.xlsx» уже существует и не изменён."],
+                 "the messages")
+    expect_equal(out.read_bytes(), EARLIER_BYTES, "the file that turned up during the run")
+    Book(ws.root / "out (неполная).xlsx").expect_unfinished(5 + LONG_RUN_FILES - 1)
+    expect_no_temporaries(ws.root)
 
 
 def main(argv):

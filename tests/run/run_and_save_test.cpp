@@ -7,7 +7,9 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -58,6 +60,24 @@ TEST(RunAndSave, SavesWhatAFailedRunWrote) {
     EXPECT_EQ(outcome.saveErrorText, "");
     EXPECT_EQ(outcome.savedPath, target);
     EXPECT_TRUE(fileExists(target));
+}
+
+TEST(RunAndSave, AFailedRunNeverReplacesAnExistingFile) {
+    TempFolder folder;
+    folder.write("a.txt", resultFileBytes());
+    folder.write("bad.txt", resultFileBytes({.firstScore = "пять"}));
+    const std::string target = folder.write("summary.xlsx", "a good summary");
+    CallLog log;
+    FakeWindow window(log, folder.path(), {{"a.txt"}, {"bad.txt"}});
+    XlsxFileOffice office([&] { return target; });
+
+    const RunOutcome outcome = runAndSave(window, office);
+
+    EXPECT_FALSE(outcome.succeeded);
+    EXPECT_EQ(outcome.savedPath, folder.path() + "/summary (неполная).xlsx");
+    EXPECT_TRUE(fileExists(*outcome.savedPath));
+    std::ifstream kept(target, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "a good summary");
 }
 
 TEST(RunAndSave, AMissingTargetFolderFailsTheRunAndSavesNothing) {

@@ -82,10 +82,11 @@ TEST(XlsxFileOfficeSave, WritesTheTargetAndNothingElse) {
     EXPECT_EQ(office.finishWorkbook(), std::nullopt);  // nothing open any more
 }
 
-TEST(XlsxFileOfficeSave, ReplacesAnEarlierFileWithTheUsualPermissions) {
+TEST(XlsxFileOfficeSave, ReplacesAnEarlierFileKeepingItsPermissions) {
     Folder folder;
     const std::string target = folder / "x.xlsx";
     writeFile(target, "old");
+    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write);
     const mode_t previous = umask(022);
     XlsxFileOffice office([&] { return target; });
     saveSummary(office, 0);
@@ -93,7 +94,7 @@ TEST(XlsxFileOfficeSave, ReplacesAnEarlierFileWithTheUsualPermissions) {
     EXPECT_TRUE(isZip(target));
     struct stat saved {};
     ASSERT_EQ(stat(target.c_str(), &saved), 0);
-    EXPECT_EQ(saved.st_mode & 0777, 0644u);
+    EXPECT_EQ(saved.st_mode & 0777, 0600u);
 }
 
 TEST(XlsxFileOfficeSave, AnUnfinishedWorkbookLeavesNoFile) {

@@ -1,0 +1,25 @@
+#pragma once
+// SIGINT, SIGTERM and SIGHUP end the process at once, but first remove the temporary
+// files of saves under way (summary/pending_files.h): an interrupted run or save leaves
+// no hidden half-written workbook behind, and an earlier file stays as it was. A
+// signal that was ignored when the process started (nohup) stays ignored.
+
+#include <string>
+
+namespace verdaxo {
+
+enum class InterruptEnd {
+    // The command line: a message on standard error, then exit status 128 + the
+    // signal's number (130 for SIGINT, 143 for SIGTERM, 129 for SIGHUP).
+    ExitWithMessage,
+    // The window: the process then ends by the signal itself, as it would have anyway.
+    EndBySignal,
+};
+
+// Installs the handlers; `messagePrefix` starts the message (e.g. the program's name).
+void cleanUpOnInterrupt(InterruptEnd end, const std::string& messagePrefix = {});
+
+// The message written for `signal` (ExitWithMessage), with and without removed files.
+std::string interruptMessage(int signal, bool filesRemoved, const std::string& messagePrefix);
+
+}  // namespace verdaxo
