@@ -7,8 +7,8 @@
 namespace verdaxo {
 namespace {
 
-// The folder part of a path: "." when it has none, "/" for a name at the root.
-std::string folderOf(const std::string& path) {
+// The folder that holds what `path` names: "." for a bare name, trailing "/" dropped.
+std::string holdingFolderOf(const std::string& path) {
     const auto slash = path.find_last_of('/');
     if (slash == std::string::npos) return ".";
     const auto end = path.find_last_not_of('/', slash);
@@ -41,7 +41,7 @@ std::string ioErrorMessage(int code, bool folderExists) {
 }
 
 IoError ioErrorFor(int code, const std::string& path) {
-    const bool folderExists = code == ENOENT && isFolder(folderOf(path));
+    const bool folderExists = code == ENOENT && isFolder(holdingFolderOf(path));
     return IoError(code, ioErrorMessage(code, folderExists));
 }
 

@@ -24,8 +24,8 @@ constexpr int kMaxLinks = 40;
 
 std::atomic<unsigned> temporaryCounter{0};
 
-// The folder part of a path: "" for a bare name, "/" at the root.
-std::string folderOf(const std::string& path) {
+// The folder part of a path as written: "" for a bare name, "/" at the root.
+std::string writtenFolderOf(const std::string& path) {
     const auto slash = path.rfind('/');
     if (slash == std::string::npos) return "";
     if (slash == 0) return "/";
@@ -121,7 +121,7 @@ SaveTarget::SaveTarget(std::string target, SavePolicy policy)
     }
     const std::string destination =
         policy_ == SavePolicy::ReplaceWhenComplete ? resolveTarget() : target_;
-    folder_ = folderOf(destination);
+    folder_ = writtenFolderOf(destination);
     name_ = baseOf(destination);
     scratch_ = folder_.empty() ? std::string(".") : folder_;
 
@@ -163,7 +163,8 @@ std::string SaveTarget::resolveTarget() {
         if (links == kMaxLinks) throw SaveError(saveFailureMessage(target_, systemReason(ELOOP)));
         const std::optional<std::string> link = readLink(path);
         if (!link) throw SaveError(saveFailureMessage(target_, systemReason(errno)));
-        path = !link->empty() && link->front() == '/' ? *link : pathInFolder(folderOf(path), *link);
+        path = !link->empty() && link->front() == '/' ? *link
+                                                      : pathInFolder(writtenFolderOf(path), *link);
     }
 }
 
@@ -178,7 +179,9 @@ const char* SaveTarget::scratchFolder() const {
 
 void SaveTarget::removeTemporary() noexcept {
     if (!hasTemporary_) return;
-    ::unlink(temporary_.c_str());
+    // Called on the way out of a failure, which is what the user is told of; a file
+    // that will not go is not a second failure to report (ENOENT: already gone).
+    (void)::unlink(temporary_.c_str());
     pending_.release();
     hasTemporary_ = false;
 }

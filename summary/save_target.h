@@ -24,9 +24,16 @@
 #include <optional>
 #include <string>
 
+#include "results/failure.h"
 #include "summary/pending_files.h"
 
 namespace verdaxo {
+
+// Saving failed (folder missing, not writable, disk full): the message names the path.
+class SaveError : public Failure {
+  public:
+    using Failure::Failure;
+};
 
 enum class SavePolicy { ReplaceWhenComplete, NewFile, StandardOutput };
 

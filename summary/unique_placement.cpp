@@ -73,10 +73,14 @@ Outcome reserveAndRename(const std::string& from, const std::string& to, int& er
         error = errno;
         return error == EEXIST ? Outcome::Taken : Outcome::Failed;
     }
-    ::close(fd);
+    if (::close(fd) != 0) {
+        error = errno;
+        (void)::unlink(to.c_str());
+        return Outcome::Failed;
+    }
     if (::rename(from.c_str(), to.c_str()) == 0) return Outcome::Placed;
     error = errno;
-    ::unlink(to.c_str());
+    (void)::unlink(to.c_str());  // our empty claim on the name; the rename's error is the news
     return Outcome::Failed;
 }
 

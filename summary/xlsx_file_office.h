@@ -13,17 +13,10 @@
 #include <optional>
 #include <string>
 
-#include "results/failure.h"
 #include "summary/office.h"
 #include "summary/save_target.h"
 
 namespace verdaxo {
-
-// Saving failed (folder missing, not writable, disk full): the message names the path.
-class SaveError : public Failure {
-public:
-    using Failure::Failure;
-};
 
 class XlsxFileOffice : public OfficeApplication {
 public:
