@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "run/analysis_run.h"
+
 namespace verdaxo {
 
 TitlePrompt::TitlePrompt(QWidget* parent) : QDialog(parent), edit_(new QLineEdit(this)) {

@@ -10,8 +10,6 @@ class QPushButton;
 
 namespace verdaxo {
 
-inline constexpr int kMaxRunTitleLength = 255;
-
 class TitlePrompt : public QDialog {
     Q_OBJECT
   public:

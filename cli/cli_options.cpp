@@ -4,6 +4,7 @@
 
 #include "results/locale_text.h"
 #include "results/text.h"
+#include "run/analysis_run.h"
 
 namespace verdaxo {
 namespace {
@@ -133,8 +134,8 @@ CliOptions parseCliArguments(const std::vector<std::string>& arguments) {
         options.folder = withoutTrailingSeparators(*options.folder);
     }
     if (options.title) options.title = localeToUtf8(*options.title);
-    if (options.title && fromUtf8(*options.title).size() > kMaxTitleLength) {
-        throw UsageError("Название сводки длиннее " + std::to_string(kMaxTitleLength) +
+    if (options.title && fromUtf8(*options.title).size() > kMaxRunTitleLength) {
+        throw UsageError("Название сводки длиннее " + std::to_string(kMaxRunTitleLength) +
                          " символов");
     }
     return options;

@@ -15,9 +15,6 @@
 
 namespace verdaxo {
 
-// The longest heading the window's prompt accepts, in characters.
-inline constexpr int kMaxTitleLength = 255;
-
 struct CliOptions {
     bool help = false;
     bool version = false;

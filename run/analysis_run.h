@@ -20,6 +20,9 @@ namespace verdaxo {
 // Rows 5 to 32766, so that the footer's row (32767) still fits the counter.
 inline constexpr int kMaxResultFiles = 32762;
 
+// The longest heading a run takes, in characters (UTF-16 units), as the prompt allows.
+inline constexpr int kMaxRunTitleLength = 255;
+
 // What the run sees of the window (or of the command line standing in for it).
 // Folder and entry texts are file-system bytes: names need not be valid UTF-8.
 class RunWindow {
