@@ -17,14 +17,21 @@ class QWidget;
 
 namespace verdaxo::test {
 
-std::unique_ptr<QObject> newDialogsTest();
-std::unique_ptr<QObject> newFileListTest();
-std::unique_ptr<QObject> newFoldersTest();
-std::unique_ptr<QObject> newHelpLocationTest();
-std::unique_ptr<QObject> newLocaleTest();
-std::unique_ptr<QObject> newRunWiringTest();
-std::unique_ptr<QObject> newWindowTest();
-std::unique_ptr<QObject> newWorkbookNameTest();
+// Every test class registers itself, under its class name, with the macro below at
+// the end of its file; main.cpp runs them all or the one named, and CMake registers
+// one CTest entry per class it finds so marked in the sources.
+using TestClassFactory = std::unique_ptr<QObject> (*)();
+bool registerTestClass(const char* name, TestClassFactory make);
+struct RegisteredTestClass {
+    const char* name;
+    TestClassFactory make;
+};
+// In registration order.
+const std::vector<RegisteredTestClass>& registeredTestClasses();
+
+#define VERDAXO_APP_TEST_CLASS(Class)                                                   \
+    [[maybe_unused]] const bool registered##Class = ::verdaxo::test::registerTestClass( \
+        #Class, []() -> std::unique_ptr<QObject> { return std::make_unique<Class>(); })
 
 // Answers the window's dialogs as a test tells it to, and remembers what was shown.
 class ScriptedDialogs : public DialogSeam {

@@ -101,9 +101,9 @@ class DialogsTest : public QObject {
     }
 };
 
-}  // namespace
+VERDAXO_APP_TEST_CLASS(DialogsTest);
 
-std::unique_ptr<QObject> newDialogsTest() { return std::make_unique<DialogsTest>(); }
+}  // namespace
 
 }  // namespace verdaxo::test
 

@@ -144,9 +144,9 @@ class FileListTest : public QObject {
     }
 };
 
-}  // namespace
+VERDAXO_APP_TEST_CLASS(FileListTest);
 
-std::unique_ptr<QObject> newFileListTest() { return std::make_unique<FileListTest>(); }
+}  // namespace
 
 }  // namespace verdaxo::test
 

@@ -209,9 +209,9 @@ class FoldersTest : public QObject {
     std::optional<Form1> window_;
 };
 
-}  // namespace
+VERDAXO_APP_TEST_CLASS(FoldersTest);
 
-std::unique_ptr<QObject> newFoldersTest() { return std::make_unique<FoldersTest>(); }
+}  // namespace
 
 }  // namespace verdaxo::test
 

@@ -43,9 +43,9 @@ class HelpLocationTest : public QObject {
     }
 };
 
-}  // namespace
+VERDAXO_APP_TEST_CLASS(HelpLocationTest);
 
-std::unique_ptr<QObject> newHelpLocationTest() { return std::make_unique<HelpLocationTest>(); }
+}  // namespace
 
 }  // namespace verdaxo::test
 

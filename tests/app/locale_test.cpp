@@ -61,9 +61,9 @@ class LocaleTest : public QObject {
     }
 };
 
-}  // namespace
+VERDAXO_APP_TEST_CLASS(LocaleTest);
 
-std::unique_ptr<QObject> newLocaleTest() { return std::make_unique<LocaleTest>(); }
+}  // namespace
 
 }  // namespace verdaxo::test
 

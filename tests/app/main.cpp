@@ -11,23 +11,6 @@
 #include "app/application_setup.h"
 #include "tests/app/app_tests.h"
 
-namespace {
-
-using Factory = std::unique_ptr<QObject> (*)();
-
-const std::vector<std::pair<const char*, Factory>> kTestClasses{
-    {"WorkbookNameTest", verdaxo::test::newWorkbookNameTest},
-    {"HelpLocationTest", verdaxo::test::newHelpLocationTest},
-    {"DialogsTest", verdaxo::test::newDialogsTest},
-    {"FileListTest", verdaxo::test::newFileListTest},
-    {"FoldersTest", verdaxo::test::newFoldersTest},
-    {"WindowTest", verdaxo::test::newWindowTest},
-    {"RunWiringTest", verdaxo::test::newRunWiringTest},
-    {"LocaleTest", verdaxo::test::newLocaleTest},
-};
-
-}  // namespace
-
 int main(int argc, char* argv[]) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
@@ -45,7 +28,7 @@ int main(int argc, char* argv[]) {
     }
     int failed = 0;
     bool ran = false;
-    for (const auto& [name, make] : kTestClasses) {
+    for (const auto& [name, make] : verdaxo::test::registeredTestClasses()) {
         if (only != nullptr && std::strcmp(only, name) != 0) continue;
         ran = true;
         const std::unique_ptr<QObject> test = make();

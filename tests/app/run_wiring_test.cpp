@@ -270,9 +270,9 @@ class RunWiringTest : public QObject {
     QString documents_;
 };
 
-}  // namespace
+VERDAXO_APP_TEST_CLASS(RunWiringTest);
 
-std::unique_ptr<QObject> newRunWiringTest() { return std::make_unique<RunWiringTest>(); }
+}  // namespace
 
 }  // namespace verdaxo::test
 

@@ -20,6 +20,23 @@ QString ScriptedDialogs::openWorkbook(const QString& path) {
     return workbookOpenFailure;
 }
 
+namespace {
+
+// Filled by the classes' static registrations, before main() runs.
+std::vector<RegisteredTestClass>& testClasses() {
+    static std::vector<RegisteredTestClass> classes;
+    return classes;
+}
+
+}  // namespace
+
+bool registerTestClass(const char* name, TestClassFactory make) {
+    testClasses().push_back({name, make});
+    return true;
+}
+
+const std::vector<RegisteredTestClass>& registeredTestClasses() { return testClasses(); }
+
 void makeFolder(const std::string& path) { std::filesystem::create_directories(path); }
 
 void makeFile(const std::string& path, const std::string& content) {

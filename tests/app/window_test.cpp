@@ -106,9 +106,9 @@ class WindowTest : public QObject {
     }
 };
 
-}  // namespace
+VERDAXO_APP_TEST_CLASS(WindowTest);
 
-std::unique_ptr<QObject> newWindowTest() { return std::make_unique<WindowTest>(); }
+}  // namespace
 
 }  // namespace verdaxo::test
 

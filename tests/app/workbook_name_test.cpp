@@ -62,9 +62,9 @@ class WorkbookNameTest : public QObject {
     }
 };
 
-}  // namespace
+VERDAXO_APP_TEST_CLASS(WorkbookNameTest);
 
-std::unique_ptr<QObject> newWorkbookNameTest() { return std::make_unique<WorkbookNameTest>(); }
+}  // namespace
 
 }  // namespace verdaxo::test
 
