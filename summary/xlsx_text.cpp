@@ -27,7 +27,7 @@ bool isLow(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 }  // namespace
 
-std::string xlsxCellText(TextView text) {
+Text readableCellText(TextView text) {
     Text safe;
     safe.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -42,7 +42,11 @@ std::string xlsxCellText(TextView text) {
             safe.push_back(c);
         }
     }
+    return safe;
+}
 
+std::string xlsxCellText(TextView text) {
+    const Text safe = readableCellText(text);
     Text escaped;
     std::size_t room = safe.size() < kCellTextLimit ? kCellTextLimit - safe.size() : 0;
     for (std::size_t i = 0; i < safe.size(); ++i) {
