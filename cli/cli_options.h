@@ -2,6 +2,7 @@
 // The command line of verdaxo-cli:
 //   verdaxo-cli [--title TEXT] --output OUT.xlsx FILE...
 //   verdaxo-cli [--title TEXT] --output OUT.xlsx --folder DIR
+//   verdaxo-cli [--title TEXT] --calc [--connect CONNECTION] (FILE... | --folder DIR)
 // Options also take the form --name=value; "--" ends the options, so that a file
 // name may begin with "-". --help anywhere before "--" asks for the usage text.
 
@@ -18,7 +19,9 @@ inline constexpr int kMaxTitleLength = 255;
 struct CliOptions {
     bool help = false;
     std::optional<std::string> title;   // bytes as given (meant to be UTF-8)
-    std::string output;                 // target .xlsx path
+    std::string output;                 // target .xlsx path; empty with --calc
+    bool calc = false;                  // --calc: a live document in LibreOffice Calc
+    std::optional<std::string> connect; // --connect: that office's UNO connection
     std::optional<std::string> folder;  // --folder, trailing "/" removed except at the root
     std::vector<std::string> files;     // FILE... in the order given
 };

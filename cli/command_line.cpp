@@ -1,6 +1,7 @@
 #include "cli/command_line.h"
 
 #include <exception>
+#include <memory>
 
 #include "cli/cli_options.h"
 #include "cli/cli_window.h"
@@ -9,6 +10,7 @@
 #include "run/io_error.h"
 #include "run/result_folder.h"
 #include "run/run_and_save.h"
+#include "summary/live_office.h"
 #include "summary/xlsx_file_office.h"
 
 namespace verdaxo {
@@ -32,10 +34,27 @@ int buildSummary(const CliOptions& options, std::ostream& err, bool progressShow
         }
     }
 
+    std::unique_ptr<LiveOffice> liveOffice;
+    if (options.calc) {
+        LiveOfficeSetup setup;
+        setup.options.connection = options.connect.value_or("");
+        LiveOfficeLoad load = loadLiveOffice(setup);
+        if (!load.office) {
+            err << errorDialogText(load.whyNot) << '\n';
+            return kFailed;
+        }
+        liveOffice = std::move(load.office);
+    }
+
     ProgressLine progress(err, progressShown);
     CliWindow window(options.title, folderText, std::move(entries), progress);
-    XlsxFileOffice office([&options] { return options.output; });
-    const RunOutcome outcome = runAndSave(window, office);
+    RunOutcome outcome;
+    if (liveOffice) {
+        outcome = runLive(window, *liveOffice);
+    } else {
+        XlsxFileOffice office([&options] { return options.output; });
+        outcome = runAndSave(window, office);
+    }
     progress.finish();
 
     if (!outcome.errorText.empty()) {
