@@ -143,7 +143,7 @@ CalcSheet::CalcSheet(OfficeConnection& connection) : connection_(connection) {
             }
         }
     });
-    lastSend_ = std::chrono::steady_clock::now();
+    // lastSend_ starts long ago: the first cell (the heading) is sent at once.
 }
 
 template <typename Step>
