@@ -74,7 +74,8 @@ Form1::Form1(DialogSeam& dialogs, WindowSetup setup, QWidget* parent)
                       ? std::move(setup.makeOffice)
                       : [](XlsxFileOffice::PathChooser choosePath) {
                             return std::make_unique<XlsxFileOffice>(std::move(choosePath));
-                        }) {
+                        }),
+      makeLiveOffice_(std::move(setup.makeLiveOffice)) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QString::fromUtf8(kApplicationTitle));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -228,6 +229,7 @@ void Form1::closeWindow() { closeRequested_ = true; }
 
 void Form1::LbButton3Click() {
     closeRequested_ = false;
+    if (runInLiveOffice()) return;
     if (!office_) office_ = makeOffice_([this] { return newWorkbookPath(); });
     const RunOutcome outcome = runAndSave(*this, *office_);
     if (outcome.savedPath) openWorkbook(*outcome.savedPath);
@@ -240,6 +242,25 @@ void Form1::LbButton3Click() {
     // The close waits for the messages above; an unsaved summary keeps the window so
     // that the run can be repeated.
     if (outcome.succeeded && closeRequested_) close();
+}
+
+bool Form1::runInLiveOffice() {
+    if (!liveOfficeAsked_) {
+        liveOfficeAsked_ = true;
+        if (makeLiveOffice_) liveOffice_ = makeLiveOffice_();
+    }
+    if (!liveOffice_) return false;
+    const RunOutcome outcome = runLive(*this, *liveOffice_);
+    if (!outcome.succeeded) {
+        // The office's window came to the front with the document: come back above it.
+        raise();
+        activateWindow();
+    }
+    for (const std::string* text : {&outcome.errorText, &outcome.saveErrorText}) {
+        if (!text->empty()) dialogs_.showError(this, QString::fromStdString(*text));
+    }
+    if (outcome.succeeded && closeRequested_) close();
+    return true;
 }
 
 void Form1::LbButton2Click() { close(); }
