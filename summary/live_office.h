@@ -16,6 +16,7 @@
 // asking the office to quit.
 
 #include <chrono>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +39,10 @@ struct LiveOfficeOptions {
     // How long a started office may take to answer, and one call at most.
     std::chrono::milliseconds startBound{std::chrono::seconds(60)};
     std::chrono::milliseconds callBound{std::chrono::seconds(15)};
+    // Written cells are held back and sent a block at a time: at the latest this long
+    // after the last send (so the sheet visibly grows), or when this many rows wait.
+    std::chrono::milliseconds sendInterval{100};
+    std::size_t maxHeldRows = 2000;
 };
 
 class LiveOffice : public OfficeApplication {

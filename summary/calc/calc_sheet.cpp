@@ -64,11 +64,6 @@ using css::uno::UNO_QUERY_THROW;
 
 namespace {
 
-constexpr auto kSendInterval = std::chrono::milliseconds(100);
-// A block is sent when it grows this large even if the interval has not passed, so
-// that one call stays small.
-constexpr std::size_t kMaxHeldRows = 2000;
-
 constexpr char kGenerator[] = "Verdaxo";
 
 // The largest sheet Calc offers.
@@ -274,7 +269,11 @@ void CalcSheet::format(int row, int column, Format format, int value) {
 }
 
 void CalcSheet::sendIfDue() {
-    if (std::chrono::steady_clock::now() - lastSend_ >= kSendInterval || held_.size() >= kMaxHeldRows) {
+    const LiveOfficeOptions& options = connection_.options();
+    const auto waited =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - lastSend_);
+    if (waited >= options.sendInterval ||
+        held_.size() >= options.maxHeldRows) {
         send();
     }
 }

@@ -185,7 +185,13 @@ void OfficeConnection::connect() {
         const auto deadline = std::chrono::steady_clock::now() + options_.startBound;
         while (std::chrono::steady_clock::now() < deadline) {
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            if (openBridge(description)) return;
+            try {
+                if (openBridge(description)) return;
+            } catch (const uno::RuntimeException&) {
+                // An office still starting may take the connection and drop it again.
+                remote_.clear();
+                dropBridge();
+            }
             // A launcher that hands the request to a running office ends with 0; any
             // other end means no office is coming.
             if (const auto status = office.exitStatus(); status && *status != 0) {
