@@ -5,7 +5,8 @@
     calc_document.py settings PIPE TITLE         prints its settings, key=value lines
     calc_document.py compare PIPE SAMPLES NAME.. compares documents "sample-NAME" with
                                                  the .xlsx files SAMPLES/NAME.xlsx
-    calc_document.py compare-run PIPE TITLE XLSX compares a run's document with a file"""
+    calc_document.py compare-run PIPE TITLE XLSX compares a run's document with a file
+    calc_document.py place PIPE TITLE X Y W H    moves the document's window (pictures)"""
 
 import math
 import sys
@@ -224,6 +225,11 @@ def main():
         return 0
     if command == "rows":
         print(used_area(find(context, sys.argv[3]).Sheets.getByIndex(0))[0])
+        return 0
+    if command == "place":
+        window = find(context, sys.argv[3]).CurrentController.Frame.ContainerWindow
+        x, y, width, height = (int(value) for value in sys.argv[4:8])
+        window.setPosSize(x, y, width, height, 15)  # PosSize.POSSIZE
         return 0
     if command == "settings":
         settings(find(context, sys.argv[3]))
