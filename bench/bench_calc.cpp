@@ -49,15 +49,16 @@ class BenchOffice {
         if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
         folder_ = pattern;
         pipe_ = "verdaxo-bench-" + std::to_string(::getpid());
-        std::vector<std::string> argv{VERDAXO_OFFICE_LAUNCHER,
-                                      "-env:UserInstallation=file://" + folder_ + "/profile",
-                                      "--headless",
-                                      "--invisible",
-                                      "--nolockcheck",
-                                      "--nologo",
-                                      "--norestore",
-                                      "--nodefault",
-                                      "--accept=pipe,name=" + pipe_ + ";urp;StarOffice.ComponentContext"};
+        std::vector<std::string> argv{
+            VERDAXO_OFFICE_LAUNCHER,
+            "-env:UserInstallation=file://" + folder_ + "/profile",
+            "--headless",
+            "--invisible",
+            "--nolockcheck",
+            "--nologo",
+            "--norestore",
+            "--nodefault",
+            "--accept=pipe,name=" + pipe_ + ";urp;StarOffice.ComponentContext"};
         std::vector<char*> args;
         for (std::string& arg : argv) args.push_back(arg.data());
         args.push_back(nullptr);
@@ -91,7 +92,8 @@ class BenchOffice {
     pid_t pid_ = -1;
 };
 
-std::unique_ptr<verdaxo::LiveOffice> liveOffice(const std::string& plugin, verdaxo::LiveOfficeOptions options) {
+std::unique_ptr<verdaxo::LiveOffice> liveOffice(const std::string& plugin,
+                                                verdaxo::LiveOfficeOptions options) {
     verdaxo::LiveOfficeSetup setup;
     setup.pluginPath = plugin;
     setup.options = std::move(options);
@@ -118,10 +120,12 @@ void waitFor(verdaxo::LiveOffice& office) {
 // temporary folder removed with the object.
 class PupilFolder {
   public:
-    PupilFolder(const std::string& base, int count) : path_(base + "/results-" + std::to_string(count)) {
+    PupilFolder(const std::string& base, int count)
+        : path_(base + "/results-" + std::to_string(count)) {
         std::filesystem::create_directories(path_);
         for (int index = 1; index <= count; ++index) {
-            const auto pupil = verdaxo::bench::makeSyntheticPupil(kSeed, static_cast<std::uint64_t>(index));
+            const auto pupil =
+                verdaxo::bench::makeSyntheticPupil(kSeed, static_cast<std::uint64_t>(index));
             std::ofstream(path_ + "/" + pupil.fileName, std::ios::binary) << pupil.fileBytes;
         }
     }
@@ -155,13 +159,15 @@ double timeRun(verdaxo::LiveOffice& office, const std::string& folder, int count
 double timeBulk(verdaxo::LiveOffice& office, int count) {
     std::vector<std::array<verdaxo::Text, 13>> rows;
     for (int index = 1; index <= count; ++index) {
-        rows.push_back(verdaxo::bench::makeSyntheticPupil(kSeed, static_cast<std::uint64_t>(index)).expectedColumns);
+        rows.push_back(verdaxo::bench::makeSyntheticPupil(kSeed, static_cast<std::uint64_t>(index))
+                           .expectedColumns);
     }
     const auto start = Clock::now();
     verdaxo::SummarySheet sheet(office);
     sheet.startSheet(u"Одним вызовом");
     for (int i = 0; i < count; ++i) {
-        for (int column = 1; column <= 13; ++column) sheet.writeDataCell(5 + i, column, rows[i][column - 1]);
+        for (int column = 1; column <= 13; ++column)
+            sheet.writeDataCell(5 + i, column, rows[i][column - 1]);
     }
     sheet.writeFooter(5 + count);
     office.finishWorkbook();
@@ -200,7 +206,8 @@ int main(int argc, char** argv) {
         const auto bulk = liveOffice(plugin, options);
         waitFor(*bulk);
 
-        std::printf("%8s  %14s  %14s  %7s  %s\n", "files", "(a) live run", "(b) one call", "(a)/(b)", "limit");
+        std::printf("%8s  %14s  %14s  %7s  %s\n", "files", "(a) live run", "(b) one call",
+                    "(a)/(b)", "limit");
         for (const int count : counts) {
             const PupilFolder folder(office.folder(), count);
             double bestRun = std::numeric_limits<double>::max();

@@ -20,10 +20,13 @@ struct CliOptions {
     bool help = false;
     std::optional<std::string> title;   // bytes as given (meant to be UTF-8)
     std::string output;                 // target .xlsx path; empty with --calc
-    bool calc = false;                  // --calc: a live document in LibreOffice Calc
-    std::optional<std::string> connect; // --connect: that office's UNO connection
     std::optional<std::string> folder;  // --folder, trailing "/" removed except at the root
     std::vector<std::string> files;     // FILE... in the order given
+
+    // --calc: a live LibreOffice Calc document instead of the file; --connect: the UNO
+    // connection of the office to fill it in.
+    bool calc = false;
+    std::optional<std::string> connect;
 };
 
 // A command line that does not fit the forms above; what() is the Russian reason.

@@ -43,7 +43,8 @@ const Plugin& loadPlugin(const std::string& path) {
     }
     const auto version =
         reinterpret_cast<LiveOfficePluginVersion>(::dlsym(handle, kLiveOfficeVersionSymbol));
-    const auto create = reinterpret_cast<CreateLiveOffice>(::dlsym(handle, kCreateLiveOfficeSymbol));
+    const auto create =
+        reinterpret_cast<CreateLiveOffice>(::dlsym(handle, kCreateLiveOfficeSymbol));
     if (version == nullptr || create == nullptr || version() != kLiveOfficePluginVersion) {
         plugin.whyNot = "Модуль связи с LibreOffice не подходит к этой версии программы: " + path;
         return plugin;
@@ -68,7 +69,8 @@ std::string defaultLiveOfficePlugin() {
 }
 
 LiveOfficeLoad loadLiveOffice(const LiveOfficeSetup& setup) {
-    const std::string path = setup.pluginPath.empty() ? defaultLiveOfficePlugin() : setup.pluginPath;
+    const std::string path =
+        setup.pluginPath.empty() ? defaultLiveOfficePlugin() : setup.pluginPath;
     const Plugin& plugin = loadPlugin(path);
     LiveOfficeLoad load;
     if (plugin.create == nullptr) {

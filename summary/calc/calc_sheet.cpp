@@ -1,5 +1,7 @@
 #include "summary/calc/calc_sheet.h"
 
+#include <algorithm>
+#include <cmath>
 #include <com/sun/star/awt/FontDescriptor.hpp>
 #include <com/sun/star/awt/FontWeight.hpp>
 #include <com/sun/star/awt/Size.hpp>
@@ -23,13 +25,13 @@
 #include <com/sun/star/lang/DisposedException.hpp>
 #include <com/sun/star/lang/Locale.hpp>
 #include <com/sun/star/lang/XMultiServiceFactory.hpp>
+#include <com/sun/star/sheet/CellFlags.hpp>
 #include <com/sun/star/sheet/XCellRangeData.hpp>
 #include <com/sun/star/sheet/XHeaderFooterContent.hpp>
 #include <com/sun/star/sheet/XPrintAreas.hpp>
 #include <com/sun/star/sheet/XSheetOperation.hpp>
 #include <com/sun/star/sheet/XUnnamedDatabaseRanges.hpp>
 #include <com/sun/star/sheet/XViewFreezable.hpp>
-#include <com/sun/star/sheet/CellFlags.hpp>
 #include <com/sun/star/style/XStyleFamiliesSupplier.hpp>
 #include <com/sun/star/table/CellRangeAddress.hpp>
 #include <com/sun/star/table/XCell.hpp>
@@ -42,9 +44,6 @@
 #include <com/sun/star/util/DateTime.hpp>
 #include <com/sun/star/util/XNumberFormats.hpp>
 #include <com/sun/star/util/XNumberFormatsSupplier.hpp>
-
-#include <algorithm>
-#include <cmath>
 #include <ctime>
 
 #include "summary/average_formula.h"
@@ -72,8 +71,8 @@ constexpr int kMaxColumns = 16384;
 
 void checkInsideSheet(int row, int column) {
     if (row < 1 || row > kMaxRows || column < 1 || column > kMaxColumns) {
-        throw Failure("Ячейка (строка " + std::to_string(row) + ", столбец " + std::to_string(column) +
-                      ") лежит за пределами листа");
+        throw Failure("Ячейка (строка " + std::to_string(row) + ", столбец " +
+                      std::to_string(column) + ") лежит за пределами листа");
     }
 }
 
@@ -122,7 +121,8 @@ CalcSheet::CalcSheet(OfficeConnection& connection) : connection_(connection) {
             "private:factory/scalc", "_blank", 0, Sequence<css::beans::PropertyValue>());
         document_.set(component, UNO_QUERY_THROW);
         modifiable_.set(component, UNO_QUERY_THROW);
-        const Reference<css::container::XIndexAccess> sheets(document_->getSheets(), UNO_QUERY_THROW);
+        const Reference<css::container::XIndexAccess> sheets(document_->getSheets(),
+                                                             UNO_QUERY_THROW);
         sheet_.set(sheets->getByIndex(0), UNO_QUERY_THROW);
         // Brought to the front, where the user sees it grow.
         const Reference<css::frame::XModel> model(component, UNO_QUERY_THROW);
@@ -270,10 +270,9 @@ void CalcSheet::format(int row, int column, Format format, int value) {
 
 void CalcSheet::sendIfDue() {
     const LiveOfficeOptions& options = connection_.options();
-    const auto waited =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - lastSend_);
-    if (waited >= options.sendInterval ||
-        held_.size() >= options.maxHeldRows) {
+    const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - lastSend_);
+    if (waited >= options.sendInterval || held_.size() >= options.maxHeldRows) {
         send();
     }
 }
@@ -345,8 +344,8 @@ void CalcSheet::send() {
                     }
                 }
             }
-            const Reference<css::table::XCellRange> block =
-                sheet_->getCellRangeByPosition(firstColumn - 1, firstRow - 1, lastColumn - 1, lastRow - 1);
+            const Reference<css::table::XCellRange> block = sheet_->getCellRangeByPosition(
+                firstColumn - 1, firstRow - 1, lastColumn - 1, lastRow - 1);
             Reference<css::sheet::XCellRangeData>(block, UNO_QUERY_THROW)->setDataArray(values);
             for (const auto& [at, formula] : formulas) {
                 sheet_->getCellByPosition(at.second - 1, at.first - 1)->setFormula(formula);
@@ -365,7 +364,8 @@ void CalcSheet::send() {
 void CalcSheet::sendFormats() {
     if (formats_.empty()) return;
     std::sort(formats_.begin(), formats_.end(), [](const FormatRequest& a, const FormatRequest& b) {
-        return std::tie(a.format, a.value, a.column, a.row) < std::tie(b.format, b.value, b.column, b.row);
+        return std::tie(a.format, a.value, a.column, a.row) <
+               std::tie(b.format, b.value, b.column, b.row);
     });
     struct Rectangle {
         Format format;
@@ -383,7 +383,9 @@ void CalcSheet::sendFormats() {
                 continue;
             }
         }
-        runs.push_back({request.format, request.value, {request.row, request.column, request.row, request.column}});
+        runs.push_back({request.format,
+                        request.value,
+                        {request.row, request.column, request.row, request.column}});
     }
     std::vector<Rectangle> rectangles;
     for (const Rectangle& run : runs) {
@@ -391,7 +393,8 @@ void CalcSheet::sendFormats() {
             Rectangle& open = rectangles.back();
             if (open.format == run.format && open.value == run.value &&
                 open.range.lastColumn + 1 == run.range.firstColumn &&
-                open.range.firstRow == run.range.firstRow && open.range.lastRow == run.range.lastRow) {
+                open.range.firstRow == run.range.firstRow &&
+                open.range.lastRow == run.range.lastRow) {
                 open.range.lastColumn = run.range.firstColumn;
                 continue;
             }
@@ -410,7 +413,8 @@ void CalcSheet::sendFormats() {
                 target->setPropertyValue("CharHeight", Any(static_cast<float>(rectangle.value)));
                 break;
             case Format::NumberFormat:
-                target->setPropertyValue("NumberFormat", Any(static_cast<sal_Int32>(rectangle.value)));
+                target->setPropertyValue("NumberFormat",
+                                         Any(static_cast<sal_Int32>(rectangle.value)));
                 break;
         }
     }
@@ -432,7 +436,8 @@ void CalcSheet::setAllColumnsWidth(int width) {
         standard->getPropertyValue("CharHeight") >>= points;
 
         constexpr sal_Int16 kMeasuringHeight = 1000;
-        const Reference<css::awt::XToolkit2> toolkit = css::awt::Toolkit::create(connection_.context());
+        const Reference<css::awt::XToolkit2> toolkit =
+            css::awt::Toolkit::create(connection_.context());
         const Reference<css::awt::XDevice> device = toolkit->createScreenCompatibleDevice(1, 1);
         css::awt::FontDescriptor descriptor;
         descriptor.Name = fontName;
@@ -445,7 +450,8 @@ void CalcSheet::setAllColumnsWidth(int width) {
         const double millimetres = width * digitPoints * 25.4 / 72;
 
         const Reference<css::table::XColumnRowRange> all(sheet_, UNO_QUERY_THROW);
-        properties(all->getColumns())->setPropertyValue("Width", Any(hundredthsOfMillimetre(millimetres)));
+        properties(all->getColumns())
+            ->setPropertyValue("Width", Any(hundredthsOfMillimetre(millimetres)));
     });
 }
 
@@ -454,7 +460,8 @@ void CalcSheet::setColumnWrap(int column) {
     send();
     run([&] {
         const Reference<css::table::XColumnRowRange> all(sheet_, UNO_QUERY_THROW);
-        const Reference<XPropertySet> target(all->getColumns()->getByIndex(column - 1), UNO_QUERY_THROW);
+        const Reference<XPropertySet> target(all->getColumns()->getByIndex(column - 1),
+                                             UNO_QUERY_THROW);
         target->setPropertyValue("IsTextWrapped", Any(true));
     });
 }
@@ -467,8 +474,10 @@ void CalcSheet::setSheetName(const Text& name) {
 void CalcSheet::setDocumentProperties(const DocumentProperties& properties) {
     send();
     run([&] {
-        const Reference<css::document::XDocumentPropertiesSupplier> supplier(document_, UNO_QUERY_THROW);
-        const Reference<css::document::XDocumentProperties> target = supplier->getDocumentProperties();
+        const Reference<css::document::XDocumentPropertiesSupplier> supplier(document_,
+                                                                             UNO_QUERY_THROW);
+        const Reference<css::document::XDocumentProperties> target =
+            supplier->getDocumentProperties();
         target->setTitle(toUno(properties.title));
         target->setSubject(toUno(properties.subject));
         target->setAuthor(toUno(properties.author));
@@ -476,7 +485,8 @@ void CalcSheet::setDocumentProperties(const DocumentProperties& properties) {
         target->setCreationDate(now());
         // The window's title, and the name Save As offers.
         if (!properties.title.empty()) {
-            Reference<css::frame::XTitle>(document_, UNO_QUERY_THROW)->setTitle(toUno(properties.title));
+            Reference<css::frame::XTitle>(document_, UNO_QUERY_THROW)
+                ->setTitle(toUno(properties.title));
         }
     });
 }
@@ -485,7 +495,8 @@ void CalcSheet::freezeTopRows(int rows) {
     send();
     run([&] {
         const Reference<css::frame::XModel> model(document_, UNO_QUERY_THROW);
-        const Reference<css::sheet::XViewFreezable> view(model->getCurrentController(), uno::UNO_QUERY);
+        const Reference<css::sheet::XViewFreezable> view(model->getCurrentController(),
+                                                         uno::UNO_QUERY);
         if (view.is()) view->freezeAtPosition(0, rows);
     });
 }
@@ -528,12 +539,14 @@ void CalcSheet::setPrintLayout(const PrintLayout& layout) {
         page->setPropertyValue("HeaderIsOn", Any(false));
         // Calc's footer lies inside the bottom margin: the page's edge to the footer is
         // the footer margin, the footer's height the rest of the bottom margin.
-        page->setPropertyValue("BottomMargin", Any(hundredthsOfMillimetre(kPrintMarginHeaderFooter)));
+        page->setPropertyValue("BottomMargin",
+                               Any(hundredthsOfMillimetre(kPrintMarginHeaderFooter)));
         page->setPropertyValue("FooterIsOn", Any(true));
         page->setPropertyValue("FooterIsShared", Any(true));
         page->setPropertyValue("FooterIsDynamicHeight", Any(false));
-        page->setPropertyValue("FooterHeight",
-                               Any(hundredthsOfMillimetre(kPrintMarginTopBottom - kPrintMarginHeaderFooter)));
+        page->setPropertyValue(
+            "FooterHeight",
+            Any(hundredthsOfMillimetre(kPrintMarginTopBottom - kPrintMarginHeaderFooter)));
 
         const Reference<css::sheet::XHeaderFooterContent> footer(
             page->getPropertyValue("RightPageFooterContent"), UNO_QUERY_THROW);
@@ -545,14 +558,14 @@ void CalcSheet::setPrintLayout(const PrintLayout& layout) {
         centre->insertString(centre->getEnd(), toUno(kPageFooterBeforeNumber), false);
         centre->insertTextContent(
             centre->getEnd(),
-            Reference<css::text::XTextContent>(factory->createInstance("com.sun.star.text.TextField.PageNumber"),
-                                               UNO_QUERY_THROW),
+            Reference<css::text::XTextContent>(
+                factory->createInstance("com.sun.star.text.TextField.PageNumber"), UNO_QUERY_THROW),
             false);
         centre->insertString(centre->getEnd(), toUno(kPageFooterBeforeCount), false);
         centre->insertTextContent(
             centre->getEnd(),
-            Reference<css::text::XTextContent>(factory->createInstance("com.sun.star.text.TextField.PageCount"),
-                                               UNO_QUERY_THROW),
+            Reference<css::text::XTextContent>(
+                factory->createInstance("com.sun.star.text.TextField.PageCount"), UNO_QUERY_THROW),
             false);
         page->setPropertyValue("RightPageFooterContent", Any(footer));
         page->setPropertyValue("LeftPageFooterContent", Any(footer));

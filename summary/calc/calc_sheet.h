@@ -2,15 +2,14 @@
 // The run's sheet in a live Calc document. Cells are held back and sent a block of
 // rows at a time (one call for the block's values), at the latest 100 ms after the
 // last send (LiveOfficeOptions), so the user sees the sheet grow while a call per cell
-// would make a large run take minutes. Before every setting that needs the content, and at the end, the
-// held cells are sent. After a failure the sheet is dead: every later call repeats
-// the failure, and finish() stays quiet about it.
+// would make a large run take minutes. Before every setting that needs the content, and at the end,
+// the held cells are sent. After a failure the sheet is dead: every later call repeats the failure,
+// and finish() stays quiet about it.
 
+#include <chrono>
 #include <com/sun/star/sheet/XSpreadsheet.hpp>
 #include <com/sun/star/sheet/XSpreadsheetDocument.hpp>
 #include <com/sun/star/util/XModifiable.hpp>
-
-#include <chrono>
 #include <map>
 #include <optional>
 #include <string>

@@ -37,7 +37,8 @@ uno::Reference<uno::XComponentContext> localContext() {
     static const uno::Reference<uno::XComponentContext> context = [] {
         try {
             rtl::Bootstrap::set("URE_BOOTSTRAP",
-                                "vnd.sun.star.pathname:" VERDAXO_OFFICE_PROGRAM_FOLDER "/fundamentalrc");
+                                "vnd.sun.star.pathname:" VERDAXO_OFFICE_PROGRAM_FOLDER
+                                "/fundamentalrc");
             return cppu::defaultBootstrap_InitialComponentContext();
         } catch (const uno::Exception& failure) {
             throw Failure("LibreOffice не установлен или повреждён: " + unoToUtf8(failure.Message));
@@ -69,7 +70,8 @@ OfficeConnection::Armed::~Armed() {
 
 OfficeConnection::OfficeConnection(LiveOfficeOptions options)
     : options_(std::move(options)), local_(localContext()) {
-    if (options_.privatePipe.empty()) options_.privatePipe = "verdaxo-" + std::to_string(::getuid());
+    if (options_.privatePipe.empty())
+        options_.privatePipe = "verdaxo-" + std::to_string(::getuid());
     watchdog_ = std::thread([this] { watch(); });
 }
 
@@ -138,13 +140,14 @@ uno::Reference<uno::XComponentContext> OfficeConnection::context() {
 bool OfficeConnection::openBridge(const std::string& description) {
     uno::Reference<css::connection::XConnection> connection;
     try {
-        connection = css::connection::Connector::create(local_)->connect(fromUtf8ToUno(description));
+        connection =
+            css::connection::Connector::create(local_)->connect(fromUtf8ToUno(description));
     } catch (const css::connection::NoConnectException&) {
         return false;
     }
     const uno::Reference<css::bridge::XBridge> bridge =
-        css::bridge::BridgeFactory::create(local_)->createBridge(OUString(), OUString("urp"), connection,
-                                                                 nullptr);
+        css::bridge::BridgeFactory::create(local_)->createBridge(OUString(), OUString("urp"),
+                                                                 connection, nullptr);
     auto disposed = std::make_shared<std::atomic<bool>>(false);
     uno::Reference<css::lang::XComponent>(bridge, uno::UNO_QUERY_THROW)
         ->addEventListener(new DisposalFlag(disposed));
@@ -177,9 +180,11 @@ void OfficeConnection::connect() {
 
         std::vector<std::string> arguments = options_.launcherArguments;
         arguments.push_back("--accept=" + description + ";urp;StarOffice.ComponentContext");
-        for (const char* flag : {"--nologo", "--norestore", "--nodefault"}) arguments.push_back(flag);
-        const std::string launcher =
-            options_.launcher.empty() ? VERDAXO_OFFICE_PROGRAM_FOLDER "/soffice" : options_.launcher;
+        for (const char* flag : {"--nologo", "--norestore", "--nodefault"})
+            arguments.push_back(flag);
+        const std::string launcher = options_.launcher.empty() ? VERDAXO_OFFICE_PROGRAM_FOLDER
+                                         "/soffice"
+                                                               : options_.launcher;
         const LaunchedOffice office(launcher, arguments);
 
         const auto deadline = std::chrono::steady_clock::now() + options_.startBound;

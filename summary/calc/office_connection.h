@@ -4,11 +4,10 @@
 // timeout of their own). Made on first use, kept, made anew when it has died;
 // disposing it leaves the office running.
 
-#include <com/sun/star/bridge/XBridge.hpp>
-#include <com/sun/star/uno/XComponentContext.hpp>
-
 #include <atomic>
 #include <chrono>
+#include <com/sun/star/bridge/XBridge.hpp>
+#include <com/sun/star/uno/XComponentContext.hpp>
 #include <condition_variable>
 #include <mutex>
 #include <optional>

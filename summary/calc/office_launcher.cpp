@@ -28,7 +28,8 @@ namespace {
 class SpawnSetup {
   public:
     SpawnSetup() {
-        if (::posix_spawn_file_actions_init(&actions_) != 0 || ::posix_spawnattr_init(&attributes_) != 0) {
+        if (::posix_spawn_file_actions_init(&actions_) != 0 ||
+            ::posix_spawnattr_init(&attributes_) != 0) {
             throw Failure("Не удалось запустить LibreOffice: недостаточно памяти");
         }
     }
@@ -49,12 +50,16 @@ void check(int error) {
 
 }  // namespace
 
-LaunchedOffice::LaunchedOffice(const std::string& launcher, const std::vector<std::string>& arguments)
+LaunchedOffice::LaunchedOffice(const std::string& launcher,
+                               const std::vector<std::string>& arguments)
     : state_(std::make_shared<State>()) {
     SpawnSetup setup;
-    check(::posix_spawn_file_actions_addopen(&setup.actions_, STDIN_FILENO, "/dev/null", O_RDONLY, 0));
-    check(::posix_spawn_file_actions_addopen(&setup.actions_, STDOUT_FILENO, "/dev/null", O_WRONLY, 0));
-    check(::posix_spawn_file_actions_addopen(&setup.actions_, STDERR_FILENO, "/dev/null", O_WRONLY, 0));
+    check(::posix_spawn_file_actions_addopen(&setup.actions_, STDIN_FILENO, "/dev/null", O_RDONLY,
+                                             0));
+    check(::posix_spawn_file_actions_addopen(&setup.actions_, STDOUT_FILENO, "/dev/null", O_WRONLY,
+                                             0));
+    check(::posix_spawn_file_actions_addopen(&setup.actions_, STDERR_FILENO, "/dev/null", O_WRONLY,
+                                             0));
     // A fresh session, and the signal state of a program started from the desktop.
     sigset_t none;
     sigemptyset(&none);
@@ -66,16 +71,18 @@ LaunchedOffice::LaunchedOffice(const std::string& launcher, const std::vector<st
     sigaddset(&defaults, SIGCHLD);
     check(::posix_spawnattr_setsigmask(&setup.attributes_, &none));
     check(::posix_spawnattr_setsigdefault(&setup.attributes_, &defaults));
-    check(::posix_spawnattr_setflags(&setup.attributes_,
-                                     POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF));
+    check(::posix_spawnattr_setflags(
+        &setup.attributes_, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF));
 
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(launcher.c_str()));
-    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
 
     pid_t pid = 0;
-    check(::posix_spawn(&pid, launcher.c_str(), &setup.actions_, &setup.attributes_, argv.data(), environ));
+    check(::posix_spawn(&pid, launcher.c_str(), &setup.actions_, &setup.attributes_, argv.data(),
+                        environ));
 
     std::thread([pid, state = state_] {
         int status = 0;

@@ -12,8 +12,8 @@
 
 VERDAXO_EXPORT int verdaxo_live_office_version() { return verdaxo::kLiveOfficePluginVersion; }
 
-VERDAXO_EXPORT verdaxo::LiveOffice* verdaxo_create_live_office(const verdaxo::LiveOfficeOptions& options,
-                                                               std::string& whyNot) {
+VERDAXO_EXPORT verdaxo::LiveOffice* verdaxo_create_live_office(
+    const verdaxo::LiveOfficeOptions& options, std::string& whyNot) {
     const std::string launcher =
         options.launcher.empty() ? VERDAXO_OFFICE_PROGRAM_FOLDER "/soffice" : options.launcher;
     // Only a given connection can do without a launcher to start the office with.

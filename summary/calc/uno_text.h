@@ -2,7 +2,6 @@
 // Our texts and the office's strings: both UTF-16, so a copy either way.
 
 #include <rtl/ustring.hxx>
-
 #include <string>
 
 #include "results/text.h"
@@ -14,11 +13,13 @@ using rtl::OUString;
 
 inline OUString toUno(TextView text) {
     // sal_Unicode is a 16-bit integer outside the office's own code: same layout.
-    return OUString(reinterpret_cast<const sal_Unicode*>(text.data()), static_cast<sal_Int32>(text.size()));
+    return OUString(reinterpret_cast<const sal_Unicode*>(text.data()),
+                    static_cast<sal_Int32>(text.size()));
 }
 
 inline Text fromUno(const OUString& text) {
-    return Text(reinterpret_cast<const char16_t*>(text.getStr()), static_cast<std::size_t>(text.getLength()));
+    return Text(reinterpret_cast<const char16_t*>(text.getStr()),
+                static_cast<std::size_t>(text.getLength()));
 }
 
 inline OUString fromUtf8ToUno(const std::string& utf8) {

@@ -52,8 +52,10 @@ class KeptSheet : public OfficeApplication {
 // A window over a folder, every entry selected; `onFile` runs as each file starts.
 class TestWindow : public RunWindow {
   public:
-    TestWindow(std::string folder, Text title) : folder_(std::move(folder)), title_(std::move(title)) {
-        for (const auto& entry : fs::directory_iterator(folder_)) entries_.push_back(entry.path().filename());
+    TestWindow(std::string folder, Text title)
+        : folder_(std::move(folder)), title_(std::move(title)) {
+        for (const auto& entry : fs::directory_iterator(folder_))
+            entries_.push_back(entry.path().filename());
         std::sort(entries_.begin(), entries_.end());
     }
     Text promptTitle() override { return title_; }
@@ -102,9 +104,11 @@ std::map<std::string, std::string> keyValues(const std::string& lines) {
     return values;
 }
 
-const std::string kDied = "Связь с LibreOffice потеряна: программа закрыта или завершилась аварийно.";
+const std::string kDied =
+    "Связь с LibreOffice потеряна: программа закрыта или завершилась аварийно.";
 const std::string kClosed = "Документ сводки закрыт в LibreOffice; построение сводки остановлено.";
-const std::string kFrozen = "LibreOffice не отвечает; связь с ним прервана, построение сводки остановлено.";
+const std::string kFrozen =
+    "LibreOffice не отвечает; связь с ним прервана, построение сводки остановлено.";
 
 // The run's failure as the dialog shows it, whether it came from a cell or the last send.
 std::string failureOf(const RunOutcome& outcome) {
@@ -132,8 +136,8 @@ TEST_F(LiveCalc, SamplesAgreeCellForCellWithTheXlsxTarget) {
         kept.sheet->setDocumentProperties({u"sample-" + fromUtf8(sample.name), {}, {}});
         office->finishWorkbook();
     }
-    const Finished compared = calcDocument({"compare", office_->pipe(), VERDAXO_SAMPLES_FOLDER, "none",
-                                            "one", "ten", "hostile"});
+    const Finished compared = calcDocument(
+        {"compare", office_->pipe(), VERDAXO_SAMPLES_FOLDER, "none", "one", "ten", "hostile"});
     EXPECT_EQ(compared.exitCode, 0) << compared.out;
 }
 
@@ -302,7 +306,8 @@ TEST_F(StartedOffice, ALauncherThatEndsWithAnErrorIsReportedAtOnce) {
     const auto started = std::chrono::steady_clock::now();
     TestWindow window(kExamples, u"Запуск");
     const RunOutcome outcome = runLive(window, *office);
-    EXPECT_EQ(outcome.errorText, "Не удалось запустить LibreOffice: программа запуска завершилась (код 1)");
+    EXPECT_EQ(outcome.errorText,
+              "Не удалось запустить LibreOffice: программа запуска завершилась (код 1)");
     EXPECT_LT(std::chrono::steady_clock::now() - started, 10s);
 }
 
@@ -340,16 +345,17 @@ TEST_F(LiveCalc, TheCommandLineLeavesTheDocumentInTheOfficeItConnectsTo) {
                                       office_->connection(), "--folder", kExamples});
     EXPECT_EQ(live.exitCode, 0) << live.out;
     EXPECT_EQ(live.out, "");
-    const Finished file = runProgram(
-        {VERDAXO_CLI_PATH, "--title", title, "--output", scratch / "cli.xlsx", "--folder", kExamples});
+    const Finished file = runProgram({VERDAXO_CLI_PATH, "--title", title, "--output",
+                                      scratch / "cli.xlsx", "--folder", kExamples});
     ASSERT_EQ(file.exitCode, 0) << file.out;
-    const Finished compared = calcDocument({"compare-run", office_->pipe(), title, scratch / "cli.xlsx"});
+    const Finished compared =
+        calcDocument({"compare-run", office_->pipe(), title, scratch / "cli.xlsx"});
     EXPECT_EQ(compared.exitCode, 0) << compared.out;
 }
 
 TEST(LiveCalcCommandLine, AConnectionNobodyAnswersFailsWithExitStatusOne) {
-    const Finished run = runProgram({VERDAXO_CLI_PATH, "--calc", "--connect", "pipe,name=" + uniquePipe(),
-                                     "--folder", kExamples});
+    const Finished run = runProgram({VERDAXO_CLI_PATH, "--calc", "--connect",
+                                     "pipe,name=" + uniquePipe(), "--folder", kExamples});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.out.find("на этом соединении никто не отвечает."), std::string::npos) << run.out;
 }

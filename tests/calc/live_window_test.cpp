@@ -53,7 +53,9 @@ class LiveWindowTest : public QObject {
         std::filesystem::create_directories(pupils_);
         int copied = 0;
         for (const auto& entry : std::filesystem::directory_iterator(kSourceDir + "/examples")) {
-            if (copied++ < 3) std::filesystem::copy_file(entry.path(), pupils_ + "/" + entry.path().filename().native());
+            if (copied++ < 3)
+                std::filesystem::copy_file(entry.path(),
+                                           pupils_ + "/" + entry.path().filename().native());
         }
     }
     void cleanup() { temporary_.reset(); }
@@ -62,7 +64,8 @@ class LiveWindowTest : public QObject {
         HeadlessOffice office;
         RecordingDialogs dialogs;
         dialogs.title = QString::fromStdString("Окно " + office.pipe());
-        Form1 window(dialogs, {pupils_, documents_, {}, {}, [&] { return liveOffice(office.options()); }});
+        Form1 window(dialogs,
+                     {pupils_, documents_, {}, {}, [&] { return liveOffice(office.options()); }});
         window.FileListBox1->selectEverything();
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -73,7 +76,8 @@ class LiveWindowTest : public QObject {
         QVERIFY(dialogs.opened.empty());
         QVERIFY(!QDir(documents_).exists() || QDir(documents_).isEmpty());
         const Finished rows = calcDocument({"rows", office.pipe(), dialogs.title.toStdString()});
-        QCOMPARE(QString::fromStdString(rows.out), QStringLiteral("27\n"));  // 3 pupils: legend to row 27
+        QCOMPARE(QString::fromStdString(rows.out),
+                 QStringLiteral("27\n"));  // 3 pupils: legend to row 27
     }
 
     void aFailedRunShowsItsErrorAboveTheOfficeAndKeepsTheWindow() {
@@ -87,8 +91,9 @@ class LiveWindowTest : public QObject {
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QTest::mouseClick(window.LbButton3, Qt::LeftButton);
 
-        QCOMPARE(dialogs.errors,
-                 QStringList{"Не удалось запустить LibreOffice: программа запуска завершилась (код 1)"});
+        QCOMPARE(
+            dialogs.errors,
+            QStringList{"Не удалось запустить LibreOffice: программа запуска завершилась (код 1)"});
         QVERIFY(dialogs.errorAboveTheOffice);
         QVERIFY(window.isVisible());
     }
@@ -98,7 +103,8 @@ class LiveWindowTest : public QObject {
         dialogs.title = "Запасной путь";
         LiveOfficeSetup missing;
         missing.pluginPath = "/nonexistent/verdaxo-calc.so";
-        Form1 window(dialogs, {pupils_, documents_, {}, {}, [&] { return loadLiveOffice(missing).office; }});
+        Form1 window(dialogs,
+                     {pupils_, documents_, {}, {}, [&] { return loadLiveOffice(missing).office; }});
         window.FileListBox1->selectEverything();
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));

@@ -38,14 +38,16 @@ namespace {
 
 // Starts argv in a session of its own with the output in `outPath`, HOME set to
 // `home` when given. Only async-signal-safe calls between fork and exec.
-pid_t start(const std::vector<std::string>& argv, const std::string& outPath, const std::string& home) {
+pid_t start(const std::vector<std::string>& argv, const std::string& outPath,
+            const std::string& home) {
     std::vector<char*> args;
     for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
     args.push_back(nullptr);
     const std::string homeSetting = "HOME=" + home;
     std::vector<char*> environment;
     for (char** variable = environ; *variable != nullptr; ++variable) {
-        if (home.empty() || std::string_view(*variable).substr(0, 5) != "HOME=") environment.push_back(*variable);
+        if (home.empty() || std::string_view(*variable).substr(0, 5) != "HOME=")
+            environment.push_back(*variable);
     }
     if (!home.empty()) environment.push_back(const_cast<char*>(homeSetting.c_str()));
     environment.push_back(nullptr);
@@ -133,7 +135,8 @@ int killOfficesNaming(const std::string& marker, int signal) {
 
 HeadlessOffice::HeadlessOffice() : pipe_(uniquePipe()) {
     std::vector<std::string> argv{kLauncher};
-    for (const std::string& argument : privateOfficeArguments(folder_.path())) argv.push_back(argument);
+    for (const std::string& argument : privateOfficeArguments(folder_.path()))
+        argv.push_back(argument);
     argv.push_back("--accept=pipe,name=" + pipe_ + ";urp;StarOffice.ComponentContext");
     for (const char* flag : {"--nologo", "--norestore", "--nodefault"}) argv.push_back(flag);
     pid_ = start(argv, folder_ / "office-output", folder_.path());

@@ -35,7 +35,8 @@ TEST(CalcOptions, MisusesAreUsageErrors) {
         std::string reason;
     };
     const std::vector<Case> cases = {
-        {{"--calc", "--output", "o.xlsx", "a.txt"}, "Параметры --calc и --output исключают друг друга"},
+        {{"--calc", "--output", "o.xlsx", "a.txt"},
+         "Параметры --calc и --output исключают друг друга"},
         {{"--output", "o.xlsx", "--connect", "pipe,name=x", "a.txt"},
          "Параметр --connect действует только вместе с --calc"},
         {{"--calc", "--connect=", "a.txt"}, "Не указано соединение (--connect)"},
