@@ -170,12 +170,12 @@ void CalcSheet::failWith(const std::string& message) {
 // Why calls fail: the office stopped answering, went away, or the document was
 // closed; empty when all three are fine.
 std::string CalcSheet::explainDisposal() {
+    // Asking the office may itself run into the watchdog: ask first, then look.
+    const bool answers = !connection_.cutByWatchdog() && connection_.answers();
     if (connection_.cutByWatchdog()) {
         return "LibreOffice не отвечает; связь с ним прервана, построение сводки остановлено";
     }
-    if (!connection_.answers()) {
-        return "Связь с LibreOffice потеряна: программа закрыта или завершилась аварийно";
-    }
+    if (!answers) return "Связь с LibreOffice потеряна: программа закрыта или завершилась аварийно";
     if (modifiable_.is()) {
         try {
             connection_.guarded([&] { modifiable_->isModified(); });

@@ -222,6 +222,22 @@ TEST_F(LiveCalc, AFailedFileLeavesEverythingWrittenBeforeItInTheDocument) {
     EXPECT_EQ(rows.out, "29\n");  // rows 5 to 29: the 25 files before it, nothing after
 }
 
+TEST_F(LiveCalc, TheSheetGrowsWhileTheRunGoes) {
+    const Scratch scratch;
+    const std::string folder = resultFolder(scratch, 300);
+    const Text title = u"Рост " + fromUtf8(office_->pipe());
+    const auto office = liveOffice(office_->options());
+    TestWindow window(folder, title);
+    std::string rowsSeen;
+    window.onFile = [&](int index) {
+        // A pause longer than the send interval: the next cell sends all held rows.
+        if (index == 150) std::this_thread::sleep_for(150ms);
+        if (index == 151) rowsSeen = calcDocument({"rows", office_->pipe(), toUtf8(title)}).out;
+    };
+    ASSERT_TRUE(runLive(window, *office).succeeded);
+    EXPECT_EQ(rowsSeen, "155\n");  // files 0 to 149 in rows 5 to 154, and row 155 begun
+}
+
 TEST_F(LiveCalc, ClosingTheDocumentMidFillEndsTheRunAndTheNextRunWorks) {
     const Scratch scratch;
     const std::string folder = resultFolder(scratch, 300);
