@@ -116,16 +116,28 @@ std::string failureOf(const RunOutcome& outcome) {
 }
 
 // One office for the tests that leave it running.
+// Without an office every test fails, saying why.
 class LiveCalc : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() { office_ = new HeadlessOffice; }
+    static void SetUpTestSuite() {
+        try {
+            office_ = new HeadlessOffice;
+        } catch (const std::exception& failure) {
+            startFailure_ = failure.what();
+        }
+    }
     static void TearDownTestSuite() {
         delete office_;
         office_ = nullptr;
     }
+    void SetUp() override {
+        if (office_ == nullptr) GTEST_FAIL() << startFailure_;
+    }
     static HeadlessOffice* office_;
+    static std::string startFailure_;
 };
 HeadlessOffice* LiveCalc::office_ = nullptr;
+std::string LiveCalc::startFailure_;
 
 TEST_F(LiveCalc, SamplesAgreeCellForCellWithTheXlsxTarget) {
     const auto office = liveOffice(office_->options());
