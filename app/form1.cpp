@@ -76,7 +76,8 @@ Form1::Form1(DialogSeam& dialogs, WindowSetup setup, QWidget* parent)
       documentsFolder_(std::move(setup.documentsFolder)),
       programFolder_(setup.programFolder.isEmpty() ? QCoreApplication::applicationDirPath()
                                                    : std::move(setup.programFolder)),
-      makeOffice_(setup.makeOffice ? std::move(setup.makeOffice) : newFileOffice) {
+      makeOffice_(setup.makeOffice ? std::move(setup.makeOffice) : newFileOffice),
+      makeLiveOffice_(std::move(setup.makeLiveOffice)) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QString::fromUtf8(kApplicationTitle));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -230,6 +231,7 @@ void Form1::closeWindow() { closeRequested_ = true; }
 
 void Form1::LbButton3Click() {
     closeRequested_ = false;
+    if (runInLiveOffice()) return;
     if (!office_) office_ = makeOffice_([this] { return newWorkbookPath(); });
     const RunOutcome outcome = runAndSave(*this, *office_);
     // The messages come first, on top: the workbook opens only once they are read.
@@ -245,6 +247,25 @@ void Form1::LbButton3Click() {
     // Only a summary that is saved and open in front of the user lets the window go;
     // otherwise it stays, so that the run can be repeated or the file found.
     if (outcome.succeeded && closeRequested_ && opened) close();
+}
+
+bool Form1::runInLiveOffice() {
+    if (!liveOfficeAsked_) {
+        liveOfficeAsked_ = true;
+        if (makeLiveOffice_) liveOffice_ = makeLiveOffice_();
+    }
+    if (!liveOffice_) return false;
+    const RunOutcome outcome = runLive(*this, *liveOffice_);
+    if (!outcome.succeeded) {
+        // The office's window came to the front with the document: come back above it.
+        raise();
+        activateWindow();
+    }
+    for (const std::string* text : {&outcome.errorText, &outcome.saveErrorText}) {
+        if (!text->empty()) dialogs_.showError(this, QString::fromStdString(*text));
+    }
+    if (outcome.succeeded && closeRequested_) close();
+    return true;
 }
 
 void Form1::LbButton2Click() { close(); }

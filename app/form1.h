@@ -13,6 +13,7 @@
 
 #include "app/volumes.h"
 #include "run/analysis_run.h"
+#include "summary/live_office.h"
 #include "summary/xlsx_file_office.h"
 
 class QAction;
@@ -28,6 +29,8 @@ class FileListBox;
 class LbButton;
 
 using OfficeFactory = std::function<std::unique_ptr<XlsxFileOffice>(XlsxFileOffice::PathChooser)>;
+// The live office, or nothing when it cannot be had (then the .xlsx office serves).
+using LiveOfficeFactory = std::function<std::unique_ptr<LiveOffice>()>;
 
 // What the window takes from its surroundings; an empty field means the real thing.
 struct WindowSetup {
@@ -35,6 +38,9 @@ struct WindowSetup {
     QString documentsFolder;   // where workbooks go; empty: the user's documents folder
     QString programFolder;     // where the help is looked for; empty: the program's folder
     OfficeFactory makeOffice;  // empty: an .xlsx file office
+    // Asked once, at the first run; empty: none, the .xlsx office only (the program
+    // itself gives the plugin's live office, summary/live_office.h).
+    LiveOfficeFactory makeLiveOffice = {};
 };
 
 class Form1 : public QWidget, public RunWindow {
@@ -82,6 +88,9 @@ class Form1 : public QWidget, public RunWindow {
     void createControls();
     void placeControls();
     void chooseVolume(int index);
+    // The run in the live office when there is one (true then): the summary stays
+    // open there; a failure's dialog comes up above the office's window.
+    bool runInLiveOffice();
     std::string newWorkbookPath();
     // Opens a saved workbook; false (and the user told where it is) when that failed.
     bool openWorkbook(const std::string& path);
@@ -91,6 +100,9 @@ class Form1 : public QWidget, public RunWindow {
     QString programFolder_;
     OfficeFactory makeOffice_;
     std::unique_ptr<XlsxFileOffice> office_;
+    LiveOfficeFactory makeLiveOffice_;
+    std::unique_ptr<LiveOffice> liveOffice_;  // the connection lives as long as the window
+    bool liveOfficeAsked_ = false;
     double scale_ = 1.0;
 
     std::vector<Volume> volumes_;

@@ -1,5 +1,5 @@
 // Verdaxo: the window program. It starts in its working folder and ends when the
-// window closes.
+// window closes (letting LibreOffice go with the summary open in it).
 
 #include <QApplication>
 
@@ -15,7 +15,10 @@ int main(int argc, char* argv[]) {
     verdaxo::cleanUpOnInterrupt(verdaxo::InterruptEnd::EndBySignal);
 
     verdaxo::WidgetDialogs dialogs;
-    verdaxo::Form1 window(dialogs);
+    verdaxo::WindowSetup setup;
+    // The summary goes live into LibreOffice Calc where it can; else into an .xlsx file.
+    setup.makeLiveOffice = [] { return verdaxo::loadLiveOffice().office; };
+    verdaxo::Form1 window(dialogs, std::move(setup));
     window.show();
     return application.exec();
 }

@@ -12,7 +12,8 @@ namespace {
 const std::string kSynopsis =
     "Использование:\n"
     "  verdaxo-cli [--title ТЕКСТ] --output СВОДКА.xlsx ФАЙЛ...\n"
-    "  verdaxo-cli [--title ТЕКСТ] --output СВОДКА.xlsx --folder ПАПКА\n";
+    "  verdaxo-cli [--title ТЕКСТ] --output СВОДКА.xlsx --folder ПАПКА\n"
+    "  verdaxo-cli [--title ТЕКСТ] --calc [--connect СОЕДИНЕНИЕ] (ФАЙЛ... | --folder ПАПКА)\n";
 
 std::string withoutTrailingSeparators(const std::string& folder) {
     const auto end = folder.find_last_not_of('/');
@@ -48,6 +49,13 @@ const std::string& usageText() {
         "  -o, --output ФАЙЛ    куда сохранить книгу .xlsx; «-» - в стандартный вывод\n"
         "                       (в канал или файл, не на терминал)\n"
         "  -f, --folder ПАПКА   взять все файлы *.txt папки в порядке алфавита\n"
+        "  --calc               заполнить новый документ LibreOffice Calc у вас на\n"
+        "                       глазах и оставить его открытым, не сохраняя (вместо\n"
+        "                       --output)\n"
+        "  --connect СОЕДИНЕНИЕ с --calc: офис, ожидающий по этому соединению UNO\n"
+        "                       (pipe,name=ИМЯ или socket,host=УЗЕЛ,port=ПОРТ); без\n"
+        "                       него используется запущенный LibreOffice или\n"
+        "                       запускается новый\n"
         "  ФАЙЛ...              файлы результатов, в заданном порядке\n"
         "  -h, --help           эта справка\n"
         "  -V, --version        версия программы\n"
@@ -89,6 +97,10 @@ CliOptions parseCliArguments(const std::vector<std::string>& arguments) {
             optionsOver = true;
             continue;
         }
+        if (argument == "--calc") {
+            options.calc = true;
+            continue;
+        }
         const auto equals = argument.find('=');
         std::string name = argument.substr(0, equals);
         std::optional<std::string> attached;
@@ -108,6 +120,8 @@ CliOptions parseCliArguments(const std::vector<std::string>& arguments) {
             target = &output;
         } else if (name == "--folder") {
             target = &options.folder;
+        } else if (name == "--connect") {
+            target = &options.connect;
         } else {
             throw UsageError("Неизвестный параметр: " + localeToUtf8(name));
         }
@@ -120,8 +134,19 @@ CliOptions parseCliArguments(const std::vector<std::string>& arguments) {
         }
     }
 
-    if (!output || output->empty()) throw UsageError("Не указан файл сводки (--output)");
-    options.output = *output;
+    if (options.calc && output) {
+        throw UsageError("Параметры --calc и --output исключают друг друга");
+    }
+    if (options.connect && !options.calc) {
+        throw UsageError("Параметр --connect действует только вместе с --calc");
+    }
+    if (options.connect && options.connect->empty()) {
+        throw UsageError("Не указано соединение (--connect)");
+    }
+    if (!options.calc) {
+        if (!output || output->empty()) throw UsageError("Не указан файл сводки (--output)");
+        options.output = *output;
+    }
     if (options.folder && !options.files.empty()) {
         throw UsageError(
             "Укажите либо файлы результатов, либо папку (--folder), но не то и другое");

@@ -2,6 +2,7 @@
 // The command line of verdaxo-cli:
 //   verdaxo-cli [--title TEXT] --output OUT.xlsx FILE...
 //   verdaxo-cli [--title TEXT] --output OUT.xlsx --folder DIR
+//   verdaxo-cli [--title TEXT] --calc [--connect CONNECTION] (FILE... | --folder DIR)
 // Short forms: -t, -o, -f (the value next or attached: -oOUT.xlsx), -h, -V. Long
 // options also take the form --name=value; "--" ends the options, so that a file name
 // may begin with "-". --help or --version anywhere before "--" asks for that text (the
@@ -19,9 +20,14 @@ struct CliOptions {
     bool help = false;
     bool version = false;
     std::optional<std::string> title;   // UTF-8, decoded from the locale's charset
-    std::string output;                 // target .xlsx path
+    std::string output;                 // target .xlsx path; empty with --calc
     std::optional<std::string> folder;  // --folder, trailing "/" removed except at the root
     std::vector<std::string> files;     // FILE... in the order given
+
+    // --calc: a live LibreOffice Calc document instead of the file; --connect: the UNO
+    // connection of the office to fill it in.
+    bool calc = false;
+    std::optional<std::string> connect;
 };
 
 // A command line that does not fit the forms above; what() is the Russian reason.

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <exception>
+#include <memory>
 
 #include "cli/cli_options.h"
 #include "cli/cli_window.h"
@@ -15,6 +16,7 @@
 #include "run/partial_summary_note.h"
 #include "run/result_folder.h"
 #include "run/run_and_save.h"
+#include "summary/live_office.h"
 #include "summary/xlsx_file_office.h"
 
 namespace verdaxo {
@@ -78,12 +80,29 @@ int buildSummary(const CliOptions& options, std::ostream& err, bool progressShow
         }
     }
 
+    std::unique_ptr<LiveOffice> liveOffice;
+    if (options.calc) {
+        LiveOfficeSetup setup;
+        setup.options.connection = options.connect.value_or("");
+        LiveOfficeLoad load = loadLiveOffice(setup);
+        if (!load.office) {
+            reportLine(err, errorDialogText(load.whyNot));
+            return kFailed;
+        }
+        liveOffice = std::move(load.office);
+    }
+
     ProgressLine progress(err, progressShown);
     CliWindow window(options.title, folderText, std::move(entries), progress);
-    XlsxFileOffice office(
-        [&options] { return options.output; },
-        toStandardOutput ? SavePolicy::StandardOutput : SavePolicy::ReplaceWhenComplete);
-    const RunOutcome outcome = runAndSave(window, office);
+    RunOutcome outcome;
+    if (liveOffice) {
+        outcome = runLive(window, *liveOffice);
+    } else {
+        XlsxFileOffice office(
+            [&options] { return options.output; },
+            toStandardOutput ? SavePolicy::StandardOutput : SavePolicy::ReplaceWhenComplete);
+        outcome = runAndSave(window, office);
+    }
     progress.finish();
 
     if (!outcome.errorText.empty()) {

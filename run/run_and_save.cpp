@@ -44,4 +44,16 @@ RunOutcome runAndSave(RunWindow& window, XlsxFileOffice& office) {
     return outcome;
 }
 
+RunOutcome runLive(RunWindow& window, LiveOffice& office) {
+    RunOutcome outcome;
+    outcome.errorText = failureText([&] {
+        SummarySheet sheet(office);
+        runAnalysis(window, sheet);
+    });
+    outcome.saveErrorText = failureText([&] { office.finishWorkbook(); });
+    if (outcome.saveErrorText == outcome.errorText) outcome.saveErrorText.clear();
+    outcome.succeeded = outcome.errorText.empty() && outcome.saveErrorText.empty();
+    return outcome;
+}
+
 }  // namespace verdaxo

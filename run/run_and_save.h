@@ -7,6 +7,7 @@
 #include <string>
 
 #include "run/analysis_run.h"
+#include "summary/live_office.h"
 #include "summary/xlsx_file_office.h"
 
 namespace verdaxo {
@@ -25,5 +26,11 @@ struct RunOutcome {
 };
 
 RunOutcome runAndSave(RunWindow& window, XlsxFileOffice& office);
+
+// One run into the live office, as runAndSave: then everything still held back is
+// sent to the document (whether the run succeeded or not), and its failure, if any
+// other than the run's own, is the save's. Nothing is ever saved: savedPath stays
+// empty and the document stays open.
+RunOutcome runLive(RunWindow& window, LiveOffice& office);
 
 }  // namespace verdaxo

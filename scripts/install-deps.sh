@@ -9,7 +9,7 @@ packages=(
     qt6-base-dev libgl-dev fonts-liberation fonts-crosextra-carlito xdg-utils
     libxlsxwriter-dev zlib1g-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    python3 python3-openpyxl
+    python3 python3-openpyxl python3-uno
     libreoffice-calc libreoffice-dev
     locales qt6-translations-l10n
     libxml2-dev poppler-utils

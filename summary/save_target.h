@@ -26,6 +26,7 @@
 
 #include "results/failure.h"
 #include "summary/pending_files.h"
+#include "summary/system_reason.h"
 
 namespace verdaxo {
 
@@ -85,7 +86,5 @@ class SaveTarget {
 std::string saveFailureMessage(const std::string& path, const std::string& reason);
 // "Не удалось вывести сводку в стандартный вывод: reason".
 std::string standardOutputFailureMessage(const std::string& reason);
-// The reason for a system error code, in Russian where it is a common one.
-std::string systemReason(int errorCode);
 
 }  // namespace verdaxo

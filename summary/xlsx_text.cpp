@@ -22,8 +22,9 @@ bool startsEscape(TextView text, std::size_t at) {
     return true;
 }
 
-// Drops what XML cannot carry, or readers decode differently.
-Text xmlSafe(TextView text) {
+}  // namespace
+
+Text readableCellText(TextView text) {
     Text safe;
     safe.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -41,12 +42,10 @@ Text xmlSafe(TextView text) {
     return safe;
 }
 
-}  // namespace
-
-std::string xlsxPlainText(TextView text) { return toUtf8(xmlSafe(text)); }
+std::string xlsxPlainText(TextView text) { return toUtf8(readableCellText(text)); }
 
 std::string xlsxCellText(TextView text) {
-    const Text safe = xmlSafe(text);
+    const Text safe = readableCellText(text);
     Text escaped;
     std::size_t room = safe.size() < kCellTextLimit ? kCellTextLimit - safe.size() : 0;
     for (std::size_t i = 0; i < safe.size(); ++i) {

@@ -7,14 +7,17 @@
 
 namespace verdaxo {
 
+// A cell text with the characters that readers decode differently, or cannot carry
+// at all, replaced by U+FFFD: control characters other than tab and line feed,
+// U+FFFE, U+FFFF and unpaired surrogates. Every office of ours stores this form.
+Text readableCellText(TextView text);
+
 // The UTF-8 of a text for any other part of the file (document properties, sheet
-// name, page footer): characters XML cannot carry become U+FFFD, as below.
+// name, page footer): characters XML cannot carry become U+FFFD, as readableCellText() does.
 std::string xlsxPlainText(TextView text);
 
 // The UTF-8 of a cell text (at most kCellTextLimit characters) for the file:
-// - characters XML cannot carry, or that readers decode differently (control
-//   characters other than tab and line feed, U+FFFE, U+FFFF, unpaired surrogates),
-//   become U+FFFD;
+// - the characters that readableCellText() replaces become U+FFFD;
 // - a literal "_xHHHH_" would be decoded by readers as the character HHHH, so its
 //   "_" is written as the escape "_x005F_" (as long as the text stays within the
 //   cell limit).

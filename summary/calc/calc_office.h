@@ -1,0 +1,31 @@
+#pragma once
+// The live office in LibreOffice Calc: one connection for the life of the object,
+// a new document per workbook.
+
+#include <memory>
+
+#include "summary/calc/calc_sheet.h"
+#include "summary/calc/office_connection.h"
+#include "summary/live_office.h"
+
+namespace verdaxo {
+
+class CalcOffice : public LiveOffice {
+  public:
+    explicit CalcOffice(LiveOfficeOptions options);
+    ~CalcOffice() override;  // lets the office go; it keeps running with its documents
+
+    // Connects (attaching to the office or starting it) when there is no live
+    // connection; the window appears with the document.
+    void show() override;
+    // Sends what the previous workbook still holds, then opens a new document,
+    // connecting anew when the connection has died.
+    OfficeSheet& addWorkbook() override;
+    void finishWorkbook() override;
+
+  private:
+    OfficeConnection connection_;
+    std::unique_ptr<CalcSheet> current_;
+};
+
+}  // namespace verdaxo

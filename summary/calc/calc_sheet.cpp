@@ -1,0 +1,581 @@
+#include "summary/calc/calc_sheet.h"
+
+#include <algorithm>
+#include <cmath>
+#include <com/sun/star/awt/FontDescriptor.hpp>
+#include <com/sun/star/awt/FontWeight.hpp>
+#include <com/sun/star/awt/Size.hpp>
+#include <com/sun/star/awt/Toolkit.hpp>
+#include <com/sun/star/awt/XDevice.hpp>
+#include <com/sun/star/awt/XFont.hpp>
+#include <com/sun/star/awt/XTopWindow.hpp>
+#include <com/sun/star/awt/XWindow.hpp>
+#include <com/sun/star/beans/PropertyValue.hpp>
+#include <com/sun/star/beans/XPropertySet.hpp>
+#include <com/sun/star/container/XIndexAccess.hpp>
+#include <com/sun/star/container/XNameAccess.hpp>
+#include <com/sun/star/container/XNamed.hpp>
+#include <com/sun/star/document/XDocumentProperties.hpp>
+#include <com/sun/star/document/XDocumentPropertiesSupplier.hpp>
+#include <com/sun/star/frame/Desktop.hpp>
+#include <com/sun/star/frame/XController.hpp>
+#include <com/sun/star/frame/XFrame.hpp>
+#include <com/sun/star/frame/XModel.hpp>
+#include <com/sun/star/frame/XTitle.hpp>
+#include <com/sun/star/lang/DisposedException.hpp>
+#include <com/sun/star/lang/Locale.hpp>
+#include <com/sun/star/lang/XMultiServiceFactory.hpp>
+#include <com/sun/star/sheet/CellFlags.hpp>
+#include <com/sun/star/sheet/XCellRangeData.hpp>
+#include <com/sun/star/sheet/XHeaderFooterContent.hpp>
+#include <com/sun/star/sheet/XPrintAreas.hpp>
+#include <com/sun/star/sheet/XSheetOperation.hpp>
+#include <com/sun/star/sheet/XUnnamedDatabaseRanges.hpp>
+#include <com/sun/star/sheet/XViewFreezable.hpp>
+#include <com/sun/star/style/XStyleFamiliesSupplier.hpp>
+#include <com/sun/star/table/CellRangeAddress.hpp>
+#include <com/sun/star/table/XCell.hpp>
+#include <com/sun/star/table/XCellRange.hpp>
+#include <com/sun/star/table/XColumnRowRange.hpp>
+#include <com/sun/star/table/XTableColumns.hpp>
+#include <com/sun/star/text/XText.hpp>
+#include <com/sun/star/text/XTextContent.hpp>
+#include <com/sun/star/uno/RuntimeException.hpp>
+#include <com/sun/star/util/DateTime.hpp>
+#include <com/sun/star/util/XNumberFormats.hpp>
+#include <com/sun/star/util/XNumberFormatsSupplier.hpp>
+#include <ctime>
+
+#include "summary/average_formula.h"
+#include "summary/calc/uno_text.h"
+#include "summary/print_layout.h"
+#include "summary/sheet_limits.h"
+#include "summary/typed_input.h"
+#include "summary/xlsx_text.h"
+
+namespace verdaxo {
+
+namespace uno = css::uno;
+using css::beans::XPropertySet;
+using css::uno::Any;
+using css::uno::Reference;
+using css::uno::Sequence;
+using css::uno::UNO_QUERY_THROW;
+
+namespace {
+
+constexpr char kGenerator[] = "Verdaxo";
+
+Reference<XPropertySet> properties(const Reference<uno::XInterface>& object) {
+    return Reference<XPropertySet>(object, UNO_QUERY_THROW);
+}
+
+css::table::CellRangeAddress address(const CellRange& range) {
+    css::table::CellRangeAddress result;
+    result.Sheet = 0;
+    result.StartColumn = range.firstColumn - 1;
+    result.StartRow = range.firstRow - 1;
+    result.EndColumn = range.lastColumn - 1;
+    result.EndRow = range.lastRow - 1;
+    return result;
+}
+
+sal_Int32 hundredthsOfMillimetre(double millimetres) {
+    return static_cast<sal_Int32>(std::lround(millimetres * 100));
+}
+
+css::util::DateTime now() {
+    const std::time_t seconds = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    css::util::DateTime result;
+    result.Year = static_cast<sal_Int16>(local.tm_year + 1900);
+    result.Month = static_cast<sal_uInt16>(local.tm_mon + 1);
+    result.Day = static_cast<sal_uInt16>(local.tm_mday);
+    result.Hours = static_cast<sal_uInt16>(local.tm_hour);
+    result.Minutes = static_cast<sal_uInt16>(local.tm_min);
+    result.Seconds = static_cast<sal_uInt16>(std::min(local.tm_sec, 59));
+    return result;
+}
+
+// A text ready for a cell: what every office of ours shows for it.
+OUString cellText(TextView text) { return toUno(readableCellText(text)); }
+
+}  // namespace
+
+CalcSheet::CalcSheet(OfficeConnection& connection) : connection_(connection) {
+    const Reference<uno::XComponentContext> context = connection_.context();
+    run([&] {
+        const Reference<css::frame::XDesktop2> desktop = css::frame::Desktop::create(context);
+        const Reference<css::lang::XComponent> component = desktop->loadComponentFromURL(
+            "private:factory/scalc", "_blank", 0, Sequence<css::beans::PropertyValue>());
+        document_.set(component, UNO_QUERY_THROW);
+        modifiable_.set(component, UNO_QUERY_THROW);
+        const Reference<css::container::XIndexAccess> sheets(document_->getSheets(),
+                                                             UNO_QUERY_THROW);
+        sheet_.set(sheets->getByIndex(0), UNO_QUERY_THROW);
+        // Brought to the front, where the user sees it grow.
+        const Reference<css::frame::XModel> model(component, UNO_QUERY_THROW);
+        if (const auto controller = model->getCurrentController(); controller.is()) {
+            if (const auto frame = controller->getFrame(); frame.is()) {
+                const Reference<css::awt::XWindow> window = frame->getContainerWindow();
+                if (window.is()) {
+                    window->setVisible(true);
+                    if (Reference<css::awt::XTopWindow> top(window, uno::UNO_QUERY); top.is()) {
+                        top->toFront();
+                    }
+                }
+            }
+        }
+    });
+    // lastSend_ starts long ago: the first cell (the heading) is sent at once.
+}
+
+template <typename Step>
+void CalcSheet::run(Step&& step) {
+    if (failure_) throw Failure(*failure_);
+    try {
+        connection_.guarded(step);
+    } catch (const Failure& failure) {
+        failure_ = failure.what();
+        throw;
+    } catch (const css::lang::DisposedException&) {
+        failWith(explainDisposal());
+    } catch (const uno::RuntimeException& failure) {
+        // A closed document answers with plain runtime errors, or none at all.
+        const std::string why = explainDisposal();
+        failWith(why.empty() ? unoToUtf8(failure.Message) : why);
+    } catch (const uno::Exception& failure) {
+        std::string message = unoToUtf8(failure.Message);
+        if (message.empty()) message = "Ошибка LibreOffice";
+        failWith(message);
+    }
+}
+
+void CalcSheet::failWith(const std::string& message) {
+    failure_ = message.empty() ? std::string("Ошибка LibreOffice") : message;
+    throw Failure(*failure_);
+}
+
+// Why calls fail: the office stopped answering, went away, or the document was
+// closed; empty when all three are fine.
+std::string CalcSheet::explainDisposal() {
+    // Asking the office may itself run into the watchdog: ask first, then look.
+    const bool answers = !connection_.cutByWatchdog() && connection_.answers();
+    if (connection_.cutByWatchdog()) {
+        return "LibreOffice не отвечает; связь с ним прервана, построение сводки остановлено";
+    }
+    if (!answers) return "Связь с LibreOffice потеряна: программа закрыта или завершилась аварийно";
+    if (modifiable_.is()) {
+        try {
+            connection_.guarded([&] { modifiable_->isModified(); });
+        } catch (const uno::Exception&) {
+            return "Документ сводки закрыт в LibreOffice; построение сводки остановлено";
+        }
+    }
+    return {};
+}
+
+void CalcSheet::checkDocumentAlive() {
+    // Cells of a closed document take writes without a word: ask the document.
+    modifiable_->isModified();
+}
+
+void CalcSheet::setCellInput(int row, int column, const Text& text) {
+    checkInsideSheet(row, column);
+    const CellInput input = typedInput(text);
+    Cell cell;
+    switch (input.kind) {
+        case CellInput::Kind::Empty:
+            break;
+        case CellInput::Kind::Number:
+            cell.kind = Cell::Kind::Number;
+            cell.number = input.number;
+            break;
+        case CellInput::Kind::Text:
+            cell.kind = Cell::Kind::Text;
+            cell.text = cellText(input.text);
+            break;
+    }
+    put(row, column, std::move(cell));
+}
+
+void CalcSheet::setCellFormulaLocal(int row, int column, const Text& formula) {
+    checkInsideSheet(row, column);
+    Cell cell;
+    cell.kind = Cell::Kind::Formula;
+    cell.text = fromUtf8ToUno("=" + invariantFormula(parseLocalFormula(formula)));
+    put(row, column, std::move(cell));
+}
+
+void CalcSheet::setCellFontSize(int row, int column, int points) {
+    checkInsideSheet(row, column);
+    format(row, column, Format::FontSize, points);
+}
+
+void CalcSheet::setCellBold(int row, int column) {
+    checkInsideSheet(row, column);
+    format(row, column, Format::Bold, 0);
+}
+
+void CalcSheet::setCellNumberFormat(int row, int column, const Text& formatCode) {
+    checkInsideSheet(row, column);
+    format(row, column, Format::NumberFormat, numberFormatKey(formatCode));
+}
+
+int CalcSheet::numberFormatKey(const Text& formatCode) {
+    const auto known = numberFormats_.find(formatCode);
+    if (known != numberFormats_.end()) return known->second;
+    int key = 0;
+    run([&] {
+        const Reference<css::util::XNumberFormatsSupplier> supplier(document_, UNO_QUERY_THROW);
+        const Reference<css::util::XNumberFormats> formats = supplier->getNumberFormats();
+        // Codes are in the invariant syntax whatever the office's language.
+        const css::lang::Locale english("en", "US", "");
+        const OUString code = toUno(formatCode);
+        key = formats->queryKey(code, english, false);
+        if (key < 0) key = formats->addNew(code, english);
+    });
+    numberFormats_[formatCode] = key;
+    return key;
+}
+
+void CalcSheet::put(int row, int column, Cell cell) {
+    if (failure_) throw Failure(*failure_);
+    if (row < firstHeldRow_) {
+        // A row already sent and let go: written on its own, after what is held.
+        send();
+        run([&] { sendCellsDirectly(row, column, cell); });
+        return;
+    }
+    held_[row][column] = std::move(cell);
+    sendIfDue();
+}
+
+void CalcSheet::format(int row, int column, Format format, int value) {
+    if (failure_) throw Failure(*failure_);
+    formats_.push_back({row, column, format, value});
+    sendIfDue();
+}
+
+void CalcSheet::sendIfDue() {
+    const LiveOfficeOptions& options = connection_.options();
+    const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - lastSend_);
+    if (waited >= options.sendInterval || held_.size() >= options.maxHeldRows) {
+        send();
+    }
+}
+
+void CalcSheet::sendCellsDirectly(int row, int column, const Cell& cell) {
+    const Reference<css::table::XCell> target = sheet_->getCellByPosition(column - 1, row - 1);
+    switch (cell.kind) {
+        case Cell::Kind::Empty:
+            Reference<css::sheet::XSheetOperation>(target, UNO_QUERY_THROW)
+                ->clearContents(css::sheet::CellFlags::VALUE | css::sheet::CellFlags::DATETIME |
+                                css::sheet::CellFlags::STRING | css::sheet::CellFlags::FORMULA);
+            break;
+        case Cell::Kind::Number:
+            target->setValue(cell.number);
+            break;
+        case Cell::Kind::Text:
+            Reference<css::text::XText>(target, UNO_QUERY_THROW)->setString(cell.text);
+            break;
+        case Cell::Kind::Formula:
+            target->setFormula(cell.text);
+            break;
+    }
+    checkDocumentAlive();
+}
+
+void CalcSheet::send() {
+    lastSend_ = std::chrono::steady_clock::now();
+    if (held_.empty() && formats_.empty()) return;
+    run([&] {
+        if (!held_.empty()) {
+            const int firstRow = held_.begin()->first;
+            const int lastRow = held_.rbegin()->first;
+            int firstColumn = kSheetColumns;
+            int lastColumn = 1;
+            for (const auto& [row, cells] : held_) {
+                if (cells.empty()) continue;
+                firstColumn = std::min(firstColumn, cells.begin()->first);
+                lastColumn = std::max(lastColumn, cells.rbegin()->first);
+            }
+            if (firstColumn > lastColumn) firstColumn = lastColumn;
+            // Empty texts leave cells empty; formulas follow in calls of their own
+            // (a data array never holds one: data never becomes a formula).
+            const auto width = lastColumn - firstColumn + 1;
+            Sequence<Sequence<Any>> values(lastRow - firstRow + 1);
+            auto* rows = values.getArray();
+            for (int row = firstRow; row <= lastRow; ++row) {
+                Sequence<Any>& line = rows[row - firstRow];
+                line.realloc(width);
+                auto* cells = line.getArray();
+                for (int i = 0; i < width; ++i) cells[i] <<= OUString();
+            }
+            std::vector<std::pair<std::pair<int, int>, OUString>> formulas;
+            for (const auto& [row, cells] : held_) {
+                auto* line = rows[row - firstRow].getArray();
+                for (const auto& [column, cell] : cells) {
+                    Any& value = line[column - firstColumn];
+                    switch (cell.kind) {
+                        case Cell::Kind::Empty:
+                            break;
+                        case Cell::Kind::Number:
+                            value <<= cell.number;
+                            break;
+                        case Cell::Kind::Text:
+                            value <<= cell.text;
+                            break;
+                        case Cell::Kind::Formula:
+                            formulas.push_back({{row, column}, cell.text});
+                            break;
+                    }
+                }
+            }
+            const Reference<css::table::XCellRange> block = sheet_->getCellRangeByPosition(
+                firstColumn - 1, firstRow - 1, lastColumn - 1, lastRow - 1);
+            Reference<css::sheet::XCellRangeData>(block, UNO_QUERY_THROW)->setDataArray(values);
+            for (const auto& [at, formula] : formulas) {
+                sheet_->getCellByPosition(at.second - 1, at.first - 1)->setFormula(formula);
+            }
+            // The last row may still get cells: it stays held (and is sent whole again).
+            const auto last = std::prev(held_.end());
+            held_.erase(held_.begin(), last);
+            firstHeldRow_ = lastRow;
+        }
+        sendFormats();
+        checkDocumentAlive();
+    });
+}
+
+// The held formats, each kind and value as few rectangles as the cells allow.
+void CalcSheet::sendFormats() {
+    if (formats_.empty()) return;
+    std::sort(formats_.begin(), formats_.end(), [](const FormatRequest& a, const FormatRequest& b) {
+        return std::tie(a.format, a.value, a.column, a.row) <
+               std::tie(b.format, b.value, b.column, b.row);
+    });
+    struct Rectangle {
+        Format format;
+        int value;
+        CellRange range;
+    };
+    // Runs of rows within one column first, then equal runs of neighbouring columns.
+    std::vector<Rectangle> runs;
+    for (const FormatRequest& request : formats_) {
+        if (!runs.empty()) {
+            Rectangle& open = runs.back();
+            if (open.format == request.format && open.value == request.value &&
+                open.range.firstColumn == request.column && open.range.lastRow + 1 >= request.row) {
+                open.range.lastRow = std::max(open.range.lastRow, request.row);
+                continue;
+            }
+        }
+        runs.push_back({request.format,
+                        request.value,
+                        {request.row, request.column, request.row, request.column}});
+    }
+    std::vector<Rectangle> rectangles;
+    for (const Rectangle& run : runs) {
+        if (!rectangles.empty()) {
+            Rectangle& open = rectangles.back();
+            if (open.format == run.format && open.value == run.value &&
+                open.range.lastColumn + 1 == run.range.firstColumn &&
+                open.range.firstRow == run.range.firstRow &&
+                open.range.lastRow == run.range.lastRow) {
+                open.range.lastColumn = run.range.firstColumn;
+                continue;
+            }
+        }
+        rectangles.push_back(run);
+    }
+    for (const Rectangle& rectangle : rectangles) {
+        const CellRange& range = rectangle.range;
+        const Reference<XPropertySet> target = properties(sheet_->getCellRangeByPosition(
+            range.firstColumn - 1, range.firstRow - 1, range.lastColumn - 1, range.lastRow - 1));
+        switch (rectangle.format) {
+            case Format::Bold:
+                target->setPropertyValue("CharWeight", Any(css::awt::FontWeight::BOLD));
+                break;
+            case Format::FontSize:
+                target->setPropertyValue("CharHeight", Any(static_cast<float>(rectangle.value)));
+                break;
+            case Format::NumberFormat:
+                target->setPropertyValue("NumberFormat",
+                                         Any(static_cast<sal_Int32>(rectangle.value)));
+                break;
+        }
+    }
+    formats_.clear();
+}
+
+void CalcSheet::setAllColumnsWidth(int width) {
+    send();
+    run([&] {
+        // The width of a digit of the standard font, measured by the office: the
+        // widest of the ten at a large size, scaled to the font's size in points.
+        const Reference<css::style::XStyleFamiliesSupplier> styles(document_, UNO_QUERY_THROW);
+        const Reference<css::container::XNameAccess> cellStyles(
+            styles->getStyleFamilies()->getByName("CellStyles"), UNO_QUERY_THROW);
+        const Reference<XPropertySet> standard(cellStyles->getByName("Default"), UNO_QUERY_THROW);
+        OUString fontName;
+        float points = 10;
+        standard->getPropertyValue("CharFontName") >>= fontName;
+        standard->getPropertyValue("CharHeight") >>= points;
+
+        constexpr sal_Int16 kMeasuringHeight = 1000;
+        const Reference<css::awt::XToolkit2> toolkit =
+            css::awt::Toolkit::create(connection_.context());
+        const Reference<css::awt::XDevice> device = toolkit->createScreenCompatibleDevice(1, 1);
+        css::awt::FontDescriptor descriptor;
+        descriptor.Name = fontName;
+        descriptor.Height = kMeasuringHeight;
+        const Reference<css::awt::XFont> font = device->getFont(descriptor);
+        const Sequence<sal_Int16> digits = font->getCharWidths(u'0', u'9');
+        sal_Int16 widest = 0;
+        for (const sal_Int16 digit : digits) widest = std::max(widest, digit);
+        const double digitPoints = points * widest / kMeasuringHeight;
+        const double millimetres = width * digitPoints * 25.4 / 72;
+
+        const Reference<css::table::XColumnRowRange> all(sheet_, UNO_QUERY_THROW);
+        properties(all->getColumns())
+            ->setPropertyValue("Width", Any(hundredthsOfMillimetre(millimetres)));
+    });
+}
+
+void CalcSheet::setColumnWrap(int column, int /*width*/) {
+    checkInsideSheet(1, column);
+    send();
+    run([&] {
+        const Reference<css::table::XColumnRowRange> all(sheet_, UNO_QUERY_THROW);
+        const Reference<XPropertySet> target(all->getColumns()->getByIndex(column - 1),
+                                             UNO_QUERY_THROW);
+        target->setPropertyValue("IsTextWrapped", Any(true));
+    });
+}
+
+void CalcSheet::setSheetName(const Text& name) {
+    send();
+    run([&] { Reference<css::container::XNamed>(sheet_, UNO_QUERY_THROW)->setName(toUno(name)); });
+}
+
+void CalcSheet::setDocumentProperties(const DocumentProperties& properties) {
+    send();
+    run([&] {
+        const Reference<css::document::XDocumentPropertiesSupplier> supplier(document_,
+                                                                             UNO_QUERY_THROW);
+        const Reference<css::document::XDocumentProperties> target =
+            supplier->getDocumentProperties();
+        target->setTitle(toUno(properties.title));
+        target->setSubject(toUno(properties.subject));
+        target->setAuthor(toUno(properties.author));
+        target->setGenerator(kGenerator);
+        target->setCreationDate(now());
+        // The window's title, and the name Save As offers.
+        if (!properties.title.empty()) {
+            Reference<css::frame::XTitle>(document_, UNO_QUERY_THROW)
+                ->setTitle(toUno(properties.title));
+        }
+    });
+}
+
+void CalcSheet::freezeTopRows(int rows) {
+    send();
+    run([&] {
+        const Reference<css::frame::XModel> model(document_, UNO_QUERY_THROW);
+        const Reference<css::sheet::XViewFreezable> view(model->getCurrentController(),
+                                                         uno::UNO_QUERY);
+        if (view.is()) view->freezeAtPosition(0, rows);
+    });
+}
+
+void CalcSheet::setAutoFilter(const CellRange& range) {
+    checkInsideSheet(range.firstRow, range.firstColumn);
+    checkInsideSheet(range.lastRow, range.lastColumn);
+    send();
+    run([&] {
+        // The sheet's own unnamed range, as the menu command makes it.
+        const Reference<css::sheet::XUnnamedDatabaseRanges> ranges(
+            properties(document_)->getPropertyValue("UnnamedDatabaseRanges"), UNO_QUERY_THROW);
+        ranges->setByTable(address(range));
+        properties(Reference<uno::XInterface>(ranges->getByTable(0), UNO_QUERY_THROW))
+            ->setPropertyValue("AutoFilter", Any(true));
+    });
+}
+
+void CalcSheet::setPrintLayout(const PrintLayout& layout) {
+    send();
+    run([&] {
+        OUString styleName;
+        properties(sheet_)->getPropertyValue("PageStyle") >>= styleName;
+        const Reference<css::style::XStyleFamiliesSupplier> styles(document_, UNO_QUERY_THROW);
+        const Reference<css::container::XNameAccess> pageStyles(
+            styles->getStyleFamilies()->getByName("PageStyles"), UNO_QUERY_THROW);
+        const Reference<XPropertySet> page(pageStyles->getByName(styleName), UNO_QUERY_THROW);
+
+        constexpr sal_Int32 kA4Long = 29700;
+        constexpr sal_Int32 kA4Short = 21000;
+        page->setPropertyValue("IsLandscape", Any(kPrintLandscape));
+        page->setPropertyValue("Size", Any(kPrintLandscape ? css::awt::Size(kA4Long, kA4Short)
+                                                           : css::awt::Size(kA4Short, kA4Long)));
+        page->setPropertyValue("ScaleToPagesX", Any(static_cast<sal_Int16>(kPrintPagesWide)));
+        page->setPropertyValue("ScaleToPagesY", Any(static_cast<sal_Int16>(0)));
+        page->setPropertyValue("CenterHorizontally", Any(true));
+        page->setPropertyValue("LeftMargin", Any(hundredthsOfMillimetre(kPrintMarginLeftRight)));
+        page->setPropertyValue("RightMargin", Any(hundredthsOfMillimetre(kPrintMarginLeftRight)));
+        page->setPropertyValue("TopMargin", Any(hundredthsOfMillimetre(kPrintMarginTopBottom)));
+        page->setPropertyValue("HeaderIsOn", Any(false));
+        // Calc's footer lies inside the bottom margin: the page's edge to the footer is
+        // the footer margin, the footer's height the rest of the bottom margin.
+        page->setPropertyValue("BottomMargin",
+                               Any(hundredthsOfMillimetre(kPrintMarginHeaderFooter)));
+        page->setPropertyValue("FooterIsOn", Any(true));
+        page->setPropertyValue("FooterIsShared", Any(true));
+        page->setPropertyValue("FooterIsDynamicHeight", Any(false));
+        page->setPropertyValue(
+            "FooterHeight",
+            Any(hundredthsOfMillimetre(kPrintMarginTopBottom - kPrintMarginHeaderFooter)));
+
+        const Reference<css::sheet::XHeaderFooterContent> footer(
+            page->getPropertyValue("RightPageFooterContent"), UNO_QUERY_THROW);
+        footer->getLeftText()->setString(OUString());
+        footer->getRightText()->setString(OUString());
+        const Reference<css::text::XText> centre = footer->getCenterText();
+        centre->setString(OUString());
+        const Reference<css::lang::XMultiServiceFactory> factory(document_, UNO_QUERY_THROW);
+        centre->insertString(centre->getEnd(), toUno(kPageFooterBeforeNumber), false);
+        centre->insertTextContent(
+            centre->getEnd(),
+            Reference<css::text::XTextContent>(
+                factory->createInstance("com.sun.star.text.TextField.PageNumber"), UNO_QUERY_THROW),
+            false);
+        centre->insertString(centre->getEnd(), toUno(kPageFooterBeforeCount), false);
+        centre->insertTextContent(
+            centre->getEnd(),
+            Reference<css::text::XTextContent>(
+                factory->createInstance("com.sun.star.text.TextField.PageCount"), UNO_QUERY_THROW),
+            false);
+        page->setPropertyValue("RightPageFooterContent", Any(footer));
+        page->setPropertyValue("LeftPageFooterContent", Any(footer));
+
+        const Reference<css::sheet::XPrintAreas> areas(sheet_, UNO_QUERY_THROW);
+        const css::table::CellRangeAddress printArea = address(layout.printArea);
+        areas->setPrintAreas(Sequence<css::table::CellRangeAddress>(&printArea, 1));
+        if (layout.titleRow > 0) {
+            css::table::CellRangeAddress title = address({layout.titleRow, 1, layout.titleRow, 1});
+            areas->setTitleRows(title);
+            areas->setPrintTitleRows(true);
+        } else {
+            areas->setPrintTitleRows(false);
+        }
+    });
+}
+
+void CalcSheet::finish() {
+    if (failure_) return;
+    send();
+}
+
+}  // namespace verdaxo

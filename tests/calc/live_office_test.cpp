@@ -1,0 +1,392 @@
+// The live office against a real headless LibreOffice: what a run leaves in the
+// document, read back through UNO and compared cell for cell with the .xlsx target;
+// the settings; and each way a run can fail.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <thread>
+
+#include "results/failure.h"
+#include "run/run_and_save.h"
+#include "summary/summary_sheet.h"
+#include "tests/calc/office_fixture.h"
+#include "tests/summary/sample_workbooks.h"
+
+namespace verdaxo::test {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+const std::string kExamples = kSourceDir + "/examples";
+
+std::unique_ptr<LiveOffice> liveOffice(const LiveOfficeOptions& options) {
+    LiveOfficeSetup setup;
+    setup.pluginPath = kPlugin;
+    setup.options = options;
+    LiveOfficeLoad load = loadLiveOffice(setup);
+    if (!load.office) throw std::runtime_error("no live office: " + load.whyNot);
+    return std::move(load.office);
+}
+
+// The live office with the run's sheet kept, for calls the summary does not make.
+class KeptSheet : public OfficeApplication {
+  public:
+    explicit KeptSheet(OfficeApplication& office) : office_(office) {}
+    void show() override { office_.show(); }
+    OfficeSheet& addWorkbook() override { return *(sheet = &office_.addWorkbook()); }
+    OfficeSheet* sheet = nullptr;
+
+  private:
+    OfficeApplication& office_;
+};
+
+// A window over a folder, every entry selected; `onFile` runs as each file starts.
+class TestWindow : public RunWindow {
+  public:
+    TestWindow(std::string folder, Text title)
+        : folder_(std::move(folder)), title_(std::move(title)) {
+        for (const auto& entry : fs::directory_iterator(folder_))
+            entries_.push_back(entry.path().filename());
+        std::sort(entries_.begin(), entries_.end());
+    }
+    Text promptTitle() override { return title_; }
+    std::string folderText() const override { return folder_; }
+    int itemCount() const override { return static_cast<int>(entries_.size()); }
+    std::string itemText(int index) const override { return entries_.at(index); }
+    bool itemSelected(int) const override { return true; }
+    void closeWindow() override { closed = true; }
+    void fileStarted(const std::string&) override {
+        if (onFile) onFile(started_);
+        ++started_;
+    }
+
+    std::function<void(int)> onFile;
+    bool closed = false;
+    std::vector<std::string> entries_;
+
+  private:
+    std::string folder_;
+    Text title_;
+    int started_ = 0;
+};
+
+// `count` result files made from the examples, in a folder of their own.
+std::string resultFolder(const Scratch& scratch, int count) {
+    std::vector<fs::path> examples;
+    for (const auto& entry : fs::directory_iterator(kExamples)) examples.push_back(entry.path());
+    std::sort(examples.begin(), examples.end());
+    const std::string folder = scratch / "results";
+    fs::create_directories(folder);
+    for (int i = 0; i < count; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "%05d.txt", i);
+        fs::copy_file(examples[static_cast<std::size_t>(i) % examples.size()], folder + "/" + name);
+    }
+    return folder;
+}
+
+std::map<std::string, std::string> keyValues(const std::string& lines) {
+    std::map<std::string, std::string> values;
+    std::istringstream in(lines);
+    for (std::string line; std::getline(in, line);) {
+        const auto equals = line.find('=');
+        if (equals != std::string::npos) values[line.substr(0, equals)] = line.substr(equals + 1);
+    }
+    return values;
+}
+
+const std::string kDied =
+    "Связь с LibreOffice потеряна: программа закрыта или завершилась аварийно.";
+const std::string kClosed = "Документ сводки закрыт в LibreOffice; построение сводки остановлено.";
+const std::string kFrozen =
+    "LibreOffice не отвечает; связь с ним прервана, построение сводки остановлено.";
+
+// The run's failure as the dialog shows it, whether it came from a cell or the last send.
+std::string failureOf(const RunOutcome& outcome) {
+    return outcome.errorText.empty() ? outcome.saveErrorText : outcome.errorText;
+}
+
+// One office for the tests that leave it running.
+// Without an office every test fails, saying why.
+class LiveCalc : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        try {
+            office_ = new HeadlessOffice;
+        } catch (const std::exception& failure) {
+            startFailure_ = failure.what();
+        }
+    }
+    static void TearDownTestSuite() {
+        delete office_;
+        office_ = nullptr;
+    }
+    void SetUp() override {
+        if (office_ == nullptr) GTEST_FAIL() << startFailure_;
+    }
+    static HeadlessOffice* office_;
+    static std::string startFailure_;
+};
+HeadlessOffice* LiveCalc::office_ = nullptr;
+std::string LiveCalc::startFailure_;
+
+TEST_F(LiveCalc, SamplesAgreeCellForCellWithTheXlsxTarget) {
+    const auto office = liveOffice(office_->options());
+    for (const samples::Sample& sample : samples::kSamples) {
+        KeptSheet kept(*office);
+        SummarySheet sheet(kept);
+        samples::writeSample(sheet, sample.title, sample.files, sample.hostile);
+        kept.sheet->setDocumentProperties({u"sample-" + fromUtf8(sample.name), {}, {}});
+        office->finishWorkbook();
+    }
+    const Finished compared = calcDocument(
+        {"compare", office_->pipe(), VERDAXO_SAMPLES_FOLDER, "none", "one", "ten", "hostile"});
+    EXPECT_EQ(compared.exitCode, 0) << compared.out;
+}
+
+TEST_F(LiveCalc, ARunAgreesWithTheXlsxTargetAndStaysOpenUnsaved) {
+    const Scratch scratch;
+    const Text title = u"Прогон " + fromUtf8(office_->pipe());
+    const auto office = liveOffice(office_->options());
+    TestWindow liveWindow(kExamples, title);
+    const RunOutcome live = runLive(liveWindow, *office);
+    EXPECT_TRUE(live.succeeded) << live.errorText << live.saveErrorText;
+    EXPECT_TRUE(liveWindow.closed);
+    EXPECT_FALSE(live.savedPath);
+
+    TestWindow fileWindow(kExamples, title);
+    XlsxFileOffice file([&] { return scratch / "run.xlsx"; });
+    ASSERT_TRUE(runAndSave(fileWindow, file).succeeded);
+
+    const Finished compared =
+        calcDocument({"compare-run", office_->pipe(), toUtf8(title), scratch / "run.xlsx"});
+    EXPECT_EQ(compared.exitCode, 0) << compared.out;
+}
+
+TEST_F(LiveCalc, SettingsReachTheDocument) {
+    const auto office = liveOffice(office_->options());
+    KeptSheet kept(*office);
+    SummarySheet sheet(kept);
+    samples::writeSample(sheet, u"Настройки", 10, false);
+    OfficeSheet& target = *kept.sheet;
+    target.setCellNumberFormat(17, 8, u"0.0");
+    target.setColumnWrap(13, 15);
+    target.setSheetName(u"Сводка");
+    target.setDocumentProperties({u"Итоги параллели", u"Профориентация", u"Психолог"});
+    target.freezeTopRows(4);
+    target.setAutoFilter({4, 1, 14, 13});
+    target.setPrintLayout({{1, 1, 34, 13}, 4});
+    office->finishWorkbook();
+
+    const Finished read = calcDocument({"settings", office_->pipe(), "Итоги параллели"});
+    ASSERT_EQ(read.exitCode, 0) << read.out;
+    const std::map<std::string, std::string> expected = {
+        {"sheet", "Сводка"},
+        {"title", "Итоги параллели"},
+        {"subject", "Профориентация"},
+        {"author", "Психолог"},
+        {"generator", "Verdaxo"},
+        {"created", "True"},
+        {"window", "Итоги параллели - LibreOffice Calc"},
+        {"frozen", "True 4"},
+        {"autofilter", "True 4:14 1:13"},
+        {"format", "0.0"},
+        {"wrap", "True False"},
+        {"landscape", "True"},
+        {"size", "297.0x210.0"},
+        {"pages", "1 0"},
+        {"centred", "True"},
+        {"margins", "15.0 15.0 20.0 20.0 8.0"},
+        {"header", "False"},
+        {"footer", "Страница |Page| из |Pages"},  // the number and count fields
+        {"printarea", "1:34 1:13"},
+        {"titlerows", "True 4:4"},
+    };
+    const auto got = keyValues(read.out);
+    for (const auto& [key, value] : expected) {
+        EXPECT_EQ(got.count(key) ? got.at(key) : "(missing)", value) << key;
+    }
+}
+
+TEST_F(LiveCalc, AFailedFileLeavesEverythingWrittenBeforeItInTheDocument) {
+    const Scratch scratch;
+    const std::string folder = resultFolder(scratch, 30);
+    const Text title = u"Сбой " + fromUtf8(office_->pipe());
+    const auto office = liveOffice(office_->options());
+    TestWindow window(folder, title);
+    // The 26th file goes away after the list was read: the run stops there.
+    window.onFile = [&](int index) {
+        if (index == 25) fs::remove(folder + "/" + window.entries_.at(25));
+    };
+    const RunOutcome outcome = runLive(window, *office);
+    EXPECT_EQ(outcome.errorText, "File not found.");
+    EXPECT_EQ(outcome.saveErrorText, "");
+    const Finished rows = calcDocument({"rows", office_->pipe(), toUtf8(title)});
+    EXPECT_EQ(rows.out, "29\n");  // rows 5 to 29: the 25 files before it, nothing after
+}
+
+TEST_F(LiveCalc, TheSheetGrowsWhileTheRunGoes) {
+    const Scratch scratch;
+    const std::string folder = resultFolder(scratch, 300);
+    const Text title = u"Рост " + fromUtf8(office_->pipe());
+    const auto office = liveOffice(office_->options());
+    TestWindow window(folder, title);
+    std::string rowsSeen;
+    window.onFile = [&](int index) {
+        // A pause longer than the send interval: the next cell sends all held rows.
+        if (index == 150) std::this_thread::sleep_for(150ms);
+        if (index == 151) rowsSeen = calcDocument({"rows", office_->pipe(), toUtf8(title)}).out;
+    };
+    ASSERT_TRUE(runLive(window, *office).succeeded);
+    EXPECT_EQ(rowsSeen, "155\n");  // files 0 to 149 in rows 5 to 154, and row 155 begun
+}
+
+TEST_F(LiveCalc, ClosingTheDocumentMidFillEndsTheRunAndTheNextRunWorks) {
+    const Scratch scratch;
+    const std::string folder = resultFolder(scratch, 300);
+    const Text title = u"Закрытие " + fromUtf8(office_->pipe());
+    const auto office = liveOffice(office_->options());
+    TestWindow window(folder, title);
+    window.onFile = [&](int index) {
+        if (index != 100) return;
+        const Finished closed = calcDocument({"close", office_->pipe(), toUtf8(title)});
+        ASSERT_EQ(closed.exitCode, 0) << closed.out;
+        std::this_thread::sleep_for(150ms);  // the next cell is sent at once
+    };
+    const RunOutcome outcome = runLive(window, *office);
+    EXPECT_EQ(failureOf(outcome), kClosed);
+    EXPECT_FALSE(window.closed);
+
+    TestWindow again(kExamples, title + u" 2");
+    const RunOutcome next = runLive(again, *office);
+    EXPECT_TRUE(next.succeeded) << next.errorText << next.saveErrorText;
+}
+
+TEST(LiveCalcFailures, AFrozenOfficeIsCutOffAfterTheBoundAndTheNextRunReconnects) {
+    HeadlessOffice frozen;
+    const Scratch scratch;
+    const std::string folder = resultFolder(scratch, 300);
+    LiveOfficeOptions options = frozen.options();
+    options.callBound = 2s;
+    const auto office = liveOffice(options);
+    TestWindow window(folder, u"Зависание");
+    window.onFile = [&](int index) {
+        if (index != 50) return;
+        frozen.signal(SIGSTOP);
+        std::this_thread::sleep_for(150ms);
+    };
+    const auto started = std::chrono::steady_clock::now();
+    const RunOutcome outcome = runLive(window, *office);
+    EXPECT_EQ(failureOf(outcome), kFrozen);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 30s);
+
+    frozen.signal(SIGCONT);
+    TestWindow again(kExamples, u"После зависания");
+    const RunOutcome next = runLive(again, *office);
+    EXPECT_TRUE(next.succeeded) << next.errorText << next.saveErrorText;
+}
+
+// Attach or start: the live office starts its own office on a pipe of its own.
+class StartedOffice : public ::testing::Test {
+  protected:
+    ~StartedOffice() override { killOfficesNaming(scratch_.path(), SIGKILL); }
+    LiveOfficeOptions options() const {
+        LiveOfficeOptions options;
+        options.privatePipe = uniquePipe();
+        options.launcher = kLauncher;
+        options.launcherArguments = privateOfficeArguments(scratch_.path());
+        return options;
+    }
+    Scratch scratch_;
+};
+
+TEST_F(StartedOffice, TheOfficeKilledMidFillEndsTheRunAndTheNextRunStartsItAgain) {
+    const auto office = liveOffice(options());
+    const Scratch results;
+    const std::string folder = resultFolder(results, 300);
+    TestWindow window(folder, u"Падение");
+    window.onFile = [&](int index) {
+        if (index != 50) return;
+        EXPECT_GT(killOfficesNaming(scratch_.path(), SIGKILL), 0);
+        std::this_thread::sleep_for(150ms);
+    };
+    const RunOutcome outcome = runLive(window, *office);
+    EXPECT_EQ(failureOf(outcome), kDied);
+
+    TestWindow again(kExamples, u"После падения");
+    const RunOutcome next = runLive(again, *office);
+    EXPECT_TRUE(next.succeeded) << next.errorText << next.saveErrorText;
+}
+
+TEST_F(StartedOffice, ALauncherThatEndsWithAnErrorIsReportedAtOnce) {
+    LiveOfficeOptions failing = options();
+    failing.launcher = "/bin/false";
+    const auto office = liveOffice(failing);
+    const auto started = std::chrono::steady_clock::now();
+    TestWindow window(kExamples, u"Запуск");
+    const RunOutcome outcome = runLive(window, *office);
+    EXPECT_EQ(outcome.errorText,
+              "Не удалось запустить LibreOffice: программа запуска завершилась (код 1)");
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 10s);
+}
+
+TEST_F(StartedOffice, AnOfficeThatNeverAnswersIsGivenUpAfterTheBound) {
+    LiveOfficeOptions silent = options();
+    silent.launcher = kSourceDir + "/tests/calc/silent_office.sh";
+    silent.startBound = 1s;
+    const auto office = liveOffice(silent);
+    TestWindow window(kExamples, u"Молчание");
+    const RunOutcome outcome = runLive(window, *office);
+    EXPECT_EQ(outcome.errorText, "LibreOffice не ответил за 1 с после запуска.");
+}
+
+TEST(LiveOfficeLoader, WithoutThePluginThereIsNoLiveOffice) {
+    LiveOfficeSetup setup;
+    setup.pluginPath = "/nonexistent/verdaxo-calc.so";
+    const LiveOfficeLoad load = loadLiveOffice(setup);
+    EXPECT_FALSE(load.office);
+    EXPECT_EQ(load.whyNot, "Не найден модуль связи с LibreOffice: /nonexistent/verdaxo-calc.so");
+}
+
+TEST(LiveOfficeLoader, WithoutTheOfficeThereIsNoLiveOffice) {
+    LiveOfficeSetup setup;
+    setup.pluginPath = kPlugin;
+    setup.options.launcher = "/nonexistent/program/soffice";
+    const LiveOfficeLoad load = loadLiveOffice(setup);
+    EXPECT_FALSE(load.office);
+    EXPECT_EQ(load.whyNot, "LibreOffice не установлен: нет программы /nonexistent/program/soffice");
+}
+
+TEST_F(LiveCalc, TheCommandLineLeavesTheDocumentInTheOfficeItConnectsTo) {
+    const Scratch scratch;
+    const std::string title = "Командная строка " + office_->pipe();
+    const Finished live = runProgram({VERDAXO_CLI_PATH, "--title", title, "--calc", "--connect",
+                                      office_->connection(), "--folder", kExamples});
+    EXPECT_EQ(live.exitCode, 0) << live.out;
+    EXPECT_EQ(live.out, "");
+    const Finished file = runProgram({VERDAXO_CLI_PATH, "--title", title, "--output",
+                                      scratch / "cli.xlsx", "--folder", kExamples});
+    ASSERT_EQ(file.exitCode, 0) << file.out;
+    const Finished compared =
+        calcDocument({"compare-run", office_->pipe(), title, scratch / "cli.xlsx"});
+    EXPECT_EQ(compared.exitCode, 0) << compared.out;
+}
+
+TEST(LiveCalcCommandLine, AConnectionNobodyAnswersFailsWithExitStatusOne) {
+    const Finished run = runProgram({VERDAXO_CLI_PATH, "--calc", "--connect",
+                                     "pipe,name=" + uniquePipe(), "--folder", kExamples});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.out.find("на этом соединении никто не отвечает."), std::string::npos) << run.out;
+}
+
+}  // namespace
+}  // namespace verdaxo::test

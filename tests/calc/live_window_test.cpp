@@ -1,0 +1,133 @@
+// The window with the live office: a good run fills the document in a real headless
+// office and closes the window; a failed run shows its error above the office and
+// keeps the window; without a live office the .xlsx fallback serves, without error.
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+#include <filesystem>
+
+#include "app/dialog_seam.h"
+#include "app/file_list_box.h"
+#include "app/form1.h"
+#include "app/lb_button.h"
+#include "tests/calc/office_fixture.h"
+
+namespace verdaxo::test {
+namespace {
+
+class RecordingDialogs : public DialogSeam {
+  public:
+    QString title;
+    QStringList errors;
+    bool errorAboveTheOffice = false;  // the window was active when the error came
+    std::vector<QUrl> opened;
+
+    QString askTitle(QWidget*) override { return title; }
+    void showError(QWidget* parent, const QString& text) override {
+        errors << text;
+        errorAboveTheOffice = parent != nullptr && parent->window()->isActiveWindow();
+    }
+    void showInfo(QWidget*, const QString&) override {}
+    bool openUrl(const QUrl& url) override {
+        opened.push_back(url);
+        return true;
+    }
+    QString openWorkbook(const QString& path) override {
+        opened.push_back(QUrl::fromLocalFile(path));
+        return {};
+    }
+};
+
+std::unique_ptr<LiveOffice> liveOffice(const LiveOfficeOptions& options) {
+    LiveOfficeSetup setup;
+    setup.pluginPath = kPlugin;
+    setup.options = options;
+    return loadLiveOffice(setup).office;
+}
+
+class LiveWindowTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void init() {
+        QVERIFY(temporary_.emplace().isValid());
+        pupils_ = QFile::encodeName(temporary_->path()).toStdString() + "/pupils";
+        documents_ = temporary_->path() + "/documents";
+        std::filesystem::create_directories(pupils_);
+        int copied = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(kSourceDir + "/examples")) {
+            if (copied++ < 3)
+                std::filesystem::copy_file(entry.path(),
+                                           pupils_ + "/" + entry.path().filename().native());
+        }
+    }
+    void cleanup() { temporary_.reset(); }
+
+    void aGoodRunFillsTheOfficeAndClosesTheWindow() {
+        HeadlessOffice office;
+        RecordingDialogs dialogs;
+        dialogs.title = QString::fromStdString("Окно " + office.pipe());
+        Form1 window(dialogs,
+                     {pupils_, documents_, {}, {}, [&] { return liveOffice(office.options()); }});
+        window.FileListBox1->selectEverything();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTest::mouseClick(window.LbButton3, Qt::LeftButton);
+
+        QCOMPARE(dialogs.errors, QStringList());
+        QVERIFY(!window.isVisible());
+        QVERIFY(dialogs.opened.empty());
+        QVERIFY(!QDir(documents_).exists() || QDir(documents_).isEmpty());
+        const Finished rows = calcDocument({"rows", office.pipe(), dialogs.title.toStdString()});
+        QCOMPARE(QString::fromStdString(rows.out),
+                 QStringLiteral("27\n"));  // 3 pupils: legend to row 27
+    }
+
+    void aFailedRunShowsItsErrorAboveTheOfficeAndKeepsTheWindow() {
+        const Scratch profile;
+        LiveOfficeOptions options;
+        options.privatePipe = uniquePipe();
+        options.launcher = "/bin/false";
+        RecordingDialogs dialogs;
+        Form1 window(dialogs, {pupils_, documents_, {}, {}, [&] { return liveOffice(options); }});
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTest::mouseClick(window.LbButton3, Qt::LeftButton);
+
+        QCOMPARE(
+            dialogs.errors,
+            QStringList{"Не удалось запустить LibreOffice: программа запуска завершилась (код 1)"});
+        QVERIFY(dialogs.errorAboveTheOffice);
+        QVERIFY(window.isVisible());
+    }
+
+    void withoutALiveOfficeTheWorkbookIsSavedAsBefore() {
+        RecordingDialogs dialogs;
+        dialogs.title = "Запасной путь";
+        LiveOfficeSetup missing;
+        missing.pluginPath = "/nonexistent/verdaxo-calc.so";
+        Form1 window(dialogs,
+                     {pupils_, documents_, {}, {}, [&] { return loadLiveOffice(missing).office; }});
+        window.FileListBox1->selectEverything();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTest::mouseClick(window.LbButton3, Qt::LeftButton);
+
+        QCOMPARE(dialogs.errors, QStringList());
+        QCOMPARE(QDir(documents_).entryList({"*.xlsx"}, QDir::Files).size(), 1);
+        QCOMPARE(dialogs.opened.size(), std::size_t(1));
+        QVERIFY(!window.isVisible());
+    }
+
+  private:
+    std::optional<QTemporaryDir> temporary_;
+    std::string pupils_;
+    QString documents_;
+};
+
+}  // namespace
+}  // namespace verdaxo::test
+
+QTEST_MAIN(verdaxo::test::LiveWindowTest)
+#include "live_window_test.moc"

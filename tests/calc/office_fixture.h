@@ -1,0 +1,76 @@
+#pragma once
+// What the live office's tests stand on: a real headless LibreOffice with a private
+// profile, started and stopped by the test; programs run with their output caught;
+// scratch folders.
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+#include "summary/live_office.h"
+
+namespace verdaxo::test {
+
+inline const std::string kSourceDir = VERDAXO_SOURCE_DIR;
+inline const std::string kPython = VERDAXO_PYTHON;
+inline const std::string kLauncher = VERDAXO_OFFICE_LAUNCHER;
+inline const std::string kPlugin = VERDAXO_PLUGIN_PATH;
+inline const std::string kCalcDocument = kSourceDir + "/tests/calc/calc_document.py";
+
+class Scratch {
+  public:
+    Scratch();
+    ~Scratch();
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+    const std::string& path() const { return path_; }
+    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+
+  private:
+    std::string path_;
+};
+
+struct Finished {
+    int exitCode = -1;
+    std::string out;  // standard output and error together
+};
+
+// Runs a program to its end (argv[0] is its path), its output caught in a file.
+Finished runProgram(const std::vector<std::string>& argv);
+// calc_document.py with these arguments.
+Finished calcDocument(const std::vector<std::string>& arguments);
+
+// A pipe name no other test, helper or user shares.
+std::string uniquePipe();
+
+// The arguments that give a started office a private profile in `folder`, headless.
+std::vector<std::string> privateOfficeArguments(const std::string& folder);
+
+// Kills every process whose command line names `marker` (a private profile's
+// folder), by process group, and waits until they are gone; returns how many.
+int killOfficesNaming(const std::string& marker, int signal);
+
+// A headless office listening on its own pipe, with its own profile; stopped (its
+// whole session killed) and its profile removed at the end.
+class HeadlessOffice {
+  public:
+    HeadlessOffice();
+    ~HeadlessOffice();
+    HeadlessOffice(const HeadlessOffice&) = delete;
+    HeadlessOffice& operator=(const HeadlessOffice&) = delete;
+
+    const std::string& pipe() const { return pipe_; }
+    std::string connection() const { return "pipe,name=" + pipe_; }
+    // The options of a live office that uses this office only.
+    LiveOfficeOptions options() const;
+    void signal(int number);
+    void kill();
+
+  private:
+    Scratch folder_;
+    std::string pipe_;
+    pid_t pid_ = -1;
+};
+
+}  // namespace verdaxo::test
