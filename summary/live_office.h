@@ -4,7 +4,7 @@
 //
 // It lives in a plugin (the only part of the program linked against the office's
 // libraries), so that the program starts and works where LibreOffice is missing.
-// The plugin is "verdaxo-calc.so" in the folder "../<library folder>/verdaxo" seen
+// The plugin is "verdaxo-calc.so" in the folder "../<library folder>/verdaxo/plugins" seen
 // from the running program's own folder: the installed lib folder beside bin/, and
 // the same layout in the build tree (the fronts are one folder deep there).
 //
