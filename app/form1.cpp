@@ -227,10 +227,10 @@ bool Form1::itemSelected(int index) const {
     return entry != nullptr && entry->isSelected();
 }
 
-void Form1::closeWindow() { closeRequested_ = true; }
+void Form1::runFinished() { runFinished_ = true; }
 
 void Form1::LbButton3Click() {
-    closeRequested_ = false;
+    runFinished_ = false;
     if (runInLiveOffice()) return;
     if (!office_) office_ = makeOffice_([this] { return newWorkbookPath(); });
     const RunOutcome outcome = runAndSave(*this, *office_);
@@ -246,7 +246,7 @@ void Form1::LbButton3Click() {
     const bool opened = outcome.savedPath && openWorkbook(*outcome.savedPath);
     // Only a summary that is saved and open in front of the user lets the window go;
     // otherwise it stays, so that the run can be repeated or the file found.
-    if (outcome.succeeded && closeRequested_ && opened) close();
+    if (outcome.succeeded && runFinished_ && opened) close();
 }
 
 bool Form1::runInLiveOffice() {
@@ -264,7 +264,7 @@ bool Form1::runInLiveOffice() {
     for (const std::string* text : {&outcome.errorText, &outcome.saveErrorText}) {
         if (!text->empty()) dialogs_.showError(this, QString::fromStdString(*text));
     }
-    if (outcome.succeeded && closeRequested_) close();
+    if (outcome.succeeded && runFinished_) close();
     return true;
 }
 

@@ -43,7 +43,7 @@ struct WindowSetup {
     LiveOfficeFactory makeLiveOffice = {};
 };
 
-class Form1 : public QWidget, public RunWindow {
+class Form1 : public QWidget, public RunSelection {
     Q_OBJECT
   public:
     explicit Form1(DialogSeam& dialogs, WindowSetup setup = {}, QWidget* parent = nullptr);
@@ -74,7 +74,7 @@ class Form1 : public QWidget, public RunWindow {
     int itemCount() const override;
     std::string itemText(int index) const override;
     bool itemSelected(int index) const override;
-    void closeWindow() override;
+    void runFinished() override;
 
   public slots:
     void LbButton3Click();  // "Просмотр результатов"
@@ -109,7 +109,7 @@ class Form1 : public QWidget, public RunWindow {
     std::map<std::string, std::string> lastFolderOn_;  // mount point -> folder
     std::string currentFolder_;
     Text runTitle_;
-    bool closeRequested_ = false;
+    bool runFinished_ = false;
 };
 
 }  // namespace verdaxo

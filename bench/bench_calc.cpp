@@ -26,7 +26,7 @@
 #include <vector>
 
 #include "bench/synthetic_pupil.h"
-#include "cli/cli_window.h"
+#include "cli/command_line_selection.h"
 #include "results/failure.h"
 #include "run/result_folder.h"
 #include "run/run_and_save.h"
@@ -147,7 +147,7 @@ double milliseconds(Clock::duration duration) {
 
 double timeRun(verdaxo::LiveOffice& office, const std::string& folder, int count) {
     verdaxo::ProgressLine progress(std::cerr, false);
-    verdaxo::CliWindow window(std::string("Скорость: ") + std::to_string(count) + " файлов", folder,
+    verdaxo::CommandLineSelection window(std::string("Скорость: ") + std::to_string(count) + " файлов", folder,
                               verdaxo::listResultFiles(folder), progress);
     const auto start = Clock::now();
     const verdaxo::RunOutcome outcome = verdaxo::runLive(window, office);

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "cli/cli_options.h"
-#include "cli/cli_window.h"
+#include "cli/command_line_selection.h"
 #include "cli/program_identity.h"
 #include "cli/progress_line.h"
 #include "results/locale_text.h"
@@ -93,22 +93,23 @@ int buildSummary(const CliOptions& options, std::ostream& err, bool progressShow
     }
 
     ProgressLine progress(err, progressShown);
-    CliWindow window(options.title, folderText, std::move(entries), progress);
+    CommandLineSelection selection(options.title, folderText, std::move(entries), progress);
     RunOutcome outcome;
     if (liveOffice) {
-        outcome = runLive(window, *liveOffice);
+        outcome = runLive(selection, *liveOffice);
     } else {
         XlsxFileOffice office(
             [&options] { return options.output; },
             toStandardOutput ? SavePolicy::StandardOutput : SavePolicy::ReplaceWhenComplete);
-        outcome = runAndSave(window, office);
+        outcome = runAndSave(selection, office);
     }
     progress.finish();
 
     if (!outcome.errorText.empty()) {
         reportLine(err, outcome.errorText, options.output);
-        if (window.openPath()) {
-            err << kMessagePrefix << utf8ToLocale("Файл с ошибкой: ") << *window.openPath() << '\n';
+        if (selection.openPath()) {
+            err << kMessagePrefix << utf8ToLocale("Файл с ошибкой: ") << *selection.openPath()
+                << '\n';
         }
         if (outcome.savedPath) reportPartialSummary(err, options.output, *outcome.savedPath);
     }

@@ -12,10 +12,10 @@ namespace {
 
 static_assert(kFirstDataRow + kMaxResultFiles == std::numeric_limits<std::int16_t>::max());
 
-int countSelected(const RunWindow& window, int itemCount) {
+int countSelected(const RunSelection& selection, int itemCount) {
     int selected = 0;
     for (int index = 0; index < itemCount; ++index) {
-        if (window.itemSelected(index)) ++selected;
+        if (selection.itemSelected(index)) ++selected;
     }
     return selected;
 }
@@ -23,38 +23,37 @@ int countSelected(const RunWindow& window, int itemCount) {
 }  // namespace
 
 std::string resultFilePath(const std::string& folderText, const std::string& entryText) {
-    if (!entryText.empty() && entryText.front() == '/') return entryText;
     return folderText + "/" + entryText;
 }
 
-void runAnalysis(RunWindow& window, SummarySheet& sheet) {
-    const Text title = window.promptTitle();
+void runAnalysis(RunSelection& selection, SummarySheet& sheet) {
+    const Text title = selection.promptTitle();
     sheet.startSheet(title);
 
     std::int16_t currentRow = kFirstDataRow;
-    const int itemCount = window.itemCount();
-    const int selectedInAll = countSelected(window, itemCount);
-    const std::string folder = window.folderText();
+    const int itemCount = selection.itemCount();
+    const int selectedInAll = countSelected(selection, itemCount);
+    const std::string folder = selection.folderText();
     int processed = 0;
     for (int index = 0; index < itemCount; ++index) {
-        if (!window.itemSelected(index)) continue;
+        if (!selection.itemSelected(index)) continue;
         if (currentRow == std::numeric_limits<std::int16_t>::max()) {
             throw Failure("Слишком много выбранных файлов: в сводку помещается не более " +
                           std::to_string(kMaxResultFiles) + " файлов");
         }
-        const std::string path = resultFilePath(folder, window.itemText(index));
-        window.fileStarted(path);
+        const std::string path = selection.itemPath(folder, index);
+        selection.fileStarted(path);
         ResultFile file(path);
         readResultFile(file, [&sheet, &currentRow](int column, const Text& text) {
             sheet.writeDataCell(currentRow, column, text);
         });
         file.close();
         ++currentRow;
-        window.fileProcessed(++processed, selectedInAll);
+        selection.fileProcessed(++processed, selectedInAll);
     }
 
     sheet.writeFooter(currentRow);
-    window.closeWindow();
+    selection.runFinished();
 }
 
 }  // namespace verdaxo

@@ -1,11 +1,12 @@
 #pragma once
 // The analysis run: prompt, sheet, one row per selected file in list order, footer,
-// close. It catches no failure: the first one ends the run, the open file is closed
-// on the way out, and everything already written stays in the workbook.
+// then the word that the run is finished. It catches no failure: the first one ends
+// the run, the open file is closed on the way out, and everything already written
+// stays in the workbook.
 //
 // A selected entry's path is the folder text, "/" and the entry text, joined without
-// any test ("//name" at the root); an entry that is itself an absolute path (the
-// command line passes such entries) is taken as the path.
+// any test ("//name" at the root), unless the selection knows its entries' paths
+// otherwise (the command line's, whose entries may be paths of their own).
 //
 // Rows are a signed 16-bit counter from 5: at most kMaxResultFiles files fit, and a
 // selected file beyond them fails with a Failure before anything is written for it.
@@ -23,11 +24,15 @@ inline constexpr int kMaxResultFiles = 32762;
 // The longest heading a run takes, in characters (UTF-16 units), as the prompt allows.
 inline constexpr int kMaxRunTitleLength = 255;
 
-// What the run sees of the window (or of the command line standing in for it).
+// The path of an entry of the folder: the folder text, "/" and the entry text.
+std::string resultFilePath(const std::string& folderText, const std::string& entryText);
+
+// What the run sees of the files to summarise, and whom it tells of its progress and
+// of its end: the window's folder and file list, or the command line's arguments.
 // Folder and entry texts are file-system bytes: names need not be valid UTF-8.
-class RunWindow {
+class RunSelection {
   public:
-    virtual ~RunWindow() = default;
+    virtual ~RunSelection() = default;
     // The heading typed by the user; empty when the prompt is cancelled.
     virtual Text promptTitle() = 0;
     // The current folder: "/" at the root, otherwise without a trailing separator.
@@ -35,17 +40,19 @@ class RunWindow {
     virtual int itemCount() const = 0;
     virtual std::string itemText(int index) const = 0;
     virtual bool itemSelected(int index) const = 0;
-    // The last step of a successful run.
-    virtual void closeWindow() = 0;
+    // The path of entry `index`, given the folder text as the run read it.
+    virtual std::string itemPath(const std::string& folderText, int index) const {
+        return resultFilePath(folderText, itemText(index));
+    }
+    // The last step of a run that reached its end (the window closes once its summary
+    // is in front of the user; the command line notes it). Not called after a failure.
+    virtual void runFinished() = 0;
     // Progress: called after each processed file (processed so far, selected in all).
     virtual void fileProcessed(int /*processed*/, int /*selectedInAll*/) {}
     // Called with the full path just before a selected file is opened.
     virtual void fileStarted(const std::string& /*path*/) {}
 };
 
-void runAnalysis(RunWindow& window, SummarySheet& sheet);
-
-// The path the run opens for an entry of the folder.
-std::string resultFilePath(const std::string& folderText, const std::string& entryText);
+void runAnalysis(RunSelection& selection, SummarySheet& sheet);
 
 }  // namespace verdaxo

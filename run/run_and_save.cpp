@@ -29,11 +29,11 @@ std::string failureText(Step&& step) {
 
 }  // namespace
 
-RunOutcome runAndSave(RunWindow& window, XlsxFileOffice& office) {
+RunOutcome runAndSave(RunSelection& selection, XlsxFileOffice& office) {
     RunOutcome outcome;
     outcome.errorText = failureText([&] {
         SummarySheet sheet(office);
-        runAnalysis(window, sheet);
+        runAnalysis(selection, sheet);
     });
     // A workbook whose run failed is partial: it never replaces an existing file.
     const Completeness completeness =
@@ -44,11 +44,11 @@ RunOutcome runAndSave(RunWindow& window, XlsxFileOffice& office) {
     return outcome;
 }
 
-RunOutcome runLive(RunWindow& window, LiveOffice& office) {
+RunOutcome runLive(RunSelection& selection, LiveOffice& office) {
     RunOutcome outcome;
     outcome.errorText = failureText([&] {
         SummarySheet sheet(office);
-        runAnalysis(window, sheet);
+        runAnalysis(selection, sheet);
     });
     outcome.saveErrorText = failureText([&] { office.finishWorkbook(); });
     if (outcome.saveErrorText == outcome.errorText) outcome.saveErrorText.clear();

@@ -25,12 +25,12 @@ struct RunOutcome {
     std::string saveErrorText;
 };
 
-RunOutcome runAndSave(RunWindow& window, XlsxFileOffice& office);
+RunOutcome runAndSave(RunSelection& selection, XlsxFileOffice& office);
 
 // One run into the live office, as runAndSave: then everything still held back is
 // sent to the document (whether the run succeeded or not), and its failure, if any
 // other than the run's own, is the save's. Nothing is ever saved: savedPath stays
 // empty and the document stays open.
-RunOutcome runLive(RunWindow& window, LiveOffice& office);
+RunOutcome runLive(RunSelection& selection, LiveOffice& office);
 
 }  // namespace verdaxo

@@ -50,7 +50,7 @@ class KeptSheet : public OfficeApplication {
 };
 
 // A window over a folder, every entry selected; `onFile` runs as each file starts.
-class TestWindow : public RunWindow {
+class TestWindow : public RunSelection {
   public:
     TestWindow(std::string folder, Text title)
         : folder_(std::move(folder)), title_(std::move(title)) {
@@ -63,7 +63,7 @@ class TestWindow : public RunWindow {
     int itemCount() const override { return static_cast<int>(entries_.size()); }
     std::string itemText(int index) const override { return entries_.at(index); }
     bool itemSelected(int) const override { return true; }
-    void closeWindow() override { closed = true; }
+    void runFinished() override { closed = true; }
     void fileStarted(const std::string&) override {
         if (onFile) onFile(started_);
         ++started_;

@@ -64,7 +64,7 @@ TEST(AnalysisRun, PromptComesFirstAndACancelledPromptStillRuns) {
     TempFolder folder;
     folder.write("a.txt", resultFileBytes());
     CallLog log;
-    FakeWindow window(log, folder.path(), {{"a.txt"}}, u"");
+    FakeSelection window(log, folder.path(), {{"a.txt"}}, u"");
     RecordingOffice office(log);
     SummarySheet sheet(office);
 
@@ -75,7 +75,7 @@ TEST(AnalysisRun, PromptComesFirstAndACancelledPromptStillRuns) {
     EXPECT_EQ(log[1], "show");
     EXPECT_EQ(log[2], "addWorkbook");
     EXPECT_EQ(std::count(log.begin(), log.end(), "itemCount"), 1);
-    EXPECT_EQ(log.back(), "closeWindow");
+    EXPECT_EQ(log.back(), "runFinished");
     EXPECT_EQ(office.sheet().inputs.at({2, 4}), u"");
     EXPECT_EQ(rowOf(office.sheet(), 5), kSampleRow);
     EXPECT_EQ(office.sheet().footerNextRow(), 6);
@@ -92,7 +92,7 @@ TEST(AnalysisRun, OnlySelectedEntriesTakeRowsInListOrder) {
         entries.push_back({name, i == 1 || i == 3});
     }
     CallLog log;
-    FakeWindow window(log, folder.path(), entries, u"9 классы");
+    FakeSelection window(log, folder.path(), entries, u"9 классы");
     RecordingOffice office(log);
     SummarySheet sheet(office);
 
@@ -104,7 +104,7 @@ TEST(AnalysisRun, OnlySelectedEntriesTakeRowsInListOrder) {
     EXPECT_EQ(rowOf(office.sheet(), 6), sampleRowWith(u"Громова"));
     EXPECT_EQ(office.sheet().footerNextRow(), 7);
     EXPECT_EQ(window.progress, (std::vector<std::pair<int, int>>{{1, 2}, {2, 2}}));
-    EXPECT_EQ(log.back(), "closeWindow");
+    EXPECT_EQ(log.back(), "runFinished");
 }
 
 struct ListCase {
@@ -117,7 +117,7 @@ class NothingSelected : public testing::TestWithParam<ListCase> {};
 
 TEST_P(NothingSelected, WritesTheFooterFromRow5AndCloses) {
     CallLog log;
-    FakeWindow window(log, "/nonexistent-folder", GetParam().entries);
+    FakeSelection window(log, "/nonexistent-folder", GetParam().entries);
     RecordingOffice office(log);
     SummarySheet sheet(office);
 
@@ -125,7 +125,7 @@ TEST_P(NothingSelected, WritesTheFooterFromRow5AndCloses) {
 
     EXPECT_TRUE(office.sheet().dataCells().empty());
     EXPECT_EQ(office.sheet().footerNextRow(), 5);
-    EXPECT_EQ(log.back(), "closeWindow");
+    EXPECT_EQ(log.back(), "runFinished");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -140,7 +140,7 @@ TEST(AnalysisRun, AFailureInTheMiddleOfAFileKeepsExactlyTheCellsBeforeIt) {
     folder.write("2.txt", resultFileBytes({.surname = "БЕЛОВА", .firstScore = "15 "}));
     folder.write("3.txt", resultFileBytes());
     CallLog log;
-    FakeWindow window(log, folder.path(), {{"1.txt"}, {"2.txt"}, {"3.txt"}});
+    FakeSelection window(log, folder.path(), {{"1.txt"}, {"2.txt"}, {"3.txt"}});
     RecordingOffice office(log);
     SummarySheet sheet(office);
     const int descriptorsBefore = openDescriptorCount();
@@ -159,7 +159,7 @@ TEST(AnalysisRun, AFailureInTheMiddleOfAFileKeepsExactlyTheCellsBeforeIt) {
     EXPECT_EQ(rowOf(office.sheet(), 6), partial);
     EXPECT_EQ(dataRows(office.sheet()), (std::vector<int>{5, 6}));
     EXPECT_EQ(office.sheet().widthsSet, 0) << "no footer after a failure";
-    EXPECT_EQ(std::count(log.begin(), log.end(), "closeWindow"), 0);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "runFinished"), 0);
 }
 
 struct OpenFailureCase {
@@ -178,7 +178,7 @@ TEST_P(OpenFailure, StopsTheRunAtThatFile) {
     folder.write("1.txt", resultFileBytes());
     const std::string entry = GetParam().makeEntry(folder);
     CallLog log;
-    FakeWindow window(log, folder.path(), {{"1.txt"}, {entry}, {"1.txt"}});
+    FakeSelection window(log, folder.path(), {{"1.txt"}, {entry}, {"1.txt"}});
     RecordingOffice office(log);
     SummarySheet sheet(office);
     const int descriptorsBefore = openDescriptorCount();
@@ -194,7 +194,7 @@ TEST_P(OpenFailure, StopsTheRunAtThatFile) {
     EXPECT_EQ(openDescriptorCount(), descriptorsBefore);
     EXPECT_EQ(dataRows(office.sheet()), std::vector<int>{5});
     EXPECT_EQ(office.sheet().widthsSet, 0);
-    EXPECT_EQ(std::count(log.begin(), log.end(), "closeWindow"), 0);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "runFinished"), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -231,7 +231,7 @@ TEST(AnalysisRun, PathsJoinFolderAndEntryWithoutAnyTest) {
     };
     const std::vector<Case> cases = {
         {"/", "a.txt", "//a.txt"},         {"/home/class", "a.txt", "/home/class/a.txt"},
-        {".", "sub/a.txt", "./sub/a.txt"}, {".", "/abs/a.txt", "/abs/a.txt"},
+        {".", "sub/a.txt", "./sub/a.txt"}, {".", "/abs/a.txt", ".//abs/a.txt"},
         {"/home", "", "/home/"},
     };
     for (const Case& c : cases) {
@@ -244,7 +244,7 @@ TEST(AnalysisRun, DoubledSeparatorsAndAbsoluteEntriesOpen) {
     const std::string absolute = folder.write("a.txt", resultFileBytes());
     CallLog log;
     // A folder text ending in "/" gives "folder//a.txt", as the root does.
-    FakeWindow window(log, folder.path() + "/", {{"a.txt"}, {absolute}});
+    FakeSelection window(log, folder.path() + "/", {{"a.txt"}, {absolute}});
     RecordingOffice office(log);
     SummarySheet sheet(office);
 
@@ -262,7 +262,7 @@ TEST(AnalysisRun, AFileBeyondTheLastRowFailsBeforeAnythingIsWrittenForIt) {
     // The missing file last: the row limit must be reported before the file is opened.
     std::vector<FakeEntry> entries(kMaxResultFiles, FakeEntry{path});
     entries.push_back({folder.path() + "/missing.txt"});
-    FakeWindow window(log, folder.path(), entries);
+    FakeSelection window(log, folder.path(), entries);
     RecordingOffice office(log);
     office.keepInputs = false;
     SummarySheet sheet(office);

@@ -34,12 +34,12 @@ TEST(RunAfterAFailedRun, StartsANewWorkbookFromRow5AndLeavesTheFirstAsItWas) {
     MemoryOffice office;
     CallLog log;
 
-    FakeWindow first(log, folder.path(), {{"good.txt"}, {"bad.txt"}}, u"Первый");
+    FakeSelection first(log, folder.path(), {{"good.txt"}, {"bad.txt"}}, u"Первый");
     SummarySheet firstSheet(office);
     EXPECT_THROW(runAnalysis(first, firstSheet), IntegerConversionError);
     const auto failedWorkbook = shownCells(office.lastSheet());
 
-    FakeWindow second(log, folder.path(), {{"next.txt"}}, u"Второй");
+    FakeSelection second(log, folder.path(), {{"next.txt"}}, u"Второй");
     SummarySheet secondSheet(office);
     runAnalysis(second, secondSheet);
 
@@ -66,7 +66,7 @@ TEST(RunIntoAFailingOffice, EndsAtTheFailingCellWithTheFileClosed) {
     // through; then 3 cells.
     office.failAfter(2 + 4 + 3 + 26 + 3, "Офис не отвечает");
     CallLog log;
-    FakeWindow window(log, folder.path(), {{"a.txt"}});
+    FakeSelection window(log, folder.path(), {{"a.txt"}});
     SummarySheet sheet(office);
     const int descriptorsBefore = openDescriptorCount();
 
@@ -80,7 +80,7 @@ TEST(RunIntoAFailingOffice, EndsAtTheFailingCellWithTheFileClosed) {
     EXPECT_EQ(openDescriptorCount(), descriptorsBefore);
     EXPECT_EQ(office.lastSheet().textAt(5, 3), u"Анна");
     EXPECT_EQ(office.lastSheet().cell(5, 4), nullptr);
-    EXPECT_EQ(std::count(log.begin(), log.end(), "closeWindow"), 0);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "runFinished"), 0);
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ TEST(RunAndSave, SavesTheWorkbookOfASuccessfulRun) {
     folder.write("a.txt", resultFileBytes());
     const std::string target = folder.path() + "/summary.xlsx";
     CallLog log;
-    FakeWindow window(log, folder.path(), {{"a.txt"}, {"a.txt"}}, u"Итоги");
+    FakeSelection window(log, folder.path(), {{"a.txt"}, {"a.txt"}}, u"Итоги");
     XlsxFileOffice office([&] { return target; });
 
     const RunOutcome outcome = runAndSave(window, office);
@@ -41,7 +41,7 @@ TEST(RunAndSave, SavesTheWorkbookOfASuccessfulRun) {
     EXPECT_EQ(outcome.errorText, "");
     EXPECT_EQ(outcome.saveErrorText, "");
     EXPECT_TRUE(fileExists(target));
-    EXPECT_EQ(log.back(), "closeWindow");
+    EXPECT_EQ(log.back(), "runFinished");
 }
 
 TEST(RunAndSave, SavesWhatAFailedRunWrote) {
@@ -50,7 +50,7 @@ TEST(RunAndSave, SavesWhatAFailedRunWrote) {
     folder.write("bad.txt", resultFileBytes({.firstScore = "пять"}));
     const std::string target = folder.path() + "/summary.xlsx";
     CallLog log;
-    FakeWindow window(log, folder.path(), {{"a.txt"}, {"bad.txt"}});
+    FakeSelection window(log, folder.path(), {{"a.txt"}, {"bad.txt"}});
     XlsxFileOffice office([&] { return target; });
 
     const RunOutcome outcome = runAndSave(window, office);
@@ -68,7 +68,7 @@ TEST(RunAndSave, AFailedRunNeverReplacesAnExistingFile) {
     folder.write("bad.txt", resultFileBytes({.firstScore = "пять"}));
     const std::string target = folder.write("summary.xlsx", "a good summary");
     CallLog log;
-    FakeWindow window(log, folder.path(), {{"a.txt"}, {"bad.txt"}});
+    FakeSelection window(log, folder.path(), {{"a.txt"}, {"bad.txt"}});
     XlsxFileOffice office([&] { return target; });
 
     const RunOutcome outcome = runAndSave(window, office);
@@ -84,7 +84,7 @@ TEST(RunAndSave, AMissingTargetFolderFailsTheRunAndSavesNothing) {
     TempFolder folder;
     const std::string target = folder.path() + "/gone/summary.xlsx";
     CallLog log;
-    FakeWindow window(log, folder.path(), {});
+    FakeSelection window(log, folder.path(), {});
     XlsxFileOffice office([&] { return target; });
 
     const RunOutcome outcome = runAndSave(window, office);
@@ -97,12 +97,12 @@ TEST(RunAndSave, AMissingTargetFolderFailsTheRunAndSavesNothing) {
 }
 
 // Takes the target's folder away at the run's last step, so that only the save fails.
-class FolderRemovingWindow : public FakeWindow {
+class FolderRemovingWindow : public FakeSelection {
   public:
     FolderRemovingWindow(CallLog& log, std::string folderToRemove)
-        : FakeWindow(log, ".", {}), folderToRemove_(std::move(folderToRemove)) {}
-    void closeWindow() override {
-        FakeWindow::closeWindow();
+        : FakeSelection(log, ".", {}), folderToRemove_(std::move(folderToRemove)) {}
+    void runFinished() override {
+        FakeSelection::runFinished();
         std::filesystem::remove_all(folderToRemove_);
     }
 
@@ -128,10 +128,10 @@ TEST(RunAndSave, ReportsASaveThatFailsAfterASuccessfulRun) {
 
 // A window whose prompt throws: the failure must come back as text, and no workbook
 // was started, so none is saved.
-class ThrowingWindow : public FakeWindow {
+class ThrowingWindow : public FakeSelection {
   public:
     ThrowingWindow(CallLog& log, std::function<void()> thrower)
-        : FakeWindow(log, ".", {}), thrower_(std::move(thrower)) {}
+        : FakeSelection(log, ".", {}), thrower_(std::move(thrower)) {}
     Text promptTitle() override {
         thrower_();
         return u"";

@@ -22,9 +22,12 @@ struct FakeEntry {
     bool selected = true;
 };
 
-class FakeWindow : public RunWindow {
+// A selection as a front gives one: entries that are absolute paths stand for
+// themselves, as the command line's do, so that tests can pick files anywhere.
+class FakeSelection : public RunSelection {
   public:
-    FakeWindow(CallLog& log, std::string folder, std::vector<FakeEntry> entries, Text title = u"")
+    FakeSelection(CallLog& log, std::string folder, std::vector<FakeEntry> entries,
+                  Text title = u"")
         : log_(log), folder_(std::move(folder)), entries_(std::move(entries)), title_(title) {}
 
     Text promptTitle() override {
@@ -41,7 +44,11 @@ class FakeWindow : public RunWindow {
     }
     std::string itemText(int index) const override { return entries_.at(index).text; }
     bool itemSelected(int index) const override { return entries_.at(index).selected; }
-    void closeWindow() override { log_.push_back("closeWindow"); }
+    std::string itemPath(const std::string& folderText, int index) const override {
+        const std::string& entry = entries_.at(index).text;
+        return !entry.empty() && entry.front() == '/' ? entry : resultFilePath(folderText, entry);
+    }
+    void runFinished() override { log_.push_back("runFinished"); }
     void fileProcessed(int processed, int selectedInAll) override {
         progress.emplace_back(processed, selectedInAll);
     }

@@ -1,6 +1,7 @@
 #pragma once
-// The command line standing in for the window: the heading comes from --title, every
-// entry is selected, the progress goes to the progress line, and the window's close is
+// What the command line gives the run: the heading from --title, the FILE arguments
+// (or the --folder's files), every one selected, and the progress line. A FILE may be
+// a path of its own, absolute or relative to the working folder; the run's end is
 // only noted.
 
 #include <optional>
@@ -12,18 +13,20 @@
 
 namespace verdaxo {
 
-class CliWindow : public RunWindow {
+class CommandLineSelection : public RunSelection {
   public:
     // `title` is taken as UTF-8 (malformed bytes become replacement characters).
-    CliWindow(const std::optional<std::string>& title, std::string folderText,
-              std::vector<std::string> entries, ProgressLine& progress);
+    CommandLineSelection(const std::optional<std::string>& title, std::string folderText,
+                         std::vector<std::string> entries, ProgressLine& progress);
 
     Text promptTitle() override;
     std::string folderText() const override;
     int itemCount() const override;
     std::string itemText(int index) const override;
     bool itemSelected(int index) const override;
-    void closeWindow() override;
+    // An absolute entry is its own path; any other is joined to the folder text.
+    std::string itemPath(const std::string& folderText, int index) const override;
+    void runFinished() override;
     void fileProcessed(int processed, int selectedInAll) override;
     void fileStarted(const std::string& path) override;
 
