@@ -9,7 +9,19 @@
 namespace verdaxo {
 namespace {
 
+constexpr int kSignificantDigits = 15;
+
 bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+
+// The value rounded to kSignificantDigits, so that every target stores it unchanged.
+double significant(double value) {
+    char buffer[40];
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                       std::chars_format::scientific, kSignificantDigits - 1);
+    double rounded = value;
+    if (written.ec == std::errc()) std::from_chars(buffer, written.ptr, rounded);
+    return rounded;
+}
 
 // The number a text reads as, or nothing.
 std::optional<double> readNumber(TextView text) {
@@ -47,6 +59,7 @@ std::optional<double> readNumber(TextView text) {
         return std::nullopt;
     }
     if (value == 0) return 0.0;  // no minus zero
+    value = significant(value);
     return negative ? -value : value;
 }
 
