@@ -6,6 +6,8 @@
 #include <string>
 #include <system_error>
 
+#include "summary/xlsx_text.h"
+
 namespace verdaxo {
 namespace {
 
@@ -79,9 +81,19 @@ CellInput typedInput(TextView text) {
 }
 
 Text fitCellText(TextView text) {
-    if (text.size() <= kCellTextLimit) return Text(text);
-    std::size_t keep = kCellTextLimit - 1;
-    if (isHighSurrogate(text[keep - 1])) --keep;
+    if (text.empty()) return Text();
+    constexpr std::size_t kEscapeCost = 6;
+    // The room each leading part takes, its literal escapes counted as the file stores them.
+    std::size_t room = 0;
+    std::size_t keep = 0;  // the longest leading part that fits with "…" after it
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        room +=
+            1 + (i >= kEscapeCost && isLiteralEscapeAt(text, i - kEscapeCost) ? kEscapeCost : 0);
+        if (room > kCellTextLimit) break;
+        if (room < kCellTextLimit) keep = i + 1;
+        if (i + 1 == text.size()) return Text(text);
+    }
+    if (keep > 0 && isSurrogatePairAt(text, keep - 1)) --keep;
     Text shortened(text.substr(0, keep));
     shortened.push_back(u'…');
     return shortened;

@@ -30,8 +30,10 @@ struct CellInput {
 // alike (an .xlsx file keeps 16 of a double's up to 17).
 CellInput typedInput(TextView text);
 
-// A text longer than a cell holds is shortened visibly: its first kCellTextLimit - 1
-// characters (never half a surrogate pair) followed by "…".
+// A text longer than a cell holds is shortened visibly: as many of its first
+// characters as fit with "…" after them (never half a surrogate pair). A literal
+// "_xHHHH_" takes 6 characters more than it shows (the .xlsx file stores it escaped),
+// so that every office of ours holds the same text and none decodes it.
 Text fitCellText(TextView text);
 
 // A number as a Russian office shows it in a General cell: the shortest form that

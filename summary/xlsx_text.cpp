@@ -12,7 +12,9 @@ bool isHex(char16_t c) {
     return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f');
 }
 
-bool startsEscape(TextView text, std::size_t at) {
+}  // namespace
+
+bool isLiteralEscapeAt(TextView text, std::size_t at) {
     if (at + 7 > text.size() || text[at] != u'_' || text[at + 1] != u'x' || text[at + 6] != u'_') {
         return false;
     }
@@ -21,8 +23,6 @@ bool startsEscape(TextView text, std::size_t at) {
     }
     return true;
 }
-
-}  // namespace
 
 Text readableCellText(TextView text) {
     Text safe;
@@ -49,7 +49,7 @@ std::string xlsxCellText(TextView text) {
     Text escaped;
     std::size_t room = safe.size() < kCellTextLimit ? kCellTextLimit - safe.size() : 0;
     for (std::size_t i = 0; i < safe.size(); ++i) {
-        if (startsEscape(safe, i) && room >= kEscapedUnderscore.size() - 1) {
+        if (isLiteralEscapeAt(safe, i) && room >= kEscapedUnderscore.size() - 1) {
             escaped.append(kEscapedUnderscore);
             room -= kEscapedUnderscore.size() - 1;
         } else {

@@ -1,6 +1,7 @@
 #pragma once
 // Cell texts as an .xlsx file holds them, so that every reader shows what was typed.
 
+#include <cstddef>
 #include <string>
 
 #include "results/text.h"
@@ -11,6 +12,10 @@ namespace verdaxo {
 // at all, replaced by U+FFFD: control characters other than tab and line feed,
 // U+FFFE, U+FFFF and unpaired surrogates. Every office of ours stores this form.
 Text readableCellText(TextView text);
+
+// Whether a literal "_xHHHH_" (H a hex digit) starts at text[at]: readers of the file
+// decode that as the character HHHH, so the file escapes its "_" as "_x005F_", 6 more.
+bool isLiteralEscapeAt(TextView text, std::size_t at);
 
 // The UTF-8 of a text for any other part of the file (document properties, sheet
 // name, page footer): characters XML cannot carry become U+FFFD, as readableCellText() does.

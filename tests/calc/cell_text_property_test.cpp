@@ -78,6 +78,11 @@ class RandomTexts {
         texts.push_back(mixed);
         // At the limit, a literal escape near its end.
         texts.push_back(letters(limit - 20) + u"_x0041_" + letters(13));
+        // An escape cut by the limit, and escapes all the way across it.
+        texts.push_back(letters(limit - 4) + u"_x0041_");
+        Text escapes = letters(limit - 3000);
+        while (escapes.size() < limit + 100) escapes += escape();
+        texts.push_back(escapes);
         // Digits only, far too many for a double.
         texts.push_back(Text(limit + 10, u'7'));
         return texts;

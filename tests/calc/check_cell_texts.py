@@ -4,6 +4,7 @@ here on their own: the .xlsx file read with openpyxl, the live document through 
 TEXTS.json holds {"seed": N, "texts": [...]}; text i sits in row i // COLUMNS + 1,
 column i % COLUMNS + 1 of the first sheet of both."""
 
+import bisect
 import json
 import math
 import os
@@ -50,12 +51,36 @@ def number(text):
     return float(f"{value:.14e}") + 0.0  # no minus zero
 
 
+HEX = frozenset(map(ord, "0123456789ABCDEFabcdef"))
+
+
+def escape_ends(codes):
+    """Where each literal "_xHHHH_" of a text ends (they may overlap)."""
+    return [at + 7 for at in range(len(codes) - 6)
+            if codes[at] == 0x5F and codes[at + 1] == 0x78 and codes[at + 6] == 0x5F
+            and all(code in HEX for code in codes[at + 2:at + 6])]
+
+
 def fitted(codes):
-    """At most LIMIT units: the first LIMIT - 1 and an ellipsis, no pair cut in two."""
-    if len(codes) <= LIMIT:
+    """What fits a cell, counting a literal escape's "_" as the 7 units the file
+    stores: the whole text, or the longest leading part that fits with an ellipsis
+    after it, no pair cut in two."""
+    ends = escape_ends(codes)
+
+    def stored(length):  # of the first `length` units
+        return length + 6 * bisect.bisect_right(ends, length)
+
+    if stored(len(codes)) <= LIMIT:
         return codes
-    keep = LIMIT - 1
-    if high(codes[keep - 1]) and low(codes[keep]):
+    low_end, high_end = 0, len(codes)  # stored(low_end) + 1 <= LIMIT < stored(high_end) + 1
+    while high_end - low_end > 1:
+        middle = (low_end + high_end) // 2
+        if stored(middle) + 1 <= LIMIT:
+            low_end = middle
+        else:
+            high_end = middle
+    keep = low_end
+    if keep > 0 and high(codes[keep - 1]) and low(codes[keep]):
         keep -= 1
     return codes[:keep] + [ELLIPSIS]
 
@@ -168,22 +193,20 @@ def main():
     in_file = file_cells(xlsx, rows, columns)
     in_live = live_cells(pipe, title, rows, columns)
     faults = []
-    documented = 0
     for index, text in enumerate(texts):
         row, column = divmod(index, columns)
         want_live, want_file = expected(text)
         got_live, got_file = in_live[row][column], in_file[row][column]
-        if want_live != want_file:
-            documented += 1  # a literal escape the file has no room to keep
         where = f"text {index} ({ascii(text[:40])}, {len(text)} chars) R{row + 1}C{column + 1}"
+        if want_live != want_file:
+            faults.append(f"{where}: the file has no room for the escapes of {shown(want_live)}")
         if got_live != want_live:
             faults.append(f"{where}: live {shown(got_live)}, expected {shown(want_live)}")
         if got_file != want_file:
             faults.append(f"{where}: file {shown(got_file)}, expected {shown(want_file)}")
     for fault in faults[:40]:
         print(fault)
-    print(f"seed {data['seed']}: {len(texts)} texts, {len(faults)} faults, "
-          f"{documented} where the file holds a literal escape decoded (no room left)")
+    print(f"seed {data['seed']}: {len(texts)} texts, {len(faults)} faults")
     return 1 if faults else 0
 
 

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <string>
 
+#include "summary/xlsx_text.h"
+
 namespace verdaxo {
 namespace {
 
@@ -87,6 +89,20 @@ TEST(TypedInput, OverlongTextIsShortenedVisibly) {
 TEST(TypedInput, ShorteningNeverSplitsASurrogatePair) {
     const Text text = Text(kCellTextLimit - 2, u'a') + u"😀" + u"tail";
     EXPECT_EQ(fitCellText(text), Text(kCellTextLimit - 2, u'a') + u"…");
+}
+
+// A literal "_xHHHH_" near the end of a long text: once the file had no room left
+// for its escape, readers decoded it ("A"), while the live document showed it.
+TEST(TypedInput, ShorteningLeavesRoomForTheEscapesOfLiteralEscapes) {
+    const Text head(kCellTextLimit - 20, u'ж');
+    const Text text = head + u"_x0041_" + Text(13, u'ж');
+    const Text fitted = fitCellText(text);
+    EXPECT_EQ(fitted, head + u"_x0041_" + Text(6, u'ж') + u"…");
+    EXPECT_NE(xlsxCellText(fitted).find("_x005F_x0041_"), std::string::npos);
+
+    // An escape cut by the shortening is no escape: it costs nothing more.
+    const Text cut = Text(kCellTextLimit - 4, u'ж') + u"_x0041_";
+    EXPECT_EQ(fitCellText(cut), Text(kCellTextLimit - 4, u'ж') + u"_x0" + u"…");
 }
 
 TEST(TypedInput, NumbersShowAsARussianOfficeShowsThem) {
