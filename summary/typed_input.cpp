@@ -65,6 +65,14 @@ std::optional<double> readNumber(TextView text) {
     return negative ? -value : value;
 }
 
+// Whether a literal escape ends at text[at] (at most one can: its inside is hex).
+bool endsLiteralEscape(TextView text, std::size_t at) {
+    for (std::size_t length = 4; length <= 7 && length <= at + 1; ++length) {
+        if (literalEscapeAt(text, at + 1 - length) == length) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 CellInput typedInput(TextView text) {
@@ -87,8 +95,7 @@ Text fitCellText(TextView text) {
     std::size_t room = 0;
     std::size_t keep = 0;  // the longest leading part that fits with "…" after it
     for (std::size_t i = 0; i < text.size(); ++i) {
-        room +=
-            1 + (i >= kEscapeCost && isLiteralEscapeAt(text, i - kEscapeCost) ? kEscapeCost : 0);
+        room += 1 + (endsLiteralEscape(text, i) ? kEscapeCost : 0);
         if (room > kCellTextLimit) break;
         if (room < kCellTextLimit) keep = i + 1;
         if (i + 1 == text.size()) return Text(text);

@@ -32,8 +32,8 @@ CellInput typedInput(TextView text);
 
 // A text longer than a cell holds is shortened visibly: as many of its first
 // characters as fit with "…" after them (never half a surrogate pair). A literal
-// "_xHHHH_" takes 6 characters more than it shows (the .xlsx file stores it escaped),
-// so that every office of ours holds the same text and none decodes it.
+// escape "_xH_" to "_xHHHH_" takes 6 characters more than it shows (the .xlsx file
+// stores it escaped), so that every office of ours holds the same text.
 Text fitCellText(TextView text);
 
 // A number as a Russian office shows it in a General cell: the shortest form that

@@ -14,14 +14,12 @@ bool isHex(char16_t c) {
 
 }  // namespace
 
-bool isLiteralEscapeAt(TextView text, std::size_t at) {
-    if (at + 7 > text.size() || text[at] != u'_' || text[at + 1] != u'x' || text[at + 6] != u'_') {
-        return false;
-    }
-    for (std::size_t i = at + 2; i < at + 6; ++i) {
-        if (!isHex(text[i])) return false;
-    }
-    return true;
+std::size_t literalEscapeAt(TextView text, std::size_t at) {
+    if (at + 4 > text.size() || text[at] != u'_' || text[at + 1] != u'x') return 0;
+    std::size_t end = at + 2;
+    while (end < text.size() && end < at + 6 && isHex(text[end])) ++end;
+    if (end == at + 2 || end == text.size() || text[end] != u'_') return 0;
+    return end + 1 - at;
 }
 
 Text readableCellText(TextView text) {
@@ -49,7 +47,7 @@ std::string xlsxCellText(TextView text) {
     Text escaped;
     std::size_t room = safe.size() < kCellTextLimit ? kCellTextLimit - safe.size() : 0;
     for (std::size_t i = 0; i < safe.size(); ++i) {
-        if (isLiteralEscapeAt(safe, i) && room >= kEscapedUnderscore.size() - 1) {
+        if (literalEscapeAt(safe, i) != 0 && room >= kEscapedUnderscore.size() - 1) {
             escaped.append(kEscapedUnderscore);
             room -= kEscapedUnderscore.size() - 1;
         } else {

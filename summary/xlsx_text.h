@@ -13,9 +13,11 @@ namespace verdaxo {
 // U+FFFE, U+FFFF and unpaired surrogates. Every office of ours stores this form.
 Text readableCellText(TextView text);
 
-// Whether a literal "_xHHHH_" (H a hex digit) starts at text[at]: readers of the file
-// decode that as the character HHHH, so the file escapes its "_" as "_x005F_", 6 more.
-bool isLiteralEscapeAt(TextView text, std::size_t at);
+// The length of a literal escape "_xH_" to "_xHHHH_" (one to four hex digits)
+// starting at text[at], or 0. Readers of the file decode such a text as the character
+// HHHH (LibreOffice the shorter forms too, for control characters and "_"), so the
+// file escapes its "_" as "_x005F_", 6 characters more.
+std::size_t literalEscapeAt(TextView text, std::size_t at);
 
 // The UTF-8 of a text for any other part of the file (document properties, sheet
 // name, page footer): characters XML cannot carry become U+FFFD, as readableCellText() does.
@@ -23,9 +25,9 @@ std::string xlsxPlainText(TextView text);
 
 // The UTF-8 of a cell text (at most kCellTextLimit characters) for the file:
 // - the characters that readableCellText() replaces become U+FFFD;
-// - a literal "_xHHHH_" would be decoded by readers as the character HHHH, so its
-//   "_" is written as the escape "_x005F_" (as long as the text stays within the
-//   cell limit).
+// - the "_" of each literal escape (literalEscapeAt()) is written as the escape
+//   "_x005F_" (as long as the text stays within the cell limit, which it does when
+//   fitCellText() made it).
 std::string xlsxCellText(TextView text);
 
 }  // namespace verdaxo

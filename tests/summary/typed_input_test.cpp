@@ -100,6 +100,10 @@ TEST(TypedInput, ShorteningLeavesRoomForTheEscapesOfLiteralEscapes) {
     EXPECT_EQ(fitted, head + u"_x0041_" + Text(6, u'ж') + u"…");
     EXPECT_NE(xlsxCellText(fitted).find("_x005F_x0041_"), std::string::npos);
 
+    // The shorter escapes count as much.
+    const Text shortEscape = head + u"_x1E_" + Text(15, u'ж');
+    EXPECT_EQ(fitCellText(shortEscape), head + u"_x1E_" + Text(8, u'ж') + u"…");
+
     // An escape cut by the shortening is no escape: it costs nothing more.
     const Text cut = Text(kCellTextLimit - 4, u'ж') + u"_x0041_";
     EXPECT_EQ(fitCellText(cut), Text(kCellTextLimit - 4, u'ж') + u"_x0" + u"…");
