@@ -4,6 +4,7 @@
     calc_document.py rows PIPE TITLE             prints the last used row of its sheet
     calc_document.py cells PIPE TITLE RANGE      prints the cells of a range ("A1:D250"),
                                                  row by row, as JSON: type and value
+    calc_document.py file-cells PIPE XLSX RANGE  the same of a file the office opens
     calc_document.py settings PIPE TITLE         prints its settings, key=value lines
     calc_document.py compare PIPE SAMPLES NAME.. compares documents "sample-NAME" with
                                                  the .xlsx files SAMPLES/NAME.xlsx
@@ -87,13 +88,18 @@ def cell_json(cell):
     if kind == "VALUE":
         return {"type": kind, "value": cell.Value}
     if kind == "TEXT":
-        return {"type": kind, "string": cell.String}
+        try:
+            return {"type": kind, "string": cell.String}
+        except Exception as failure:  # noqa: BLE001 - a lone surrogate Python cannot take
+            return {"type": kind, "unreadable": str(failure)}
     if kind == "FORMULA":
         return {"type": kind, "formula": cell.Formula}
     return {"type": kind}
 
 
 def range_cells(document, name):
+    """The cells of a range, row by row. (Cell by cell: the one read of a range's
+    data came back with a text's tab as U+0001 once.)"""
     cells = document.Sheets.getByIndex(0).getCellRangeByName(name)
     address = cells.RangeAddress
     return [[cell_json(cells.getCellByPosition(column, row))
@@ -251,6 +257,19 @@ def main():
     if command == "cells":
         import json
         print(json.dumps(range_cells(find(context, sys.argv[3]), sys.argv[4])))
+        return 0
+    if command == "file-cells":
+        import json
+        import os
+        from com.sun.star.beans import PropertyValue
+        hidden = PropertyValue()
+        hidden.Name, hidden.Value = "Hidden", True
+        document = desktop(context).loadComponentFromURL(
+            uno.systemPathToFileUrl(os.path.abspath(sys.argv[3])), "_blank", 0, (hidden,))
+        try:
+            print(json.dumps(range_cells(document, sys.argv[4])))
+        finally:
+            document.close(True)
         return 0
     if command == "place":
         window = find(context, sys.argv[3]).CurrentController.Frame.ContainerWindow

@@ -183,8 +183,11 @@ class RandomTexts {
                 return u"_x005F_";
             case 1:
                 return u"x005F_";
-            case 2:  // not an escape: too few digits
-                return Text(u"_x") + pick(hex) + pick(hex) + u"_";
+            case 2: {  // one to five digits: LibreOffice reads the shorter ones too
+                Text text = u"_x";
+                for (int i = below(6); i > 0; --i) text.push_back(pick(hex));
+                return text + u"_";
+            }
             default: {
                 Text text = u"_x";
                 for (int i = 0; i < 4; ++i) text.push_back(pick(hex));

@@ -1,5 +1,6 @@
 """Checks texts typed into cells by both targets against the cell rules, computed
-here on their own: the .xlsx file read with openpyxl, the live document through UNO.
+here on their own: the .xlsx file read with openpyxl and by the office, the live
+document through UNO.
     check_cell_texts.py TEXTS.json XLSX PIPE TITLE COLUMNS
 TEXTS.json holds {"seed": N, "texts": [...]}; text i sits in row i // COLUMNS + 1,
 column i % COLUMNS + 1 of the first sheet of both."""
@@ -16,6 +17,10 @@ LIMIT = 32767  # UTF-16 units in one cell
 ELLIPSIS = 0x2026
 REPLACEMENT = 0xFFFD
 NUMBER = re.compile(r" *([+-]?)([0-9]+)(?:[.,]([0-9]+))? *")
+# A literal escape as the file writes it escaped: readers decode "_xHHHH_", and
+# LibreOffice also one to three digits.
+LITERAL_ESCAPE = re.compile(r"_x[0-9A-Fa-f]{1,4}_")
+# What a reader of the format decodes.
 ESCAPE = re.compile(r"_x[0-9A-Fa-f]{4}_")
 
 
@@ -55,10 +60,18 @@ HEX = frozenset(map(ord, "0123456789ABCDEFabcdef"))
 
 
 def escape_ends(codes):
-    """Where each literal "_xHHHH_" of a text ends (they may overlap)."""
-    return [at + 7 for at in range(len(codes) - 6)
-            if codes[at] == 0x5F and codes[at + 1] == 0x78 and codes[at + 6] == 0x5F
-            and all(code in HEX for code in codes[at + 2:at + 6])]
+    """Where each literal escape of a text ends (they may overlap)."""
+    ends = []
+    for at in range(len(codes) - 3):
+        if codes[at] != 0x5F or codes[at + 1] != 0x78:
+            continue
+        digits = 0
+        while digits < 4 and at + 2 + digits < len(codes) and codes[at + 2 + digits] in HEX:
+            digits += 1
+        end = at + 2 + digits
+        if digits and end < len(codes) and codes[end] == 0x5F:
+            ends.append(end + 1)
+    return ends
 
 
 def fitted(codes):
@@ -105,13 +118,13 @@ def readable(codes):
 
 
 def escaped(text, length):
-    """The file's form of a cell text: the "_" of each literal "_xHHHH_" written as
+    """The file's form of a cell text: the "_" of each literal escape written as
     "_x005F_", for as long as the text stays within the cell's limit."""
     room = max(LIMIT - length, 0)
     out = []
     for at, character in enumerate(text):
         # Escapes may overlap ("_x0041_x0042_"): the reader sees either one.
-        if ESCAPE.match(text, at) and room >= 6:
+        if LITERAL_ESCAPE.match(text, at) and room >= 6:
             out.append("_x005F_")
             room -= 6
         else:
@@ -156,23 +169,24 @@ def file_cells(path, rows, columns):
     return cells
 
 
-def live_cells(pipe, title, rows, columns):
+def office_cells(pipe, title, xlsx, rows, columns):
+    """Through UNO, at once: the cells of the live document with this title, and
+    those of the file as the office opens it (a second reader of the file)."""
     last = f"{chr(ord('A') + columns - 1)}{rows}"
     script = os.path.join(os.path.dirname(os.path.abspath(__file__)), "calc_document.py")
-    dump = subprocess.run([sys.executable, script, "cells", pipe, title, f"A1:{last}"],
-                          capture_output=True, text=True, check=False)
-    if dump.returncode != 0:
-        raise SystemExit(f"reading the live document failed: {dump.stdout}{dump.stderr}")
-    cells = []
-    for row in json.loads(dump.stdout):
-        line = []
-        for cell in row:
-            kind = cell["type"]
-            content = {"VALUE": cell.get("value"), "TEXT": cell.get("string"),
-                       "FORMULA": cell.get("formula")}.get(kind)
-            line.append((kind, content))
-        cells.append(line)
-    return cells
+    reads = [subprocess.Popen([sys.executable, script, verb, pipe, source, f"A1:{last}"],
+                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+             for verb, source in (("cells", title), ("file-cells", xlsx))]
+    results = []
+    for read, source in zip(reads, (title, xlsx)):
+        out, err = read.communicate()
+        if read.returncode != 0:
+            raise SystemExit(f"reading {source} in the office failed: {out}{err}")
+        results.append([[(cell["type"], {"VALUE": cell.get("value"),
+                                         "TEXT": cell.get("string"),
+                                         "FORMULA": cell.get("formula")}.get(cell["type"]))
+                          for cell in row] for row in json.loads(out)])
+    return results
 
 
 def shown(cell):
@@ -183,6 +197,15 @@ def shown(cell):
     return f"{kind} {content!r}"
 
 
+def difference(got, want):
+    """Where two texts part, for the long ones a fault cannot show whole."""
+    if not (isinstance(got[1], str) and isinstance(want[1], str)):
+        return ""
+    at = next((i for i, (a, b) in enumerate(zip(got[1], want[1])) if a != b),
+              min(len(got[1]), len(want[1])))
+    return f" (from character {at}: {ascii(got[1][at:at + 12])} for {ascii(want[1][at:at + 12])})"
+
+
 def main():
     texts_path, xlsx, pipe, title, columns = sys.argv[1:6]
     columns = int(columns)
@@ -191,19 +214,25 @@ def main():
     texts = data["texts"]
     rows = (len(texts) + columns - 1) // columns
     in_file = file_cells(xlsx, rows, columns)
-    in_live = live_cells(pipe, title, rows, columns)
+    in_live, in_office = office_cells(pipe, title, xlsx, rows, columns)
     faults = []
     for index, text in enumerate(texts):
         row, column = divmod(index, columns)
         want_live, want_file = expected(text)
         got_live, got_file = in_live[row][column], in_file[row][column]
+        got_office = in_office[row][column]
         where = f"text {index} ({ascii(text[:40])}, {len(text)} chars) R{row + 1}C{column + 1}"
         if want_live != want_file:
             faults.append(f"{where}: the file has no room for the escapes of {shown(want_live)}")
         if got_live != want_live:
-            faults.append(f"{where}: live {shown(got_live)}, expected {shown(want_live)}")
+            faults.append(f"{where}: live {shown(got_live)}, expected {shown(want_live)}"
+                          + difference(got_live, want_live))
         if got_file != want_file:
-            faults.append(f"{where}: file {shown(got_file)}, expected {shown(want_file)}")
+            faults.append(f"{where}: file {shown(got_file)}, expected {shown(want_file)}"
+                          + difference(got_file, want_file))
+        if got_office != want_file:
+            faults.append(f"{where}: file in the office {shown(got_office)}, "
+                          f"expected {shown(want_file)}" + difference(got_office, want_file))
     for fault in faults[:40]:
         print(fault)
     print(f"seed {data['seed']}: {len(texts)} texts, {len(faults)} faults")
