@@ -6,10 +6,24 @@
 #include <string>
 #include <system_error>
 
+#include "summary/xlsx_text.h"
+
 namespace verdaxo {
 namespace {
 
+constexpr int kSignificantDigits = 15;
+
 bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+
+// The value rounded to kSignificantDigits, so that every target stores it unchanged.
+double significant(double value) {
+    char buffer[40];
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                       std::chars_format::scientific, kSignificantDigits - 1);
+    double rounded = value;
+    if (written.ec == std::errc()) std::from_chars(buffer, written.ptr, rounded);
+    return rounded;
+}
 
 // The number a text reads as, or nothing.
 std::optional<double> readNumber(TextView text) {
@@ -47,7 +61,16 @@ std::optional<double> readNumber(TextView text) {
         return std::nullopt;
     }
     if (value == 0) return 0.0;  // no minus zero
+    value = significant(value);
     return negative ? -value : value;
+}
+
+// Whether a literal escape ends at text[at] (at most one can: its inside is hex).
+bool endsLiteralEscape(TextView text, std::size_t at) {
+    for (std::size_t length = 4; length <= 7 && length <= at + 1; ++length) {
+        if (literalEscapeAt(text, at + 1 - length) == length) return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -66,9 +89,18 @@ CellInput typedInput(TextView text) {
 }
 
 Text fitCellText(TextView text) {
-    if (text.size() <= kCellTextLimit) return Text(text);
-    std::size_t keep = kCellTextLimit - 1;
-    if (isHighSurrogate(text[keep - 1])) --keep;
+    if (text.empty()) return Text();
+    constexpr std::size_t kEscapeCost = 6;
+    // The room each leading part takes, its literal escapes counted as the file stores them.
+    std::size_t room = 0;
+    std::size_t keep = 0;  // the longest leading part that fits with "…" after it
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        room += 1 + (endsLiteralEscape(text, i) ? kEscapeCost : 0);
+        if (room > kCellTextLimit) break;
+        if (room < kCellTextLimit) keep = i + 1;
+        if (i + 1 == text.size()) return Text(text);
+    }
+    if (keep > 0 && isSurrogatePairAt(text, keep - 1)) --keep;
     Text shortened(text.substr(0, keep));
     shortened.push_back(u'…');
     return shortened;

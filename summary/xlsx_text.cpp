@@ -12,17 +12,15 @@ bool isHex(char16_t c) {
     return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f');
 }
 
-bool startsEscape(TextView text, std::size_t at) {
-    if (at + 7 > text.size() || text[at] != u'_' || text[at + 1] != u'x' || text[at + 6] != u'_') {
-        return false;
-    }
-    for (std::size_t i = at + 2; i < at + 6; ++i) {
-        if (!isHex(text[i])) return false;
-    }
-    return true;
-}
-
 }  // namespace
+
+std::size_t literalEscapeAt(TextView text, std::size_t at) {
+    if (at + 4 > text.size() || text[at] != u'_' || text[at + 1] != u'x') return 0;
+    std::size_t end = at + 2;
+    while (end < text.size() && end < at + 6 && isHex(text[end])) ++end;
+    if (end == at + 2 || end == text.size() || text[end] != u'_') return 0;
+    return end + 1 - at;
+}
 
 Text readableCellText(TextView text) {
     Text safe;
@@ -49,7 +47,7 @@ std::string xlsxCellText(TextView text) {
     Text escaped;
     std::size_t room = safe.size() < kCellTextLimit ? kCellTextLimit - safe.size() : 0;
     for (std::size_t i = 0; i < safe.size(); ++i) {
-        if (startsEscape(safe, i) && room >= kEscapedUnderscore.size() - 1) {
+        if (literalEscapeAt(safe, i) != 0 && room >= kEscapedUnderscore.size() - 1) {
             escaped.append(kEscapedUnderscore);
             room -= kEscapedUnderscore.size() - 1;
         } else {

@@ -2,6 +2,9 @@
     calc_document.py wait PIPE                   waits until the office answers there
     calc_document.py close PIPE TITLE            closes the document with that title
     calc_document.py rows PIPE TITLE             prints the last used row of its sheet
+    calc_document.py cells PIPE TITLE RANGE      prints the cells of a range ("A1:D250"),
+                                                 row by row, as JSON: type and value
+    calc_document.py file-cells PIPE XLSX RANGE  the same of a file the office opens
     calc_document.py settings PIPE TITLE         prints its settings, key=value lines
     calc_document.py compare PIPE SAMPLES NAME.. compares documents "sample-NAME" with
                                                  the .xlsx files SAMPLES/NAME.xlsx
@@ -77,6 +80,31 @@ def live_cell(sheet, row, column, standard_size):
     size = cell.CharHeight
     return (kind, value, formula, cell.CharWeight == BOLD,
             None if size == standard_size else size)
+
+
+def cell_json(cell):
+    """A cell's content as JSON takes it: its type and its number, text or formula."""
+    kind = cell.Type.value
+    if kind == "VALUE":
+        return {"type": kind, "value": cell.Value}
+    if kind == "TEXT":
+        try:
+            return {"type": kind, "string": cell.String}
+        except Exception as failure:  # noqa: BLE001 - a lone surrogate Python cannot take
+            return {"type": kind, "unreadable": str(failure)}
+    if kind == "FORMULA":
+        return {"type": kind, "formula": cell.Formula}
+    return {"type": kind}
+
+
+def range_cells(document, name):
+    """The cells of a range, row by row. (Cell by cell: the one read of a range's
+    data came back with a text's tab as U+0001 once.)"""
+    cells = document.Sheets.getByIndex(0).getCellRangeByName(name)
+    address = cells.RangeAddress
+    return [[cell_json(cells.getCellByPosition(column, row))
+             for column in range(address.EndColumn - address.StartColumn + 1)]
+            for row in range(address.EndRow - address.StartRow + 1)]
 
 
 def standard_font(document):
@@ -225,6 +253,23 @@ def main():
         return 0
     if command == "rows":
         print(used_area(find(context, sys.argv[3]).Sheets.getByIndex(0))[0])
+        return 0
+    if command == "cells":
+        import json
+        print(json.dumps(range_cells(find(context, sys.argv[3]), sys.argv[4])))
+        return 0
+    if command == "file-cells":
+        import json
+        import os
+        from com.sun.star.beans import PropertyValue
+        hidden = PropertyValue()
+        hidden.Name, hidden.Value = "Hidden", True
+        document = desktop(context).loadComponentFromURL(
+            uno.systemPathToFileUrl(os.path.abspath(sys.argv[3])), "_blank", 0, (hidden,))
+        try:
+            print(json.dumps(range_cells(document, sys.argv[4])))
+        finally:
+            document.close(True)
         return 0
     if command == "place":
         window = find(context, sys.argv[3]).CurrentController.Frame.ContainerWindow

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <string>
 
+#include "summary/xlsx_text.h"
+
 namespace verdaxo {
 namespace {
 
@@ -24,13 +26,25 @@ TEST_P(TypedNumber, BecomesThatNumber) {
     EXPECT_FALSE(std::signbit(input.number) && input.number == 0) << "minus zero";
 }
 
+INSTANTIATE_TEST_SUITE_P(Digits, TypedNumber,
+                         ::testing::Values(NumberCase{u"75", 75}, NumberCase{u"007", 7},
+                                           NumberCase{u"0", 0}, NumberCase{u"-0", 0},
+                                           NumberCase{u"  12  ", 12}, NumberCase{u"+5", 5},
+                                           NumberCase{u"-5", -5}, NumberCase{u"7,5", 7.5},
+                                           NumberCase{u"7.5", 7.5}, NumberCase{u" -0,25 ", -0.25},
+                                           NumberCase{u"0,000000000000000000001", 1e-21},
+                                           NumberCase{u"0," + Text(310, u'0') + u"1", 1e-311}));
+
+// More digits than every target stores alike: rounded to 15 significant digits (the
+// .xlsx file kept 16 of them and the live document all, so the two disagreed).
 INSTANTIATE_TEST_SUITE_P(
-    Digits, TypedNumber,
-    ::testing::Values(NumberCase{u"75", 75}, NumberCase{u"007", 7}, NumberCase{u"0", 0},
-                      NumberCase{u"-0", 0}, NumberCase{u"  12  ", 12}, NumberCase{u"+5", 5},
-                      NumberCase{u"-5", -5}, NumberCase{u"7,5", 7.5}, NumberCase{u"7.5", 7.5},
-                      NumberCase{u" -0,25 ", -0.25},
-                      NumberCase{u"12345678901234567890", 12345678901234567890.0}));
+    FifteenDigits, TypedNumber,
+    ::testing::Values(NumberCase{u"12345678901234567890", 12345678901234600000.0},
+                      NumberCase{u"1,0000000000000002", 1},
+                      NumberCase{u"-4260705169529452733,6956", -4.26070516952945e18},
+                      NumberCase{u"332459478282262,55974", 332459478282263},
+                      NumberCase{u"0,123456789012345678", 0.123456789012346},
+                      NumberCase{u"999999999999999,9", 1e15}));
 
 class TypedText : public ::testing::TestWithParam<Text> {};
 
@@ -45,6 +59,11 @@ INSTANTIATE_TEST_SUITE_P(NotANumber, TypedText,
                                            u"1 000", u"1e3", u"0x10", u"+", u"-", u"+-1", u"--1",
                                            u"\t12", u"12\u00A0", u"\u0661\u0662", u"\uFF11\uFF12",
                                            u"е-н", Text(u"1") + Text(400, u'0')));
+
+// Too close to zero for a double, it would read as a zero that was never typed.
+INSTANTIATE_TEST_SUITE_P(BelowADouble, TypedText,
+                         ::testing::Values(u"0," + Text(330, u'0') + u"1",
+                                           u"-0." + Text(400, u'0') + u"5"));
 
 // Formula-like texts never become formulas: they arrive inert.
 INSTANTIATE_TEST_SUITE_P(FormulaLike, TypedText,
@@ -70,6 +89,24 @@ TEST(TypedInput, OverlongTextIsShortenedVisibly) {
 TEST(TypedInput, ShorteningNeverSplitsASurrogatePair) {
     const Text text = Text(kCellTextLimit - 2, u'a') + u"😀" + u"tail";
     EXPECT_EQ(fitCellText(text), Text(kCellTextLimit - 2, u'a') + u"…");
+}
+
+// A literal "_xHHHH_" near the end of a long text: once the file had no room left
+// for its escape, readers decoded it ("A"), while the live document showed it.
+TEST(TypedInput, ShorteningLeavesRoomForTheEscapesOfLiteralEscapes) {
+    const Text head(kCellTextLimit - 20, u'ж');
+    const Text text = head + u"_x0041_" + Text(13, u'ж');
+    const Text fitted = fitCellText(text);
+    EXPECT_EQ(fitted, head + u"_x0041_" + Text(6, u'ж') + u"…");
+    EXPECT_NE(xlsxCellText(fitted).find("_x005F_x0041_"), std::string::npos);
+
+    // The shorter escapes count as much.
+    const Text shortEscape = head + u"_x1E_" + Text(15, u'ж');
+    EXPECT_EQ(fitCellText(shortEscape), head + u"_x1E_" + Text(8, u'ж') + u"…");
+
+    // An escape cut by the shortening is no escape: it costs nothing more.
+    const Text cut = Text(kCellTextLimit - 4, u'ж') + u"_x0041_";
+    EXPECT_EQ(fitCellText(cut), Text(kCellTextLimit - 4, u'ж') + u"_x0" + u"…");
 }
 
 TEST(TypedInput, NumbersShowAsARussianOfficeShowsThem) {
