@@ -14,6 +14,17 @@
 
 #include <unistd.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define VERDAXO_CELL_FUZZ_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VERDAXO_CELL_FUZZ_SANITIZED 1
+#endif
+#endif
+#ifdef VERDAXO_CELL_FUZZ_SANITIZED
+#include <sanitizer/common_interface_defs.h>
+#endif
+
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -79,8 +90,17 @@ class PrivateFolder {
     fs::path path_;
 };
 
+PrivateFolder& folder();
+
+// A sanitizer's report ends the process without running destructors.
+[[maybe_unused]] void removeFolder() { folder().remove(); }
+
 PrivateFolder& folder() {
     static PrivateFolder instance;
+#ifdef VERDAXO_CELL_FUZZ_SANITIZED
+    static const bool registered = (__sanitizer_set_death_callback(removeFolder), true);
+    (void)registered;
+#endif
     return instance;
 }
 
