@@ -25,7 +25,7 @@ cmake -S . -B "$build_dir" -G Ninja \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DVERDAXO_BUILD_FUZZ=ON -DVERDAXO_BUILD_APP=OFF \
     -DVERDAXO_BUILD_TESTS=OFF -DVERDAXO_BUILD_BENCH=OFF >/dev/null
-cmake --build "$build_dir" --target fuzz_result_reader fuzz_text_to_integer
+cmake --build "$build_dir" --target fuzz_result_reader fuzz_text_to_integer fuzz_cell_input
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -67,6 +67,8 @@ run_fuzzer fuzz_result_reader fuzz/result_reader.dict 65536 \
     fuzz/corpus/result_reader examples tests/fixtures tests/hostile/fixtures
 run_fuzzer fuzz_text_to_integer fuzz/text_to_integer.dict 64 \
     fuzz/corpus/text_to_integer
+run_fuzzer fuzz_cell_input fuzz/cell_input.dict 4096 \
+    fuzz/corpus/cell_input tests/hostile/fixtures/cell_input
 
 if [ ${#failed[@]} -gt 0 ]; then
     echo "fuzzing found faults in: ${failed[*]} (inputs under $findings)" >&2

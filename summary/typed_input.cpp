@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -11,19 +12,10 @@
 namespace verdaxo {
 namespace {
 
-constexpr int kSignificantDigits = 15;
+// What a cell keeps of a typed number.
+constexpr std::size_t kSignificantDigits = 15;
 
 bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
-
-// The value rounded to kSignificantDigits, so that every target stores it unchanged.
-double significant(double value) {
-    char buffer[40];
-    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                       std::chars_format::scientific, kSignificantDigits - 1);
-    double rounded = value;
-    if (written.ec == std::errc()) std::from_chars(buffer, written.ptr, rounded);
-    return rounded;
-}
 
 // The number a text reads as, or nothing.
 std::optional<double> readNumber(TextView text) {
@@ -41,11 +33,13 @@ std::optional<double> readNumber(TextView text) {
     ascii.reserve(text.size());
     std::size_t digitsBefore = 0;
     std::size_t digitsAfter = 0;
+    std::size_t significant = 0;  // digits counted from the first non-zero one
     bool separator = false;
     for (const char16_t c : text) {
         if (isDigit(c)) {
             ++(separator ? digitsAfter : digitsBefore);
-            ascii.push_back(static_cast<char>(c));
+            if (significant > 0 || c != u'0') ++significant;
+            ascii.push_back(significant > kSignificantDigits ? '0' : static_cast<char>(c));
         } else if ((c == u',' || c == u'.') && !separator) {
             separator = true;
             ascii.push_back('.');
@@ -57,11 +51,15 @@ std::optional<double> readNumber(TextView text) {
 
     double value = 0;
     const auto [end, error] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value);
-    if (error != std::errc() || end != ascii.data() + ascii.size() || !std::isfinite(value)) {
+    if (end != ascii.data() + ascii.size()) return std::nullopt;
+    if (error == std::errc::result_out_of_range) {
+        // Out of range one way or the other: with a non-zero whole part it is too large.
+        if (ascii.find_first_not_of('0') < digitsBefore) return std::nullopt;
+        value = 0;
+    } else if (error != std::errc() || !std::isfinite(value)) {
         return std::nullopt;
     }
-    if (value == 0) return 0.0;  // no minus zero
-    value = significant(value);
+    if (std::fabs(value) < std::numeric_limits<double>::min()) return 0.0;  // no minus zero
     return negative ? -value : value;
 }
 

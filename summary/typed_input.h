@@ -23,11 +23,11 @@ struct CellInput {
 
 // A number is, apart from leading and trailing blanks (U+0020 only), an optional
 // "+" or "-", one or more ASCII digits and optionally one decimal separator ("," or
-// ".") followed by one or more digits. A text of blanks only stays text. A number
-// too large for a double, or so small that a double holds only zero, stays text.
-// Minus zero is zero. A number keeps 15 significant digits, rounded (as a double):
-// all that a double holds of any decimal, and all that every office of ours stores
-// alike (an .xlsx file keeps 16 of a double's up to 17).
+// ".") followed by one or more digits. A text of blanks only stays text. As office
+// programs keep typed numbers, only the first 15 significant digits count: later
+// digits are taken as zeros (so that every file format holds the number exactly).
+// A number too large for a double stays text; one whose magnitude is below the
+// smallest normal double is zero. Minus zero is zero.
 CellInput typedInput(TextView text);
 
 // A text longer than a cell holds is shortened visibly: as many of its first

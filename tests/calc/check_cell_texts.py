@@ -44,16 +44,26 @@ def low(code):
 
 def number(text):
     """The number a text reads as (blanks, a sign, digits, one "," or "." and
-    digits) to 15 significant digits, or None: beyond a double, or a non-zero that
-    a double holds as zero, stays text; minus zero is zero."""
+    digits), of which only the first 15 significant digits count (later ones are
+    taken as zeros), or None: beyond a double it stays text; below the smallest normal
+    double it is zero; minus zero is zero."""
     match = NUMBER.fullmatch(text)
     if match is None:
         return None
     sign, whole, fraction = match.groups()
-    value = float(f"{sign}{whole}.{fraction or '0'}")
-    if not math.isfinite(value) or (value == 0 and (whole + (fraction or "")).strip("0")):
+    fraction = fraction or ""
+    kept, significant = [], 0
+    for digit in whole + fraction:
+        if significant or digit != "0":
+            significant += 1
+        kept.append("0" if significant > 15 else digit)
+    kept = "".join(kept)
+    value = float(f"{sign}{kept[:len(whole)]}.{kept[len(whole):] or '0'}")
+    if math.isinf(value):
         return None
-    return float(f"{value:.14e}") + 0.0  # no minus zero
+    if abs(value) < sys.float_info.min:
+        return 0.0
+    return value + 0.0
 
 
 HEX = frozenset(map(ord, "0123456789ABCDEFabcdef"))

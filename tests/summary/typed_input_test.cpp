@@ -32,19 +32,28 @@ INSTANTIATE_TEST_SUITE_P(Digits, TypedNumber,
                                            NumberCase{u"  12  ", 12}, NumberCase{u"+5", 5},
                                            NumberCase{u"-5", -5}, NumberCase{u"7,5", 7.5},
                                            NumberCase{u"7.5", 7.5}, NumberCase{u" -0,25 ", -0.25},
-                                           NumberCase{u"0,000000000000000000001", 1e-21},
-                                           NumberCase{u"0," + Text(310, u'0') + u"1", 1e-311}));
+                                           NumberCase{u"0,000000000000000000001", 1e-21}));
 
-// More digits than every target stores alike: rounded to 15 significant digits (the
-// .xlsx file kept 16 of them and the live document all, so the two disagreed).
+// Found by fuzzing: a 16th or 17th significant digit was kept in memory, but the .xlsx
+// file holds 16 at most and read back another number ("0.30000000000000004" as 0.3).
+// A cell keeps 15, as office programs keep typed numbers; later digits count as zeros.
 INSTANTIATE_TEST_SUITE_P(
-    FifteenDigits, TypedNumber,
-    ::testing::Values(NumberCase{u"12345678901234567890", 12345678901234600000.0},
-                      NumberCase{u"1,0000000000000002", 1},
-                      NumberCase{u"-4260705169529452733,6956", -4.26070516952945e18},
-                      NumberCase{u"332459478282262,55974", 332459478282263},
-                      NumberCase{u"0,123456789012345678", 0.123456789012346},
-                      NumberCase{u"999999999999999,9", 1e15}));
+    FifteenSignificantDigits, TypedNumber,
+    ::testing::Values(NumberCase{u"0.30000000000000004", 0.3},
+                      NumberCase{u"12345678901234567890", 12345678901234500000.0},
+                      NumberCase{u"-1234567890123456", -1234567890123450.0},
+                      NumberCase{u"1,0000000000000009", 1.0},
+                      NumberCase{u"0,000123456789012345678", 0.000123456789012345},
+                      NumberCase{u"000999999999999999999", 999999999999999000.0},
+                      NumberCase{u"123456789012345", 123456789012345.0}));
+
+// Found by fuzzing: a number too small for a double ("0," then 400 zeros and "1") stayed
+// text, as if it were too large. Below the smallest normal double it is zero.
+INSTANTIATE_TEST_SUITE_P(BelowTheSmallestNormal, TypedNumber,
+                         ::testing::Values(NumberCase{Text(u"0,") + Text(400, u'0') + u"1", 0},
+                                           NumberCase{Text(u"-0,") + Text(308, u'0') + u"1", 0},
+                                           NumberCase{Text(u"0,") + Text(306, u'0') + u"1",
+                                                      1e-307}));
 
 class TypedText : public ::testing::TestWithParam<Text> {};
 
