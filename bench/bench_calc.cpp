@@ -116,6 +116,18 @@ void waitFor(verdaxo::LiveOffice& office) {
     }
 }
 
+// A new office may still restart itself once after its first answer (a fresh
+// profile does), which drops the connection under a run: that run is made again.
+template <typename Timed>
+double againAfterADrop(verdaxo::LiveOffice& office, const Timed& timed) {
+    try {
+        return timed();
+    } catch (const verdaxo::Failure&) {
+        waitFor(office);
+        return timed();
+    }
+}
+
 // N made-up pupils' result files (as bench/generate_results writes them), in a
 // temporary folder removed with the object.
 class PupilFolder {
@@ -147,8 +159,9 @@ double milliseconds(Clock::duration duration) {
 
 double timeRun(verdaxo::LiveOffice& office, const std::string& folder, int count) {
     verdaxo::ProgressLine progress(std::cerr, false);
-    verdaxo::CommandLineSelection window(std::string("Скорость: ") + std::to_string(count) + " файлов", folder,
-                              verdaxo::listResultFiles(folder), progress);
+    verdaxo::CommandLineSelection window(
+        std::string("Скорость: ") + std::to_string(count) + " файлов", folder,
+        verdaxo::listResultFiles(folder), progress);
     const auto start = Clock::now();
     const verdaxo::RunOutcome outcome = verdaxo::runLive(window, office);
     const auto end = Clock::now();
@@ -213,8 +226,11 @@ int main(int argc, char** argv) {
             double bestRun = std::numeric_limits<double>::max();
             double bestBulk = std::numeric_limits<double>::max();
             for (int r = 0; r < repeat; ++r) {
-                bestRun = std::min(bestRun, timeRun(*live, folder.path(), count));
-                bestBulk = std::min(bestBulk, timeBulk(*bulk, count));
+                bestRun = std::min(bestRun, againAfterADrop(*live, [&] {
+                                       return timeRun(*live, folder.path(), count);
+                                   }));
+                bestBulk = std::min(bestBulk,
+                                    againAfterADrop(*bulk, [&] { return timeBulk(*bulk, count); }));
             }
             const double limit = count <= 1000 ? 1500 : 15000;
             std::printf("%8d  %11.0f ms  %11.0f ms  %7.2f  %s %.1f s\n", count, bestRun, bestBulk,

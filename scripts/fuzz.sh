@@ -20,11 +20,8 @@ while [ $# -gt 0 ]; do
     esac
 done
 
-cmake -S . -B "$build_dir" -G Ninja \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-    -DVERDAXO_BUILD_FUZZ=ON -DVERDAXO_BUILD_APP=OFF \
-    -DVERDAXO_BUILD_TESTS=OFF -DVERDAXO_BUILD_BENCH=OFF >/dev/null
+# The fuzz preset's settings, in the folder asked for.
+cmake --preset fuzz -B "$build_dir" >/dev/null
 cmake --build "$build_dir" --target fuzz_result_reader fuzz_text_to_integer fuzz_cell_input
 
 work=$(mktemp -d)

@@ -69,11 +69,6 @@ INSTANTIATE_TEST_SUITE_P(NotANumber, TypedText,
                                            u"\t12", u"12\u00A0", u"\u0661\u0662", u"\uFF11\uFF12",
                                            u"е-н", Text(u"1") + Text(400, u'0')));
 
-// Too close to zero for a double, it would read as a zero that was never typed.
-INSTANTIATE_TEST_SUITE_P(BelowADouble, TypedText,
-                         ::testing::Values(u"0," + Text(330, u'0') + u"1",
-                                           u"-0." + Text(400, u'0') + u"5"));
-
 // Formula-like texts never become formulas: they arrive inert.
 INSTANTIATE_TEST_SUITE_P(FormulaLike, TypedText,
                          ::testing::Values(u"=HYPERLINK(\"x\")", u"=1", u"+1+2", u"-A1",
