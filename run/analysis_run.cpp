@@ -36,6 +36,9 @@ void runAnalysis(RunWindow& window, SummarySheet& sheet) {
     const int selectedInAll = countSelected(window, itemCount);
     const std::string folder = window.folderText();
     int processed = 0;
+    // The statistics take each pupil's row as a whole, once the file is read.
+    ClassStatistics statistics;
+    PupilRow pupil;
     for (int index = 0; index < itemCount; ++index) {
         if (!window.itemSelected(index)) continue;
         if (currentRow == std::numeric_limits<std::int16_t>::max()) {
@@ -45,15 +48,19 @@ void runAnalysis(RunWindow& window, SummarySheet& sheet) {
         const std::string path = resultFilePath(folder, window.itemText(index));
         window.fileStarted(path);
         ResultFile file(path);
-        readResultFile(file, [&sheet, &currentRow](int column, const Text& text) {
+        pupil.fill(Text());
+        readResultFile(file, [&sheet, &currentRow, &pupil](int column, const Text& text) {
             sheet.writeDataCell(currentRow, column, text);
+            if (column >= 1 && column <= kSummaryColumns) pupil[column - 1] = text;
         });
         file.close();
+        statistics.addPupil(pupil);
         ++currentRow;
         window.fileProcessed(++processed, selectedInAll);
     }
 
     sheet.writeFooter(currentRow);
+    sheet.writeStatistics(statistics);
     window.closeWindow();
 }
 

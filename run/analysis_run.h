@@ -1,5 +1,6 @@
 #pragma once
 // The analysis run: prompt, sheet, one row per selected file in list order, footer,
+// the statistics sheet of those rows (only for a run that got that far),
 // close. It catches no failure: the first one ends the run, the open file is closed
 // on the way out, and everything already written stays in the workbook.
 //

@@ -3,6 +3,7 @@
 // the office interface only, in the order the run calls them.
 
 #include "results/text.h"
+#include "summary/class_statistics.h"
 #include "summary/office.h"
 
 namespace verdaxo {
@@ -22,10 +23,14 @@ public:
     // legend row, row 4 on every page) and the legend below the data
     // (nextRow = 5 + files).
     void writeFooter(int nextRow);
+    // After the footer: the sheet "Статистика" behind this one, of the pupils in its
+    // data rows (summary/statistics_sheet.h); the summary stays the sheet shown.
+    void writeStatistics(const ClassStatistics& statistics);
 
 private:
     OfficeApplication& office_;
     OfficeSheet* sheet_ = nullptr;
+    int footerRow_ = 0;  // nextRow of the footer written; 0 before
 };
 
 }  // namespace verdaxo

@@ -38,6 +38,8 @@ public:
     void show() override;
     // Finishes a workbook still open (as finishWorkbook()) before adding the new one.
     OfficeSheet& addWorkbook() override;
+    // Also streamed: each sheet's rows in ascending order, sheets in any order.
+    OfficeSheet& addSheet(const Text& name) override;
 
     // Saves the open workbook: written beside the target, then renamed over it, so a
     // failure never leaves half a file or destroys an existing one. Returns the saved

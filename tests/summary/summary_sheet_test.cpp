@@ -23,12 +23,20 @@ class RecordingOffice : public OfficeApplication, public OfficeSheet {
         calls.push_back("addWorkbook");
         return *this;
     }
+    OfficeSheet& addSheet(const Text& name) override {
+        calls.push_back("addSheet " + toUtf8(name));
+        return *this;
+    }
     void setCellInput(int row, int column, const Text& text) override {
         calls.push_back(at("input", row, column) + " " + toUtf8(text));
     }
     void setCellFormulaLocal(int row, int column, const Text& formula) override {
         calls.push_back(at("formula", row, column) + " " + toUtf8(formula));
     }
+    void setCellFormula(int row, int column, const Text& formula, const FormulaResult&) override {
+        calls.push_back(at("invariant formula", row, column) + " " + toUtf8(formula));
+    }
+    void addChart(const ChartSpec& chart) override { calls.push_back("chart " + toUtf8(chart.title)); }
     void setCellFontSize(int row, int column, int points) override {
         calls.push_back(at("size", row, column) + " " + std::to_string(points));
     }

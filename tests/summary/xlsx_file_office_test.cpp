@@ -284,7 +284,7 @@ TEST(XlsxFileOfficeStreaming, TheSheetIsNamedAndWrappedBeforeItsRowsGoOut) {
     sheet.setColumnWrap(12, 15);  // row 4 is not out yet
     sheet.setCellInput(5, 13, u"y");
     sheet.setAutoFilter({4, 1, 5, 13});  // sheet-wide settings at any time
-    sheet.setPrintLayout({{1, 1, 5, 13}, 4});
+    sheet.setPrintLayout({{1, 1, 5, 13}, 4, {}});
     sheet.freezeTopRows(4);
     EXPECT_THROW(sheet.setColumnWrap(11, 15), std::logic_error);
     EXPECT_THROW(sheet.setSheetName(u"Другое"), std::logic_error);
