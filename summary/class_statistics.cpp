@@ -76,11 +76,10 @@ void ClassStatistics::addPupil(const PupilRow& row) {
         counts.codes.resize(legend.codes.size());
         const CellInput cell = typedInput(cellText(row, legend.column));
         if (cell.kind == CellInput::Kind::Empty) continue;
-        const auto code = std::find_if(legend.codes.begin(), legend.codes.end(),
-                                       [&](const LegendCode& c) {
-                                           return cell.kind == CellInput::Kind::Text &&
-                                                  equalIgnoringCase(cell.text, c.code);
-                                       });
+        const auto code =
+            std::find_if(legend.codes.begin(), legend.codes.end(), [&](const LegendCode& c) {
+                return cell.kind == CellInput::Kind::Text && equalIgnoringCase(cell.text, c.code);
+            });
         if (code == legend.codes.end()) {
             ++counts.other;
         } else {
@@ -128,9 +127,8 @@ void ClassStatistics::addPupil(const PupilRow& row) {
 
 std::vector<FieldCount> ClassStatistics::recommendedFields() const {
     std::vector<FieldCount> sorted = fields_;
-    std::stable_sort(sorted.begin(), sorted.end(), [](const FieldCount& a, const FieldCount& b) {
-        return a.pupils > b.pupils;
-    });
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const FieldCount& a, const FieldCount& b) { return a.pupils > b.pupils; });
     return sorted;
 }
 

@@ -48,7 +48,7 @@ struct ClassAverages {
 };
 
 class ClassStatistics {
-public:
+  public:
     void addPupil(const PupilRow& row);
 
     int pupils() const { return pupils_; }
@@ -63,7 +63,7 @@ public:
     // together as one class with an empty label.
     std::vector<ClassAverages> classes() const;
 
-private:
+  private:
     struct ClassSums {
         ClassAverages averages;  // label and pupils
         std::array<double, kPercentageColumns.size()> sums{};
@@ -72,11 +72,11 @@ private:
 
     int pupils_ = 0;
     std::array<CodeCounts, kLegendGroups.size()> codeCounts_{};
-    std::vector<FieldCount> fields_;                  // in order of first appearance
-    std::unordered_map<Text, std::size_t> fieldAt_;   // lower-cased field -> index
+    std::vector<FieldCount> fields_;                 // in order of first appearance
+    std::unordered_map<Text, std::size_t> fieldAt_;  // lower-cased field -> index
     int desiredAmongRecommended_ = 0;
-    std::vector<ClassSums> classes_;                  // in order of first appearance
-    std::unordered_map<Text, std::size_t> classAt_;   // class key -> index
+    std::vector<ClassSums> classes_;                 // in order of first appearance
+    std::unordered_map<Text, std::size_t> classAt_;  // class key -> index
 };
 
 // Column 13's text split at commas, each piece trimmed of blanks (spaces, tabs and

@@ -23,13 +23,13 @@ namespace verdaxo {
 struct MemoryCell {
     enum class Kind { Empty, Number, Text, Formula, InvariantFormula };
     Kind kind = Kind::Empty;
-    double number = 0;  // Kind::Number
-    Text text;          // Kind::Text: the text; Kind::Formula: its local text;
-                        // Kind::InvariantFormula: its invariant text
-    FormulaResult cached;  // Kind::InvariantFormula
+    double number = 0;            // Kind::Number
+    Text text;                    // Kind::Text: the text; Kind::Formula: its local text;
+                                  // Kind::InvariantFormula: its invariant text
+    FormulaResult cached;         // Kind::InvariantFormula
     std::optional<int> fontSize;  // points; nothing for the default font
     bool bold = false;
-    Text numberFormat;            // empty: the office's general format
+    Text numberFormat;  // empty: the office's general format
 };
 
 class MemorySheet : public OfficeSheet {

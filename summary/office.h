@@ -25,8 +25,8 @@ struct DocumentProperties {
 // target (summary/print_layout.h): A4 landscape, one page wide and as many high as
 // needed, centred horizontally, the margins and the page footer given there.
 struct PrintLayout {
-    CellRange printArea;  // what prints
-    int titleRow = 0;     // printed at the top of every page; 0 for none
+    CellRange printArea;          // what prints
+    int titleRow = 0;             // printed at the top of every page; 0 for none
     std::vector<int> pageBreaks;  // rows that start a new page, ascending
 };
 
@@ -68,7 +68,7 @@ struct ChartSpec {
 };
 
 class OfficeSheet {
-public:
+  public:
     virtual ~OfficeSheet() = default;
     // Typed input: digits become a number, other non-empty text stays text, an empty
     // text leaves the cell empty. Never a formula.
@@ -110,7 +110,7 @@ public:
 };
 
 class OfficeApplication {
-public:
+  public:
     virtual ~OfficeApplication() = default;
     // Makes the application visible to the user (a no-op where nothing can be shown).
     virtual void show() = 0;

@@ -13,7 +13,7 @@ constexpr int kColumnWidth = 18;
 constexpr int kHeadingFontSize = 14;
 constexpr int kPupilsRow = 3;
 constexpr int kFirstSectionRow = 5;
-constexpr int kChartColumn = 8;  // H
+constexpr int kChartColumn = 8;   // H
 constexpr int kChartColumns = 4;  // H to K
 constexpr int kChartRows = 15;
 constexpr int kLastColumn = kChartColumn + kChartColumns - 1;
@@ -61,7 +61,7 @@ Text quotedSheet(TextView name) {
 }
 
 class Writer {
-public:
+  public:
     Writer(OfficeSheet& sheet, const ClassStatistics& statistics)
         : sheet_(sheet), statistics_(statistics), pupils_(statistics.pupils()) {}
 
@@ -98,12 +98,13 @@ public:
         sheet_.setPrintLayout({{1, 1, lastRow, kLastColumn}, 0, {classesRow, fieldsRow}});
     }
 
-private:
+  private:
     // The summary's data cells of a column, as an absolute reference.
     Text summaryColumn(int column) const {
         const int lastRow = kSummaryFirstDataRow + pupils_ - 1;
-        return quotedSheet(kSummarySheetName) + u"!" + cellName(kSummaryFirstDataRow, column, true) +
-               u":" + cellName(lastRow, column, true);
+        return quotedSheet(kSummarySheetName) + u"!" +
+               cellName(kSummaryFirstDataRow, column, true) + u":" +
+               cellName(lastRow, column, true);
     }
 
     void bold(int row, int column, TextView text) {
@@ -129,11 +130,10 @@ private:
     // The share of all pupils that the count in (row, countColumn) makes.
     void share(int row, int countColumn, int result) {
         const Text pupils = cellName(kPupilsRow, 2, true);
-        sheet_.setCellFormula(row, countColumn + 1,
-                              u"=IF(" + pupils + u"=0,0," + cellName(row, countColumn) + u"/" +
-                                  pupils + u")",
-                              FormulaResult::ofNumber(pupils_ == 0 ? 0.0
-                                                                   : double(result) / pupils_));
+        sheet_.setCellFormula(
+            row, countColumn + 1,
+            u"=IF(" + pupils + u"=0,0," + cellName(row, countColumn) + u"/" + pupils + u")",
+            FormulaResult::ofNumber(pupils_ == 0 ? 0.0 : double(result) / pupils_));
         sheet_.setCellNumberFormat(row, countColumn + 1, Text(kShareFormat));
     }
 

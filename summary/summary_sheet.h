@@ -9,7 +9,7 @@
 namespace verdaxo {
 
 class SummarySheet {
-public:
+  public:
     explicit SummarySheet(OfficeApplication& office);
 
     // Shows the office, adds a workbook, names its sheet "Сводка", sets the document's
@@ -27,7 +27,7 @@ public:
     // data rows (summary/statistics_sheet.h); the summary stays the sheet shown.
     void writeStatistics(const ClassStatistics& statistics);
 
-private:
+  private:
     OfficeApplication& office_;
     OfficeSheet* sheet_ = nullptr;
     int footerRow_ = 0;  // nextRow of the footer written; 0 before

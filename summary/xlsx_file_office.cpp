@@ -203,15 +203,14 @@ class XlsxFileOffice::Workbook::Sheet : public OfficeSheet {
         cell.kind = PendingCell::Kind::Formula;
         cell.utf8 = invariantFormula(average);
         const std::optional<double> mean = meanOf(average.range);
-        cell.cached = mean ? FormulaResult::ofNumber(*mean)
-                           : FormulaResult::ofError(Text(kDivisionByZero));
+        cell.cached =
+            mean ? FormulaResult::ofNumber(*mean) : FormulaResult::ofError(Text(kDivisionByZero));
     }
 
     void setCellFormula(int row, int column, const Text& invariantFormula,
                         const FormulaResult& cached) override {
         if (!invariantFormula.starts_with(u'=')) {
-            throw std::invalid_argument("a formula starts with \"=\": " +
-                                        toUtf8(invariantFormula));
+            throw std::invalid_argument("a formula starts with \"=\": " + toUtf8(invariantFormula));
         }
         PendingCell& cell = touch(row, column);
         cell.kind = PendingCell::Kind::Formula;
@@ -522,8 +521,8 @@ class XlsxFileOffice::Workbook::Sheet : public OfficeSheet {
         pendingCells_.clear();
     }
 
-    void writeFormula(lxw_worksheet* written, lxw_row_t row, lxw_col_t col,
-                      const PendingCell& cell, lxw_format* cellFormat) {
+    void writeFormula(lxw_worksheet* written, lxw_row_t row, lxw_col_t col, const PendingCell& cell,
+                      lxw_format* cellFormat) {
         if (cell.cached.kind == FormulaResult::Kind::Number) {
             book_.check(worksheet_write_formula_num(written, row, col, cell.utf8.c_str(),
                                                     cellFormat, cell.cached.number));
@@ -601,7 +600,8 @@ OfficeSheet& XlsxFileOffice::addWorkbook() {
 }
 
 OfficeSheet& XlsxFileOffice::addSheet(const Text& name) {
-    if (!current_ || current_->closed()) throw std::logic_error("addSheet without an open workbook");
+    if (!current_ || current_->closed())
+        throw std::logic_error("addSheet without an open workbook");
     return current_->addSheet(name);
 }
 

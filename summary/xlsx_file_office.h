@@ -20,12 +20,12 @@ namespace verdaxo {
 
 // Saving failed (folder missing, not writable, disk full): the message names the path.
 class SaveError : public Failure {
-public:
+  public:
     using Failure::Failure;
 };
 
 class XlsxFileOffice : public OfficeApplication {
-public:
+  public:
     // Gives the target path (file-system bytes) of each new workbook, asked at
     // addWorkbook() time.
     using PathChooser = std::function<std::string()>;
@@ -46,7 +46,7 @@ public:
     // path, or nothing when no workbook is open. Throws SaveError.
     std::optional<std::string> finishWorkbook();
 
-private:
+  private:
     class Workbook;
     PathChooser choosePath_;
     std::unique_ptr<Workbook> current_;

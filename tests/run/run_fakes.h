@@ -126,7 +126,7 @@ class RecordingOffice : public OfficeApplication {
     // The first sheet of the newest workbook.
     RecordingSheet& sheet() { return sheets.back(); }
 
-    std::deque<RecordingSheet> sheets;  // references stay valid as sheets are added
+    std::deque<RecordingSheet> sheets;       // references stay valid as sheets are added
     std::deque<RecordingSheet> addedSheets;  // every sheet behind a first one
     bool keepInputs = true;
 

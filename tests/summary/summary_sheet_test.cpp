@@ -36,7 +36,9 @@ class RecordingOffice : public OfficeApplication, public OfficeSheet {
     void setCellFormula(int row, int column, const Text& formula, const FormulaResult&) override {
         calls.push_back(at("invariant formula", row, column) + " " + toUtf8(formula));
     }
-    void addChart(const ChartSpec& chart) override { calls.push_back("chart " + toUtf8(chart.title)); }
+    void addChart(const ChartSpec& chart) override {
+        calls.push_back("chart " + toUtf8(chart.title));
+    }
     void setCellFontSize(int row, int column, int points) override {
         calls.push_back(at("size", row, column) + " " + std::to_string(points));
     }

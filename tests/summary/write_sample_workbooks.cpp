@@ -66,14 +66,13 @@ const std::array<std::array<Text, 13>, 9> kClass = {{
     {u"9", u"Сидоров", u"Пётр", u"", u"Право", u"*", u"?", u"90", u"<5", u"~", u"=0", u"20",
      u"Право, *, ?, право"},
     {u"09", u"Орлов", u"Олег", u"", u"", u"=Х", u"ф-м", u"70", u"80", u"А", u"100", u"90", u"~"},
-    {u"", u"Без", u"Класса", u"", u"Химия", u"М", u"с-г", u"", u"55", u"Р", u"45", u"35",
-     u"химия"},
+    {u"", u"Без", u"Класса", u"", u"Химия", u"М", u"с-г", u"", u"55", u"Р", u"45", u"35", u"химия"},
     {u"<5", u"Кузнецова", u"Мария", u"", u"=A1", u"Ф", u"<>", u"40", u"60", u"=0", u"20", u"10",
      u"Право"},
     {u"0", u"Нулев", u"Ноль", u"", u"Медицина", u"С", u"с-г", u"30", u"30", u"С", u"30", u"30",
      u"Медицина"},
-    {u"*", u"Звёздочкин", u"Яков", u"", u"Биология", u"А", u"=\"е-н\"", u"=1+1", u"50", u"П",
-     u"50", u"50", u"=HYPERLINK(\"x\"), биология"},
+    {u"*", u"Звёздочкин", u"Яков", u"", u"Биология", u"А", u"=\"е-н\"", u"=1+1", u"50", u"П", u"50",
+     u"50", u"=HYPERLINK(\"x\"), биология"},
     {u"9А", u"Смирнов", u"Павел", u"", u"Физика", u"ф", u"ф-м", u"100", u"90", u"п", u"80", u"70",
      u"физика, математика, информатика, инженерия, архитектура, дизайн, экономика, право, "
      u"медицина, биология, химия"},
@@ -87,7 +86,8 @@ void write(const std::string& path, const Text& title, int files, bool hostile,
     sheet.startSheet(title);
     for (int i = 0; i < files; ++i) {
         const auto values = wholeClass ? kClass[static_cast<std::size_t>(i)]
-                                       : hostile ? hostilePupil() : pupil(i);
+                            : hostile  ? hostilePupil()
+                                       : pupil(i);
         verdaxo::PupilRow row;
         for (int column = 1; column <= 13; ++column) {
             sheet.writeDataCell(5 + i, column, values[column - 1]);
