@@ -7,6 +7,10 @@ char16_t lower(char16_t c) {
     if (c >= u'A' && c <= u'Z') return c + 0x20;
     // Latin-1 capitals, except the multiplication sign.
     if (c >= 0x00C0 && c <= 0x00DE && c != 0x00D7) return c + 0x20;
+    // Latin Extended-A: a capital and its small letter side by side.
+    if ((c >= 0x0100 && c <= 0x0137) || (c >= 0x014A && c <= 0x0177)) return c % 2 == 0 ? c + 1 : c;
+    if ((c >= 0x0139 && c <= 0x0148) || (c >= 0x0179 && c <= 0x017E)) return c % 2 == 1 ? c + 1 : c;
+    if (c == 0x0178) return 0x00FF;  // Ÿ
     // Greek capitals (U+03A2 is unassigned).
     if (c >= 0x0391 && c <= 0x03AB && c != 0x03A2) return c + 0x20;
     // Cyrillic: Ѐ-Џ (Ё among them) and А-Я.

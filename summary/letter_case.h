@@ -6,8 +6,10 @@
 
 namespace verdaxo {
 
-// The text with every capital letter of the Latin, Latin-1, Greek and Cyrillic
-// alphabets made small; every other character stays as it is.
+// The text with every capital letter of the Latin (Basic, Latin-1 and Extended-A),
+// Greek and Cyrillic alphabets made small; every other character stays as it is
+// (capitals of other alphabets, which no code or class of ours uses, compare as
+// written).
 Text lowerCase(TextView text);
 
 bool equalIgnoringCase(TextView a, TextView b);

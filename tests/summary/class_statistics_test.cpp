@@ -22,7 +22,7 @@ TEST(LetterCase, IgnoresCaseOfEveryAlphabetInUseAndNothingElse) {
     EXPECT_FALSE(equalIgnoringCase(u"ёлка", u"елка"));
     EXPECT_FALSE(equalIgnoringCase(u"Х", u"X"));  // Cyrillic against Latin
     EXPECT_FALSE(equalIgnoringCase(u"Х ", u"Х"));
-    EXPECT_EQ(lowerCase(u"×ÞЀЯ"), u"×þѐя");
+    EXPECT_EQ(lowerCase(u"×ÞЀЯĀŁŸŽ"), u"×þѐяāłÿž");
 }
 
 TEST(SplitFields, TrimsDropsEmptyPiecesAndRepeats) {

@@ -201,6 +201,21 @@ TEST(SummarySheetCalls, DataCellsGoStraightToTheirCell) {
     EXPECT_EQ(office.calls, (std::vector<std::string>{"input 5,1 9А", "input 5,8 75"}));
 }
 
+TEST(SummarySheetCalls, StatisticsComeAfterTheFooterOfAsManyPupils) {
+    MemoryOffice office;
+    SummarySheet sheet(office);
+    sheet.startSheet(u"");
+    ClassStatistics statistics;
+    statistics.addPupil({});
+    EXPECT_THROW(sheet.writeStatistics(statistics), std::logic_error);
+    sheet.writeDataCell(5, 1, u"9А");
+    sheet.writeFooter(6);
+    EXPECT_THROW(sheet.writeStatistics(ClassStatistics()), std::invalid_argument);
+    sheet.writeStatistics(statistics);
+    ASSERT_EQ(office.lastWorkbook().sheetCount(), 2);
+    EXPECT_EQ(office.lastWorkbook().sheet(1).sheetName(), Text(u"Статистика"));
+}
+
 TEST(SummarySheetCalls, RowArithmeticReachesTheLastRowOfTheLongestRun) {
     RecordingOffice office;
     SummarySheet sheet(office);
