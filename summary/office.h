@@ -45,9 +45,11 @@ struct FormulaResult {
 };
 
 // A chart placed on a sheet, its data read from cells of one sheet (`dataSheet`, by
-// its tab name). A pie shows the first series only; a bar chart lies (categories
-// down the side), a column chart stands (categories along the bottom). Every series
-// has one value per category, in the same order; its name is the text of a cell.
+// its tab name). A pie shows the first series only, its legend on the right; a bar
+// chart lies (categories down the side, the first on top, no legend); a column chart
+// stands (categories along the bottom, the legend below). Value axes start at 0.
+// Every series has one value per category, in the same order; its name is the text
+// of a cell. The size counts in the width set for all columns before the chart.
 struct ChartSeries {
     int nameRow = 0;  // the cell holding the series' name
     int nameColumn = 0;
