@@ -10,7 +10,7 @@
 #include "results/failure.h"
 #include "run/analysis_run.h"
 #include "run_fakes.h"
-#include "summary/memory_office.h"
+#include "tests/support/memory_office.h"
 #include "summary/summary_sheet.h"
 #include "test_files.h"
 

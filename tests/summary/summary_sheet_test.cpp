@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "results/failure.h"
-#include "summary/memory_office.h"
+#include "tests/support/memory_office.h"
 
 namespace verdaxo {
 namespace {

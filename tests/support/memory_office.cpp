@@ -1,4 +1,4 @@
-#include "summary/memory_office.h"
+#include "tests/support/memory_office.h"
 
 #include <stdexcept>
 
