@@ -1,5 +1,6 @@
 // Writes the summary workbook of N made-up pupils straight from their row values, reading
-// no file: the cost of the workbook alone, to hold the end-to-end run against.
+// no file: the cost of the workbook alone (its statistics sheet included, gathered as the
+// run gathers it), to hold the end-to-end run against.
 //   write_cells --count N --seed S --output OUT.xlsx
 #include <algorithm>
 #include <array>
@@ -60,14 +61,19 @@ int main(int argc, char** argv) {
         for (std::uint64_t index = 1; index <= std::min<std::uint64_t>(count, 1024); ++index) {
             pool.push_back(verdaxo::bench::makeSyntheticPupil(seed, index).expectedColumns);
         }
+        verdaxo::ClassStatistics statistics;
+        verdaxo::PupilRow pupil;
         int row = 5;
         for (std::uint64_t index = 0; index < count; ++index, ++row) {
             const auto& columns = pool[index % pool.size()];
             for (int column = 1; column <= 13; ++column) {
                 sheet.writeDataCell(row, column, columns[column - 1]);
+                pupil[column - 1] = columns[column - 1];
             }
+            statistics.addPupil(pupil);
         }
         sheet.writeFooter(row);
+        sheet.writeStatistics(statistics);
         office.finishWorkbook();
     } catch (const std::exception& failure) {
         std::cerr << "write_cells: " << failure.what() << "\n";

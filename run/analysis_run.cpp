@@ -35,6 +35,9 @@ void runAnalysis(RunSelection& selection, SummarySheet& sheet) {
     const int selectedInAll = countSelected(selection, itemCount);
     const std::string folder = selection.folderText();
     int processed = 0;
+    // The statistics take each pupil's row as a whole, once the file is read.
+    ClassStatistics statistics;
+    PupilRow pupil;
     for (int index = 0; index < itemCount; ++index) {
         if (!selection.itemSelected(index)) continue;
         if (currentRow == std::numeric_limits<std::int16_t>::max()) {
@@ -44,15 +47,19 @@ void runAnalysis(RunSelection& selection, SummarySheet& sheet) {
         const std::string path = selection.itemPath(folder, index);
         selection.fileStarted(path);
         ResultFile file(path);
-        readResultFile(file, [&sheet, &currentRow](int column, const Text& text) {
+        pupil.fill(Text());
+        readResultFile(file, [&sheet, &currentRow, &pupil](int column, const Text& text) {
             sheet.writeDataCell(currentRow, column, text);
+            if (column >= 1 && column <= kSummaryColumns) pupil[column - 1] = text;
         });
         file.close();
+        statistics.addPupil(pupil);
         ++currentRow;
         selection.fileProcessed(++processed, selectedInAll);
     }
 
     sheet.writeFooter(currentRow);
+    sheet.writeStatistics(statistics);
     selection.runFinished();
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The analysis run: prompt, sheet, one row per selected file in list order, footer,
-// then the word that the run is finished. It catches no failure: the first one ends
-// the run, the open file is closed on the way out, and everything already written
-// stays in the workbook.
+// the statistics sheet of those rows (only for a run that got that far), then the
+// word that the run is finished. It catches no failure: the first one ends the run,
+// the open file is closed on the way out, and everything already written stays in
+// the workbook.
 //
 // A selected entry's path is the folder text, "/" and the entry text, joined without
 // any test ("//name" at the root), unless the selection knows its entries' paths

@@ -5,38 +5,23 @@
 #include <stdexcept>
 #include <string>
 
+#include "summary/statistics_sheet.h"
+
 namespace verdaxo {
 namespace {
 
 constexpr int kHeadingRow = 2;
 constexpr int kHeadingColumn = 4;
 constexpr int kHeadingFontSize = 14;
-constexpr int kHeaderRow = 4;
+constexpr int kHeaderRow = kSummaryHeaderRow;
 constexpr int kColumnWidth = 15;
-constexpr int kLastColumn = 13;  // M
-constexpr int kRecommendedFieldsColumn = 13;
+constexpr int kLastColumn = kSummaryColumns;  // M
 
-constexpr TextView kSheetName = u"Сводка";
+constexpr TextView kSheetName = kSummarySheetName;
 constexpr TextView kUntitledDocument = u"Сводка";
 constexpr TextView kDocumentSubject = u"Сводка результатов тестирования";
 constexpr TextView kDocumentAuthor = u"Verdaxo";
 constexpr TextView kAverageFormat = u"0.0";
-
-constexpr std::array<TextView, kLastColumn> kColumnTitles = {
-    u"Класс",
-    u"Фамилия",
-    u"Имя",
-    u"Отчество",
-    u"Жел. область",
-    u"Темперамент",
-    u"Тип личности",
-    u"Аналитичность,%",
-    u"Креативность,%",
-    u"Соц. направленность",
-    u"Самоуважение,%",
-    u"Самоконтроль,%",
-    u"Рек. области",
-};
 
 // The averaged columns and the start of their local formulas.
 struct AverageColumn {
@@ -50,34 +35,17 @@ constexpr std::array<AverageColumn, 4> kAverageColumns = {{
     {12, u"=СРЗНАЧ(L5:L"},
 }};
 
-// One legend row below the averages: a bold title in column 1, or an abbreviation
-// in column 2 with its meaning in column 3.
-struct LegendRow {
-    TextView title;
-    TextView abbreviation;
-    TextView meaning;
-};
-constexpr std::array<LegendRow, 16> kLegend = {{
-    {u"Принятые сокращения:", {}, {}},
-    {u"Темперамент:", {}, {}},
-    {{}, u"Х", u"Холерический"},
-    {{}, u"Ф", u"Флегматический"},
-    {{}, u"С", u"Сангвинический"},
-    {{}, u"М", u"Меланхолический"},
-    {{}, u"А", u"Амбивертный"},
-    {u"Тип личности:", {}, {}},
-    {{}, u"е-н", u"естественно-научный"},
-    {{}, u"с-г", u"социально-гуманитарный"},
-    {{}, u"ф-м", u"физико-математический"},
-    {u"Соц. направленность:", {}, {}},
-    {{}, u"Р", u"Реалистический"},
-    {{}, u"С", u"Социальный"},
-    {{}, u"П", u"Предприимчивый"},
-    {{}, u"А", u"Артистический"},
-}};
+// The legend below the averages: a bold title in column 1, then each code in column 2
+// with its meaning in column 3.
+constexpr TextView kLegendTitle = u"Принятые сокращения:";
+constexpr int kLegendRows = [] {
+    int rows = 1;
+    for (const LegendGroup& group : kLegendGroups) rows += 1 + static_cast<int>(group.codes.size());
+    return rows;
+}();
+static_assert(kLegendRows == 16);
 constexpr int kAveragesOffset = 2;  // below nextRow
 constexpr int kLegendOffset = 4;
-constexpr int kLegendRows = static_cast<int>(kLegend.size());
 
 // Whether the heading cell ends up showing a text: one holding "{" is not written,
 // and one of blanks alone shows nothing.
@@ -96,6 +64,7 @@ Text decimal(int number) {
 SummarySheet::SummarySheet(OfficeApplication& office) : office_(office) {}
 
 void SummarySheet::startSheet(const Text& title) {
+    footerRow_ = 0;
     office_.show();
     sheet_ = &office_.addWorkbook();
 
@@ -147,19 +116,32 @@ void SummarySheet::writeFooter(int nextRow) {
         sheet_->setAutoFilter({kHeaderRow, 1, nextRow - 1, kLastColumn});
     }
     sheet_->setPrintLayout(
-        {{1, 1, nextRow + kLegendOffset + kLegendRows - 1, kLastColumn}, kHeaderRow});
+        {{1, 1, nextRow + kLegendOffset + kLegendRows - 1, kLastColumn}, kHeaderRow, {}});
 
+    footerRow_ = nextRow;
     int row = nextRow + kLegendOffset;
-    for (const LegendRow& legend : kLegend) {
-        if (!legend.title.empty()) {
-            sheet_->setCellInput(row, 1, Text(legend.title));
-            sheet_->setCellBold(row, 1);
-        } else {
-            sheet_->setCellInput(row, 2, Text(legend.abbreviation));
-            sheet_->setCellInput(row, 3, Text(legend.meaning));
-        }
+    const auto writeTitle = [&](TextView title) {
+        sheet_->setCellInput(row, 1, Text(title));
+        sheet_->setCellBold(row, 1);
         ++row;
+    };
+    writeTitle(kLegendTitle);
+    for (const LegendGroup& group : kLegendGroups) {
+        writeTitle(group.title);
+        for (const LegendCode& code : group.codes) {
+            sheet_->setCellInput(row, 2, Text(code.code));
+            sheet_->setCellInput(row, 3, Text(code.meaning));
+            ++row;
+        }
     }
+}
+
+void SummarySheet::writeStatistics(const ClassStatistics& statistics) {
+    if (footerRow_ == 0) throw std::logic_error("writeStatistics before writeFooter");
+    if (statistics.pupils() != footerRow_ - kFirstDataRow) {
+        throw std::invalid_argument("statistics of another number of pupils than the sheet's");
+    }
+    writeStatisticsSheet(office_, statistics);
 }
 
 }  // namespace verdaxo

@@ -3,12 +3,11 @@
 // the office interface only, in the order the run calls them.
 
 #include "results/text.h"
+#include "summary/class_statistics.h"
 #include "summary/office.h"
+#include "summary/summary_layout.h"
 
 namespace verdaxo {
-
-// The row of the first pupil; the header is the row above it.
-inline constexpr int kFirstDataRow = 5;
 
 class SummarySheet {
   public:
@@ -25,10 +24,14 @@ class SummarySheet {
     // legend row, row 4 on every page) and the legend below the data
     // (nextRow = 5 + files).
     void writeFooter(int nextRow);
+    // After the footer: the sheet "Статистика" behind this one, of the pupils in its
+    // data rows (summary/statistics_sheet.h); the summary stays the sheet shown.
+    void writeStatistics(const ClassStatistics& statistics);
 
   private:
     OfficeApplication& office_;
     OfficeSheet* sheet_ = nullptr;
+    int footerRow_ = 0;  // nextRow of the footer written; 0 before
 };
 
 }  // namespace verdaxo

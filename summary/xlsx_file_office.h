@@ -19,7 +19,7 @@
 namespace verdaxo {
 
 class XlsxFileOffice : public OfficeApplication {
-public:
+  public:
     // Gives the target path (file-system bytes) of each new workbook, asked at
     // addWorkbook() time.
     using PathChooser = std::function<std::string()>;
@@ -34,6 +34,8 @@ public:
     void show() override;
     // Finishes a workbook still open (as finishWorkbook()) before adding the new one.
     OfficeSheet& addWorkbook() override;
+    // Also streamed: each sheet's rows in ascending order, sheets in any order.
+    OfficeSheet& addSheet(const Text& name) override;
 
     // Saves the open workbook: written beside the target, then put in place by the
     // policy, so a failure never leaves half a file or destroys an existing one, and a
@@ -41,7 +43,7 @@ public:
     // differ from the target), or nothing when no workbook is open. Throws SaveError.
     std::optional<std::string> finishWorkbook(Completeness completeness = Completeness::Complete);
 
-private:
+  private:
     class Workbook;
     PathChooser choosePath_;
     SavePolicy policy_;

@@ -240,7 +240,7 @@ TEST(CliEndToEnd, BuildsTheSummaryOfTheGivenFilesInTheirOrder) {
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, "");
     const Workbook workbook = readWorkbook(output, scratch);
-    EXPECT_EQ(workbook.sheets, 1);
+    EXPECT_EQ(workbook.sheets, 2);  // the summary and its statistics
     EXPECT_EQ(workbook.at(2, 4), "Итоги 9 классов");
     EXPECT_EQ(workbook.at(4, 1), "Класс");
     EXPECT_EQ(workbook.at(4, 13), "Рек. области");

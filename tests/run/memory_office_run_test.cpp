@@ -10,7 +10,7 @@
 #include "results/failure.h"
 #include "run/analysis_run.h"
 #include "run_fakes.h"
-#include "summary/memory_office.h"
+#include "tests/support/memory_office.h"
 #include "summary/summary_sheet.h"
 #include "test_files.h"
 
@@ -56,6 +56,42 @@ TEST(RunAfterAFailedRun, StartsANewWorkbookFromRow5AndLeavesTheFirstAsItWas) {
     EXPECT_EQ(secondResult.textAt(5, 2), u"Белова");
     EXPECT_EQ(secondResult.cell(6, 1), nullptr);
     EXPECT_EQ(secondResult.textAt(8, 1), u"Средние значения:");
+
+    // Only the finished run has its statistics, of its own pupil.
+    EXPECT_EQ(office.workbook(0).sheetCount(), 1);
+    ASSERT_EQ(office.workbook(1).sheetCount(), 2);
+    const MemorySheet& statistics = office.workbook(1).sheet(1);
+    EXPECT_EQ(statistics.sheetName(), Text(u"Статистика"));
+    EXPECT_EQ(statistics.textAt(3, 2), u"1");
+    EXPECT_FALSE(statistics.charts().empty());
+}
+
+TEST(RunWithNoFileSelected, WritesStatisticsOfZeroPupilsWithoutCharts) {
+    TempFolder folder;
+    folder.write("a.txt", resultFileBytes());
+    MemoryOffice office;
+    CallLog log;
+    FakeSelection window(log, folder.path(), {{"a.txt", false}});
+    SummarySheet sheet(office);
+    runAnalysis(window, sheet);
+
+    const MemorySheet* statistics = office.lastWorkbook().sheetNamed(u"Статистика");
+    ASSERT_NE(statistics, nullptr);
+    EXPECT_TRUE(statistics->charts().empty());
+    EXPECT_EQ(statistics->textAt(3, 2), u"0");
+    int counts = 0;
+    for (const auto& [at, cell] : statistics->cells()) {
+        if (cell.kind == MemoryCell::Kind::Number) {
+            EXPECT_EQ(cell.number, 0) << at.first << "," << at.second;
+            ++counts;
+        }
+        // No data rows to refer to: only the shares are formulas, of the count 0.
+        if (cell.kind == MemoryCell::Kind::InvariantFormula) {
+            EXPECT_EQ(statistics->numberAt(at.first, at.second), 0.0);
+        }
+    }
+    // The pupils, every code and "другое" of the three tables, the desired field.
+    EXPECT_EQ(counts, 1 + (5 + 1) + (3 + 1) + (4 + 1) + 1);
 }
 
 TEST(RunIntoAFailingOffice, EndsAtTheFailingCellWithTheFileClosed) {

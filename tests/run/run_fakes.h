@@ -72,6 +72,10 @@ class RecordingSheet : public OfficeSheet {
     void setCellFormulaLocal(int row, int column, const Text& formula) override {
         formulas[{row, column}] = formula;
     }
+    void setCellFormula(int row, int column, const Text& formula, const FormulaResult&) override {
+        formulas[{row, column}] = formula;
+    }
+    void addChart(const ChartSpec&) override { ++charts; }
     void setCellFontSize(int, int, int) override {}
     void setCellBold(int, int) override {}
     void setCellNumberFormat(int, int, const Text&) override {}
@@ -107,6 +111,7 @@ class RecordingSheet : public OfficeSheet {
     int inputCount = 0;
     int lastInputRow = 0;
     int widthsSet = 0;
+    int charts = 0;
 };
 
 class RecordingOffice : public OfficeApplication {
@@ -120,9 +125,16 @@ class RecordingOffice : public OfficeApplication {
         sheets.back().keepInputs = keepInputs;
         return sheets.back();
     }
+    OfficeSheet& addSheet(const Text& name) override {
+        log_.push_back("addSheet " + toUtf8(name));
+        addedSheets.emplace_back();
+        return addedSheets.back();
+    }
+    // The first sheet of the newest workbook.
     RecordingSheet& sheet() { return sheets.back(); }
 
-    std::deque<RecordingSheet> sheets;  // references stay valid as sheets are added
+    std::deque<RecordingSheet> sheets;       // references stay valid as sheets are added
+    std::deque<RecordingSheet> addedSheets;  // every sheet behind a first one
     bool keepInputs = true;
 
   private:

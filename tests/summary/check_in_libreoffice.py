@@ -3,7 +3,9 @@ and checks every cell as LibreOffice understood it, from the copy it saves: once
 it opens files by default (the cached results show) and once with recalculation on
 load, where the formulas must compute the same averages and the division-by-zero
 error where there is no number. A canary whose cached average is wrong on purpose
-proves which of the two happened.
+proves which of the two happened. The statistics sheets of the samples are checked
+against their oracle in both passes too, and their canary is the pupils' count of
+"class", its cache wrong on purpose.
     check_in_libreoffice.py SOFFICE SAMPLES_FOLDER WORK_FOLDER"""
 
 import os
@@ -17,11 +19,14 @@ import zipfile
 
 import openpyxl
 
+import expected_statistics
 import expected_summary
 
 TIMEOUT_SECONDS = 120
 CANARY_CELL = "H17"  # the analyticity average of "ten": 55
 CANARY_CACHED = 999
+STATISTICS_CANARY_CELL = "B3"  # the pupils of "class": 9
+STATISTICS_CANARY_PUPILS = 9
 
 RECALC_ALWAYS = """<?xml version="1.0" encoding="UTF-8"?>
 <oor:items xmlns:oor="http://openoffice.org/2001/registry"
@@ -32,16 +37,17 @@ RECALC_ALWAYS = """<?xml version="1.0" encoding="UTF-8"?>
 """
 
 
-def make_canary(ten, canary):
-    """A copy of "ten" whose cached average in H17 is wrong."""
-    with zipfile.ZipFile(ten) as source, zipfile.ZipFile(canary, "w", zipfile.ZIP_DEFLATED) as out:
+def make_canary(source_path, canary, part, cell):
+    """A copy of a sample whose cached result in one cell of one sheet is wrong."""
+    with zipfile.ZipFile(source_path) as source, \
+            zipfile.ZipFile(canary, "w", zipfile.ZIP_DEFLATED) as out:
         for item in source.infolist():
             data = source.read(item.filename)
-            if item.filename == "xl/worksheets/sheet1.xml":
-                text, count = re.subn(r'(<c r="H17"[^>]*><f>[^<]*</f><v>)[^<]*(</v>)',
+            if item.filename == part:
+                text, count = re.subn(rf'(<c r="{cell}"[^>]*><f>[^<]*</f><v>)[^<]*(</v>)',
                                       rf"\g<1>{CANARY_CACHED}\g<2>", data.decode())
                 if count != 1:
-                    raise SystemExit("canary: H17 with a cached result not found")
+                    raise SystemExit(f"canary: {cell} with a cached result not found")
                 data = text.encode()
             out.writestr(item, data)
 
@@ -83,8 +89,13 @@ def main():
     names = list(expected_summary.WORKBOOKS)
     canary = work / "canary.xlsx"
     work.mkdir(parents=True, exist_ok=True)
-    make_canary(samples / "ten.xlsx", canary)
-    files = [samples / f"{name}.xlsx" for name in names] + [canary]
+    make_canary(samples / "ten.xlsx", canary, "xl/worksheets/sheet1.xml", CANARY_CELL)
+    statistics_canary = work / "statistics-canary.xlsx"
+    make_canary(samples / "class.xlsx", statistics_canary, "xl/worksheets/sheet2.xml",
+                STATISTICS_CANARY_CELL)
+    statistics_names = names + ["class"]
+    files = [samples / f"{name}.xlsx" for name in statistics_names] + [canary,
+                                                                       statistics_canary]
 
     faults = []
     for mode, recalculate, canary_value, error_types in (
@@ -100,6 +111,19 @@ def main():
             faults += [f"{mode}: {fault}" for fault in
                        expected_summary.check(saved, name, error_types=error_types,
                                                    escaped_texts=False, resaved=True)]
+        for name in statistics_names:
+            saved = out / f"{name}.xlsx"
+            if saved.exists():
+                faults += [f"{mode}: {fault}" for fault in
+                           expected_statistics.check(saved, check_formulas=False)]
+            else:
+                faults.append(f"{mode}: {name}.xlsx was not opened")
+        statistics = openpyxl.load_workbook(out / "statistics-canary.xlsx",
+                                            data_only=True)[expected_statistics.STATISTICS]
+        want = CANARY_CACHED if not recalculate else STATISTICS_CANARY_PUPILS
+        if statistics[STATISTICS_CANARY_CELL].value != want:
+            faults.append(f"{mode}: statistics canary is "
+                          f"{statistics[STATISTICS_CANARY_CELL].value!r}, want {want}")
         shown = openpyxl.load_workbook(out / "canary.xlsx", data_only=True).worksheets[0]
         if shown[CANARY_CELL].value != canary_value:
             faults.append(f"{mode}: canary {CANARY_CELL} is {shown[CANARY_CELL].value!r}, "
@@ -107,7 +131,7 @@ def main():
 
     for fault in faults:
         print(fault)
-    print(f"{len(names)} workbooks in two passes, {len(faults)} faults")
+    print(f"{len(statistics_names)} workbooks in two passes, {len(faults)} faults")
     return 1 if faults else 0
 
 

@@ -1,11 +1,17 @@
 """Reads the sample workbooks back with openpyxl: values and their types, fonts,
-column widths, the stored formulas and their cached results.
+column widths, the stored formulas and their cached results; and the statistics
+sheet of each against an oracle.
     check_with_openpyxl.py SAMPLES_FOLDER"""
 
 import os
+import pathlib
 import sys
 
+import expected_statistics
 import expected_summary
+
+# Every sample has its statistics; "class" is there for them alone.
+STATISTICS_SAMPLES = list(expected_summary.WORKBOOKS) + ["class"]
 
 
 def main():
@@ -16,6 +22,8 @@ def main():
         # "#DIV/0!" of its formula.
         faults += expected_summary.check(os.path.join(folder, name + ".xlsx"), name,
                                          error_types=("s", "e"))
+    for name in STATISTICS_SAMPLES:
+        faults += expected_statistics.check(pathlib.Path(folder) / f"{name}.xlsx")
     for fault in faults:
         print(fault)
     print(f"{len(expected_summary.WORKBOOKS)} workbooks, {len(faults)} faults")

@@ -1,8 +1,9 @@
 """Prints summaries written by verdaxo-cli to PDF with LibreOffice (headless, a
 private profile) and checks the pages as they come out of the printer: A4 landscape,
 every column on every page with the header row repeated on top, the page footer
-"Страница N из M", and a small class on a single page. The class folder of examples
-gives the picture of the README (its pages are left in WORK_FOLDER as PNG).
+"Страница N из M", and a small class on a single page; then the statistics sheet
+with its tables on a few pages of their own. The class folder of examples gives the
+pictures of the README (its pages are left in WORK_FOLDER as PNG).
     print_to_pdf.py CLI SOFFICE EXAMPLES_FOLDER WORK_FOLDER"""
 
 import os
@@ -21,6 +22,12 @@ HEADER = ["Класс", "Фамилия", "Имя", "Отчество", "Жел.
 # goes on to a second page; never more.
 MOST_PAGES_OF_THE_CLASS = 2
 SMALL_CLASS = 3  # pupils that fit on one page
+# The statistics sheet follows: its first page, the classes' page and the fields'
+# page (a class's many fields may run on to one more).
+STATISTICS_START = "Учащихся:"
+STATISTICS_TABLES = ["Темперамент", "Тип личности", "Соц. направленность",
+                     "Желаемая", "По классам", "Рекомендуемые"]  # wrapped: single words
+MOST_PAGES_OF_STATISTICS = 4
 
 
 def run(command, timeout, **options):
@@ -67,20 +74,36 @@ def pages_of(pdf):
 
 
 def check(pdf, faults, most_pages):
+    """Checks the summary's pages and the statistics sheet's behind them; returns the
+    summary's pages."""
     pages = pages_of(pdf)
-    if not 1 <= len(pages) <= most_pages:
-        faults.append(f"{pdf.name}: {len(pages)} pages, want 1 to {most_pages}")
+    starts = [i for i, (_, text) in enumerate(pages) if STATISTICS_START in text]
+    if not starts:
+        faults.append(f"{pdf.name}: no statistics sheet printed")
+    summary = pages[:starts[0]] if starts else pages
+    statistics = pages[len(summary):]
+    if not 1 <= len(summary) <= most_pages:
+        faults.append(f"{pdf.name}: {len(summary)} summary pages, want 1 to {most_pages}")
+    if len(statistics) > MOST_PAGES_OF_STATISTICS:
+        faults.append(f"{pdf.name}: {len(statistics)} statistics pages, "
+                      f"want at most {MOST_PAGES_OF_STATISTICS}")
     for number, ((width, height), text) in enumerate(pages, 1):
         where = f"{pdf.name}, page {number}"
         if abs(width - A4_LANDSCAPE[0]) > 1 or abs(height - A4_LANDSCAPE[1]) > 1:
             faults.append(f"{where}: {width} x {height} pt, want A4 landscape")
-        for title in HEADER:
-            if title not in text:
-                faults.append(f"{where}: the header row lacks {title!r}")
+        if number <= len(summary):
+            for title in HEADER:
+                if title not in text:
+                    faults.append(f"{where}: the header row lacks {title!r}")
+        # The pages of both sheets are numbered through.
         footer = f"Страница {number} из {len(pages)}"
         if footer not in text:
             faults.append(f"{where}: no footer {footer!r}")
-    return pages
+    printed = "".join(text for _, text in statistics)
+    for table in STATISTICS_TABLES:
+        if table not in printed:
+            faults.append(f"{pdf.name}: the statistics lack {table!r}")
+    return summary
 
 
 def main():

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "results/failure.h"
-#include "summary/memory_office.h"
+#include "tests/support/memory_office.h"
 
 namespace verdaxo {
 namespace {
@@ -23,11 +23,21 @@ class RecordingOffice : public OfficeApplication, public OfficeSheet {
         calls.push_back("addWorkbook");
         return *this;
     }
+    OfficeSheet& addSheet(const Text& name) override {
+        calls.push_back("addSheet " + toUtf8(name));
+        return *this;
+    }
     void setCellInput(int row, int column, const Text& text) override {
         calls.push_back(at("input", row, column) + " " + toUtf8(text));
     }
     void setCellFormulaLocal(int row, int column, const Text& formula) override {
         calls.push_back(at("formula", row, column) + " " + toUtf8(formula));
+    }
+    void setCellFormula(int row, int column, const Text& formula, const FormulaResult&) override {
+        calls.push_back(at("invariant formula", row, column) + " " + toUtf8(formula));
+    }
+    void addChart(const ChartSpec& chart) override {
+        calls.push_back("chart " + toUtf8(chart.title));
     }
     void setCellFontSize(int row, int column, int points) override {
         calls.push_back(at("size", row, column) + " " + std::to_string(points));
@@ -189,6 +199,21 @@ TEST(SummarySheetCalls, DataCellsGoStraightToTheirCell) {
     sheet.writeDataCell(5, 1, u"9А");
     sheet.writeDataCell(5, 8, u"75");
     EXPECT_EQ(office.calls, (std::vector<std::string>{"input 5,1 9А", "input 5,8 75"}));
+}
+
+TEST(SummarySheetCalls, StatisticsComeAfterTheFooterOfAsManyPupils) {
+    MemoryOffice office;
+    SummarySheet sheet(office);
+    sheet.startSheet(u"");
+    ClassStatistics statistics;
+    statistics.addPupil({});
+    EXPECT_THROW(sheet.writeStatistics(statistics), std::logic_error);
+    sheet.writeDataCell(5, 1, u"9А");
+    sheet.writeFooter(6);
+    EXPECT_THROW(sheet.writeStatistics(ClassStatistics()), std::invalid_argument);
+    sheet.writeStatistics(statistics);
+    ASSERT_EQ(office.lastWorkbook().sheetCount(), 2);
+    EXPECT_EQ(office.lastWorkbook().sheet(1).sheetName(), Text(u"Статистика"));
 }
 
 TEST(SummarySheetCalls, RowArithmeticReachesTheLastRowOfTheLongestRun) {

@@ -1,7 +1,9 @@
 // Writes the sample workbooks that the round-trip tests read back with other
-// programs: through SummarySheet and XlsxFileOffice, as a run does.
+// programs: through SummarySheet and XlsxFileOffice, as a run does, each with its
+// statistics sheet.
 //   write_sample_workbooks OUTPUT_FOLDER
-// The rows are in sample_workbooks.h.
+// The rows are in sample_workbooks.h; the statistics are checked by
+// expected_statistics.py from the summary's cells as read back.
 #include <sys/stat.h>
 
 #include <exception>
@@ -23,7 +25,8 @@ int main(int argc, char** argv) {
             const std::string path = folder + "/" + sample.name + ".xlsx";
             verdaxo::XlsxFileOffice office([&] { return path; });
             verdaxo::SummarySheet sheet(office);
-            verdaxo::samples::writeSample(sheet, sample.title, sample.files, sample.hostile);
+            verdaxo::samples::writeSample(sheet, sample.title, sample.files, sample.hostile,
+                                          sample.wholeClass);
             office.finishWorkbook();
         }
     } catch (const std::exception& failure) {

@@ -285,10 +285,36 @@ TEST(XlsxFileOfficeStreaming, TheSheetIsNamedAndWrappedBeforeItsRowsGoOut) {
     sheet.setColumnWrap(12, 15);  // row 4 is not out yet
     sheet.setCellInput(5, 13, u"y");
     sheet.setAutoFilter({4, 1, 5, 13});  // sheet-wide settings at any time
-    sheet.setPrintLayout({{1, 1, 5, 13}, 4});
+    sheet.setPrintLayout({{1, 1, 5, 13}, 4, {}});
     sheet.freezeTopRows(4);
     EXPECT_THROW(sheet.setColumnWrap(11, 15), std::logic_error);
     EXPECT_THROW(sheet.setSheetName(u"Другое"), std::logic_error);
+    EXPECT_TRUE(office.finishWorkbook().has_value());
+}
+
+TEST(XlsxFileOfficeStreaming, AnAddedSheetStreamsItsOwnRows) {
+    Folder folder;
+    XlsxFileOffice office([&] { return folder / "x.xlsx"; });
+    EXPECT_THROW(office.addSheet(u"Статистика"), std::logic_error);  // no workbook yet
+    OfficeSheet& summary = office.addWorkbook();
+    summary.setSheetName(u"Сводка");
+    summary.setCellInput(5, 1, u"a");
+    EXPECT_THROW(office.addSheet(u"Сводка"), std::invalid_argument);  // the name is taken
+    OfficeSheet& statistics = office.addSheet(u"Статистика");
+    statistics.setCellInput(1, 1, u"b");
+    summary.setCellInput(6, 1, u"c");  // each sheet has rows of its own
+    statistics.setCellFormula(2, 1, u"=ROWS('Сводка'!$A$5:$A$6)", FormulaResult::ofNumber(2));
+    EXPECT_THROW(statistics.setCellFormula(3, 1, u"ROWS(A1:A2)", FormulaResult::ofNumber(2)),
+                 std::invalid_argument);
+    EXPECT_THROW(statistics.setCellInput(1, 2, u"late"), std::logic_error);
+    EXPECT_THROW(statistics.setColumnWrap(1, 15), std::logic_error);
+    ChartSpec chart;
+    chart.dataSheet = u"Статистика";
+    chart.categories = {1, 1, 2, 2};  // neither one row nor one column
+    chart.series = {{1, 1, {1, 1, 2, 1}}};
+    EXPECT_THROW(statistics.addChart(chart), std::invalid_argument);
+    chart.categories = {1, 1, 2, 1};
+    statistics.addChart(chart);
     EXPECT_TRUE(office.finishWorkbook().has_value());
 }
 

@@ -1,4 +1,4 @@
-#include "summary/memory_office.h"
+#include "tests/support/memory_office.h"
 
 #include <stdexcept>
 
@@ -8,8 +8,8 @@
 
 namespace verdaxo {
 
-MemorySheet::MemorySheet(std::function<void()> beforeEachOperation)
-    : beforeEachOperation_(std::move(beforeEachOperation)) {}
+MemorySheet::MemorySheet(std::function<void()> beforeEachOperation, std::optional<Text> name)
+    : beforeEachOperation_(std::move(beforeEachOperation)), sheetName_(std::move(name)) {}
 
 void MemorySheet::beforeOperation() {
     if (beforeEachOperation_) beforeEachOperation_();
@@ -46,6 +46,17 @@ void MemorySheet::setCellFormulaLocal(int row, int column, const Text& formula) 
     MemoryCell& cell = touch(row, column);
     cell.kind = MemoryCell::Kind::Formula;
     cell.text = formula;
+}
+
+void MemorySheet::setCellFormula(int row, int column, const Text& invariantFormula,
+                                 const FormulaResult& cached) {
+    if (!invariantFormula.starts_with(u'=')) {
+        throw std::invalid_argument("a formula starts with \"=\": " + toUtf8(invariantFormula));
+    }
+    MemoryCell& cell = touch(row, column);
+    cell.kind = MemoryCell::Kind::InvariantFormula;
+    cell.text = invariantFormula;
+    cell.cached = cached;
 }
 
 void MemorySheet::setCellFontSize(int row, int column, int points) {
@@ -94,6 +105,12 @@ void MemorySheet::setPrintLayout(const PrintLayout& layout) {
     printLayout_ = layout;
 }
 
+void MemorySheet::addChart(const ChartSpec& chart) {
+    beforeOperation();
+    checkInsideSheet(chart.anchorRow, chart.anchorColumn);
+    charts_.push_back(chart);
+}
+
 const MemoryCell* MemorySheet::cell(int row, int column) const {
     const auto found = cells_.find({row, column});
     return found == cells_.end() ? nullptr : &found->second;
@@ -125,6 +142,11 @@ Text MemorySheet::textAt(int row, int column) const {
             return shownNumber(shown->number);
         case MemoryCell::Kind::Formula:
             return shownFormulaResult(formulaResult(row, column));
+        case MemoryCell::Kind::InvariantFormula:
+            if (shown->cached.kind == FormulaResult::Kind::Number) {
+                return shownNumber(shown->cached.number);
+            }
+            return shown->cached.text;
         default:
             return shown->text;
     }
@@ -135,7 +157,33 @@ std::optional<double> MemorySheet::numberAt(int row, int column) const {
     if (shown == nullptr) return std::nullopt;
     if (shown->kind == MemoryCell::Kind::Number) return shown->number;
     if (shown->kind == MemoryCell::Kind::Formula) return formulaResult(row, column);
+    if (shown->kind == MemoryCell::Kind::InvariantFormula &&
+        shown->cached.kind == FormulaResult::Kind::Number) {
+        return shown->cached.number;
+    }
     return std::nullopt;
+}
+
+MemoryWorkbook::MemoryWorkbook(std::function<void()> beforeEachOperation)
+    : beforeEachOperation_(std::move(beforeEachOperation)) {
+    sheets_.push_back(std::make_unique<MemorySheet>(beforeEachOperation_));
+}
+
+MemorySheet& MemoryWorkbook::addSheet(const Text& name) {
+    sheets_.push_back(std::make_unique<MemorySheet>(beforeEachOperation_, name));
+    return *sheets_.back();
+}
+
+const MemorySheet& MemoryWorkbook::sheet(int index) const {
+    if (index < 0 || index >= sheetCount()) throw std::out_of_range("no such sheet");
+    return *sheets_[static_cast<std::size_t>(index)];
+}
+
+const MemorySheet* MemoryWorkbook::sheetNamed(TextView name) const {
+    for (const auto& sheet : sheets_) {
+        if (sheet->sheetName() && *sheet->sheetName() == name) return sheet.get();
+    }
+    return nullptr;
 }
 
 void MemoryOffice::countOperation() {
@@ -153,6 +201,17 @@ OfficeSheet& MemoryOffice::addWorkbook() {
     countOperation();
     workbooks_.push_back(std::make_unique<MemoryWorkbook>([this] { countOperation(); }));
     return workbooks_.back()->firstSheet();
+}
+
+OfficeSheet& MemoryOffice::addSheet(const Text& name) {
+    if (workbooks_.empty()) throw std::logic_error("addSheet before addWorkbook");
+    countOperation();
+    return workbooks_.back()->addSheet(name);
+}
+
+const MemoryWorkbook& MemoryOffice::lastWorkbook() const {
+    if (workbooks_.empty()) throw std::logic_error("no workbook was added");
+    return *workbooks_.back();
 }
 
 const MemoryWorkbook& MemoryOffice::workbook(int index) const {

@@ -1,8 +1,9 @@
 #pragma once
 // An office held in memory: every workbook and cell as a live office would hold
 // them, for tests of every layer. Each cell keeps its value (nothing, a number, a
-// text or a formula in its local text, exactly as set), its font size and bold face.
-// Formulas show their result the way an office computes it, live.
+// text or a formula, exactly as set), its font size and bold face. Local averages
+// show their result the way an office computes it, live; an invariant formula shows
+// the result it was given (the tests compute theirs independently).
 
 #include <functional>
 #include <map>
@@ -20,25 +21,33 @@
 namespace verdaxo {
 
 struct MemoryCell {
-    enum class Kind { Empty, Number, Text, Formula };
+    enum class Kind { Empty, Number, Text, Formula, InvariantFormula };
     Kind kind = Kind::Empty;
     double number = 0;            // Kind::Number
-    Text text;                    // Kind::Text: the text; Kind::Formula: its local text
+    Text text;                    // Kind::Text: the text; Kind::Formula: its local text;
+                                  // Kind::InvariantFormula: its invariant text
+    FormulaResult cached;         // Kind::InvariantFormula
     std::optional<int> fontSize;  // points; nothing for the default font
     bool bold = false;
-    Text numberFormat;            // empty: the office's general format
+    Text numberFormat;  // empty: the office's general format
 };
 
 class MemorySheet : public OfficeSheet {
   public:
     // `beforeEachOperation` runs first in every operation and may throw to refuse it.
-    explicit MemorySheet(std::function<void()> beforeEachOperation = {});
+    // A sheet added with its name has it from the start.
+    explicit MemorySheet(std::function<void()> beforeEachOperation = {},
+                         std::optional<Text> name = {});
 
     // Outside the sheet (row 1..1048576, column 1..16384) every operation fails
     // with a Failure, as a live office refuses such a cell.
     void setCellInput(int row, int column, const Text& text) override;
     // Only the local average of a plain range is understood (std::invalid_argument).
     void setCellFormulaLocal(int row, int column, const Text& formula) override;
+    // Kept as given, with its result; a text not starting with "=" is a programming
+    // error (std::invalid_argument).
+    void setCellFormula(int row, int column, const Text& invariantFormula,
+                        const FormulaResult& cached) override;
     void setCellFontSize(int row, int column, int points) override;
     void setCellBold(int row, int column) override;
     void setCellNumberFormat(int row, int column, const Text& formatCode) override;
@@ -50,11 +59,13 @@ class MemorySheet : public OfficeSheet {
     void freezeTopRows(int rows) override;
     void setAutoFilter(const CellRange& range) override;
     void setPrintLayout(const PrintLayout& layout) override;
+    // Kept as given.
+    void addChart(const ChartSpec& chart) override;
 
     // The cell, or nullptr when nothing was ever done to it.
     const MemoryCell* cell(int row, int column) const;
     // What the cell shows: its text, its number (shownNumber), a formula's result
-    // (shownFormulaResult), or "" for an empty cell.
+    // (shownFormulaResult; an invariant formula's as given), or "" for an empty cell.
     Text textAt(int row, int column) const;
     // The cell's number or its formula's numeric result; nothing otherwise.
     std::optional<double> numberAt(int row, int column) const;
@@ -72,6 +83,7 @@ class MemorySheet : public OfficeSheet {
     const std::optional<int>& frozenTopRows() const { return frozenTopRows_; }
     const std::optional<CellRange>& autoFilter() const { return autoFilter_; }
     const std::optional<PrintLayout>& printLayout() const { return printLayout_; }
+    const std::vector<ChartSpec>& charts() const { return charts_; }
 
   private:
     MemoryCell& touch(int row, int column);
@@ -86,18 +98,27 @@ class MemorySheet : public OfficeSheet {
     std::optional<int> frozenTopRows_;
     std::optional<CellRange> autoFilter_;
     std::optional<PrintLayout> printLayout_;
+    std::vector<ChartSpec> charts_;
 };
 
 class MemoryWorkbook {
   public:
-    explicit MemoryWorkbook(std::function<void()> beforeEachOperation = {})
-        : sheet_(std::move(beforeEachOperation)) {}
+    explicit MemoryWorkbook(std::function<void()> beforeEachOperation = {});
 
-    MemorySheet& firstSheet() { return sheet_; }
-    const MemorySheet& firstSheet() const { return sheet_; }
+    MemorySheet& firstSheet() { return *sheets_.front(); }
+    const MemorySheet& firstSheet() const { return *sheets_.front(); }
+    // A sheet behind the others, named.
+    MemorySheet& addSheet(const Text& name);
+    int sheetCount() const { return static_cast<int>(sheets_.size()); }
+    // The sheets in their order, from 0; std::out_of_range otherwise.
+    const MemorySheet& sheet(int index) const;
+    // The sheet of that name, or nullptr.
+    const MemorySheet* sheetNamed(TextView name) const;
 
   private:
-    MemorySheet sheet_;
+    std::function<void()> beforeEachOperation_;
+    // Held by pointer: a sheet handed out stays where it is while more are added.
+    std::vector<std::unique_ptr<MemorySheet>> sheets_;
 };
 
 class MemoryOffice : public OfficeApplication {
@@ -108,6 +129,7 @@ class MemoryOffice : public OfficeApplication {
 
     void show() override;
     OfficeSheet& addWorkbook() override;
+    OfficeSheet& addSheet(const Text& name) override;
 
     bool shown() const { return shown_; }
     int workbookCount() const { return static_cast<int>(workbooks_.size()); }
@@ -115,9 +137,11 @@ class MemoryOffice : public OfficeApplication {
     const MemoryWorkbook& workbook(int index) const;
     // The first sheet of the newest workbook; std::logic_error when none was added.
     const MemorySheet& lastSheet() const;
+    // The newest workbook; std::logic_error when none was added.
+    const MemoryWorkbook& lastWorkbook() const;
 
     // Stands in for an office that goes away: after `operations` more successful
-    // operations (show, addWorkbook and every cell or width call count one each),
+    // operations (show, addWorkbook, addSheet and every cell or width call count one each),
     // every operation throws Failure(utf8Message) and changes nothing.
     void failAfter(int operations, std::string utf8Message);
 

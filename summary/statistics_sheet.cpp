@@ -1,0 +1,292 @@
+#include "summary/statistics_sheet.h"
+
+#include <algorithm>
+#include <string>
+
+#include "summary/average_formula.h"
+#include "summary/print_layout.h"
+
+namespace verdaxo {
+namespace {
+
+constexpr int kColumnWidth = 18;
+constexpr int kHeadingFontSize = 14;
+constexpr int kPupilsRow = 3;
+constexpr int kFirstSectionRow = 5;
+constexpr int kChartColumn = 8;   // H
+constexpr int kChartColumns = 4;  // H to K
+constexpr int kChartRows = 15;
+constexpr int kLastColumn = kChartColumn + kChartColumns - 1;
+
+constexpr TextView kHeading = u"Статистика";
+constexpr TextView kPupilsTitle = u"Учащихся:";
+constexpr TextView kCodeTitle = u"Код";
+constexpr TextView kMeaningTitle = u"Расшифровка";
+constexpr TextView kPupilsColumnTitle = u"Учащихся";
+constexpr TextView kShareTitle = u"Доля";
+constexpr TextView kOther = u"другое";
+constexpr TextView kDesiredTitle = u"Желаемая область";
+constexpr TextView kDesiredAmongRecommended = u"Желаемая область среди рекомендованных";
+constexpr TextView kClassesTitle = u"По классам";
+constexpr TextView kNoClass = u"класс не указан";
+constexpr TextView kFieldsTitle = u"Рекомендуемые области";
+constexpr TextView kFieldTitle = u"Область";
+constexpr TextView kTemperamentChartTitle = u"Темпераменты";
+constexpr TextView kFieldsChartTitle = u"Самые рекомендуемые области";
+constexpr TextView kClassesChartTitle = u"Средние значения по классам";
+constexpr TextView kShareFormat = u"0.0%";
+constexpr TextView kAverageFormat = u"0.0";
+
+Text decimal(long long number) {
+    const std::string digits = std::to_string(number);
+    return Text(digits.begin(), digits.end());
+}
+
+Text letters(int column) { return fromUtf8(columnLetters(column)); }
+
+// "$C$7", or "C7" when relative.
+Text cellName(int row, int column, bool absolute = false) {
+    const Text dollar = absolute ? u"$" : u"";
+    return dollar + letters(column) + dollar + decimal(row);
+}
+
+// A sheet's name as a formula quotes it.
+Text quotedSheet(TextView name) {
+    Text quoted = u"'";
+    for (const char16_t c : name) {
+        quoted.push_back(c);
+        if (c == u'\'') quoted.push_back(u'\'');
+    }
+    return quoted + u"'";
+}
+
+class Writer {
+  public:
+    Writer(OfficeSheet& sheet, const ClassStatistics& statistics)
+        : sheet_(sheet), statistics_(statistics), pupils_(statistics.pupils()) {}
+
+    void write() {
+        sheet_.setColumnWrap(1, kColumnWidth);
+        sheet_.setColumnWrap(2, kColumnWidth);
+        sheet_.setAllColumnsWidth(kColumnWidth);
+
+        sheet_.setCellInput(1, 1, Text(kHeading));
+        sheet_.setCellFontSize(1, 1, kHeadingFontSize);
+        sheet_.setCellBold(1, 1);
+        bold(kPupilsRow, 1, kPupilsTitle);
+        if (pupils_ == 0) {
+            sheet_.setCellInput(kPupilsRow, 2, u"0");
+        } else {
+            sheet_.setCellFormula(kPupilsRow, 2, u"=ROWS(" + summaryColumn(kClassColumn) + u")",
+                                  FormulaResult::ofNumber(pupils_));
+        }
+
+        row_ = kFirstSectionRow;
+        for (std::size_t group = 0; group < kLegendGroups.size(); ++group) {
+            writeCodes(kLegendGroups[group], statistics_.codeCounts()[group], group == 0);
+        }
+        writeDesired();
+        // The classes and the fields each start a page, so that no chart is cut.
+        startChartedTable();
+        const int classesRow = row_;
+        writeClasses();
+        startChartedTable();
+        const int fieldsRow = row_;
+        writeFields();
+
+        const int lastRow = std::max(row_ - 2, chartsEnd_ - 1);
+        sheet_.setPrintLayout({{1, 1, lastRow, kLastColumn}, 0, {classesRow, fieldsRow}});
+    }
+
+  private:
+    // The summary's data cells of a column, as an absolute reference.
+    Text summaryColumn(int column) const {
+        const int lastRow = kFirstDataRow + pupils_ - 1;
+        return quotedSheet(kSummarySheetName) + u"!" +
+               cellName(kFirstDataRow, column, true) + u":" +
+               cellName(lastRow, column, true);
+    }
+
+    void bold(int row, int column, TextView text) {
+        sheet_.setCellInput(row, column, Text(text));
+        sheet_.setCellBold(row, column);
+    }
+
+    void header(std::initializer_list<std::pair<int, TextView>> titles) {
+        for (const auto& [column, title] : titles) bold(row_, column, title);
+        ++row_;
+    }
+
+    // A count: its formula with the result, or a plain 0 when there are no data rows
+    // to refer to.
+    void count(int row, int column, const Text& formula, int result) {
+        if (pupils_ == 0) {
+            sheet_.setCellInput(row, column, u"0");
+        } else {
+            sheet_.setCellFormula(row, column, formula, FormulaResult::ofNumber(result));
+        }
+    }
+
+    // The share of all pupils that the count in (row, countColumn) makes.
+    void share(int row, int countColumn, int result) {
+        const Text pupils = cellName(kPupilsRow, 2, true);
+        sheet_.setCellFormula(
+            row, countColumn + 1,
+            u"=IF(" + pupils + u"=0,0," + cellName(row, countColumn) + u"/" + pupils + u")",
+            FormulaResult::ofNumber(pupils_ == 0 ? 0.0 : double(result) / pupils_));
+        sheet_.setCellNumberFormat(row, countColumn + 1, Text(kShareFormat));
+    }
+
+    // A table beside a chart starts below the chart before it.
+    void startChartedTable() { row_ = std::max(row_, chartsEnd_); }
+
+    void addChart(ChartSpec chart, int anchorRow) {
+        chart.dataSheet = Text(kStatisticsSheetName);
+        chart.anchorRow = anchorRow;
+        chart.anchorColumn = kChartColumn;
+        chart.widthInColumns = kChartColumns;
+        chart.heightInRows = kChartRows;
+        sheet_.addChart(chart);
+        chartsEnd_ = anchorRow + kChartRows + 1;
+    }
+
+    void writeCodes(const LegendGroup& group, const CodeCounts& counts, bool charted) {
+        if (charted) startChartedTable();
+        const int titleRow = row_;
+        bold(row_++, 1, kColumnTitles[static_cast<std::size_t>(group.column - 1)]);
+        header({{1, kCodeTitle}, {2, kMeaningTitle}, {3, kPupilsColumnTitle}, {4, kShareTitle}});
+        const Text cells = summaryColumn(group.column);
+        const int firstRow = row_;
+        for (std::size_t i = 0; i < group.codes.size(); ++i) {
+            const int pupils = i < counts.codes.size() ? counts.codes[i] : 0;
+            sheet_.setCellInput(row_, 1, Text(group.codes[i].code));
+            sheet_.setCellInput(row_, 2, Text(group.codes[i].meaning));
+            count(row_, 3, u"=SUMPRODUCT(--(" + cells + u"=" + cellName(row_, 1, true) + u"))",
+                  pupils);
+            share(row_, 3, pupils);
+            ++row_;
+        }
+        sheet_.setCellInput(row_, 2, Text(kOther));
+        count(row_, 3,
+              u"=COUNTA(" + cells + u")-SUM(" + cellName(firstRow, 3) + u":" +
+                  cellName(row_ - 1, 3) + u")",
+              counts.other);
+        share(row_, 3, counts.other);
+        if (charted && pupils_ > 0) {
+            ChartSpec chart;
+            chart.kind = ChartSpec::Kind::Pie;
+            chart.title = Text(kTemperamentChartTitle);
+            chart.categories = {firstRow, 2, row_, 2};
+            chart.series = {{firstRow - 1, 3, {firstRow, 3, row_, 3}}};
+            addChart(chart, titleRow);
+        }
+        row_ += 2;
+    }
+
+    void writeDesired() {
+        bold(row_++, 1, kDesiredTitle);
+        header({{3, kPupilsColumnTitle}, {4, kShareTitle}});
+        const int matched = statistics_.desiredAmongRecommended();
+        sheet_.setCellInput(row_, 1, Text(kDesiredAmongRecommended));
+        sheet_.setCellInput(row_, 3, decimal(matched));
+        share(row_, 3, matched);
+        row_ += 2;
+    }
+
+    void writeClasses() {
+        const std::vector<ClassAverages> classes = statistics_.classes();
+        startChartedTable();
+        const int titleRow = row_;
+        bold(row_++, 1, kClassesTitle);
+        const int headerRow = row_;
+        bold(row_, 1, kColumnTitles[kClassColumn - 1]);
+        bold(row_, 2, kPupilsColumnTitle);
+        for (std::size_t i = 0; i < kPercentageColumns.size(); ++i) {
+            bold(row_, 3 + static_cast<int>(i),
+                 kColumnTitles[static_cast<std::size_t>(kPercentageColumns[i] - 1)]);
+        }
+        ++row_;
+        const Text classCells = summaryColumn(kClassColumn);
+        const int firstRow = row_;
+        for (const ClassAverages& group : classes) {
+            // Pupils of this class: their class cell equals the label (an empty cell
+            // equals a number 0, hence the second test), or is empty for no class.
+            Text criteria;
+            if (group.label == ClassAverages::Label::Empty) {
+                sheet_.setCellInput(row_, 1, Text(kNoClass));
+                criteria = u"--(" + classCells + u"=\"\")";
+            } else {
+                sheet_.setCellInput(row_, 1, group.text);
+                criteria = u"--(" + classCells + u"=" + cellName(row_, 1, true) + u"),--(" +
+                           classCells + u"<>\"\")";
+            }
+            count(row_, 2, u"=SUMPRODUCT(" + criteria + u")", group.pupils);
+            for (std::size_t i = 0; i < kPercentageColumns.size(); ++i) {
+                const Text values = summaryColumn(kPercentageColumns[i]);
+                const Text numbers = criteria + u",--ISNUMBER(" + values + u")";
+                const std::optional<double> average = group.averages[i];
+                const int column = 3 + static_cast<int>(i);
+                sheet_.setCellFormula(
+                    row_, column,
+                    u"=SUMPRODUCT(" + numbers + u"," + values + u")/SUMPRODUCT(" + numbers + u")",
+                    average ? FormulaResult::ofNumber(*average)
+                            : FormulaResult::ofError(Text(kDivisionByZero)));
+                sheet_.setCellNumberFormat(row_, column, Text(kAverageFormat));
+            }
+            ++row_;
+        }
+        if (!classes.empty()) {
+            ChartSpec chart;
+            chart.kind = ChartSpec::Kind::Column;
+            chart.title = Text(kClassesChartTitle);
+            chart.categories = {firstRow, 1, row_ - 1, 1};
+            for (int column = 3; column < 3 + static_cast<int>(kPercentageColumns.size());
+                 ++column) {
+                chart.series.push_back({headerRow, column, {firstRow, column, row_ - 1, column}});
+            }
+            addChart(chart, titleRow);
+        }
+        ++row_;
+    }
+
+    void writeFields() {
+        const std::vector<FieldCount> fields = statistics_.recommendedFields();
+        startChartedTable();
+        const int titleRow = row_;
+        bold(row_++, 1, kFieldsTitle);
+        const int headerRow = row_;
+        header({{1, kFieldTitle}, {2, kPupilsColumnTitle}, {3, kShareTitle}});
+        const int firstRow = row_;
+        for (const FieldCount& field : fields) {
+            sheet_.setCellInput(row_, 1, field.field);
+            sheet_.setCellInput(row_, 2, decimal(field.pupils));
+            share(row_, 2, field.pupils);
+            ++row_;
+        }
+        if (!fields.empty()) {
+            const int charted = std::min(static_cast<int>(fields.size()), kChartedFields);
+            ChartSpec chart;
+            chart.kind = ChartSpec::Kind::Bar;
+            chart.title = Text(kFieldsChartTitle);
+            chart.categories = {firstRow, 1, firstRow + charted - 1, 1};
+            chart.series = {{headerRow, 2, {firstRow, 2, firstRow + charted - 1, 2}}};
+            addChart(chart, titleRow);
+        }
+        ++row_;
+    }
+
+    OfficeSheet& sheet_;
+    const ClassStatistics& statistics_;
+    const int pupils_;
+    int row_ = 1;
+    int chartsEnd_ = 1;  // the first row below every chart so far
+};
+
+}  // namespace
+
+void writeStatisticsSheet(OfficeApplication& office, const ClassStatistics& statistics) {
+    OfficeSheet& sheet = office.addSheet(Text(kStatisticsSheetName));
+    Writer(sheet, statistics).write();
+}
+
+}  // namespace verdaxo

@@ -1,0 +1,35 @@
+#pragma once
+// The sheet "Статистика" behind the summary: the tables of ClassStatistics with a
+// chart beside three of them, printed on A4 landscape pages like the summary.
+//
+// Every count and average is a formula over the summary's data rows with the result
+// it has now, so that the tables follow the user's corrections of the summary. A
+// formula compares the summary's cells with a label cell of its own row (a code or a
+// class, written as typed input like the summary's cells), never with a criterion
+// built from a pupil's text: no text of a result file can act as a wildcard, a
+// comparison or a formula. The recommended fields and the desired field among them
+// are split out of texts, which no formula can do: they are written as values.
+//
+// Top to bottom, in columns A to F: the number of pupils; the temperaments,
+// personality types and social orientations (code, meaning, pupils, share), each
+// with "другое" for any other value; the desired field among the recommended ones;
+// the classes (class, pupils, the four averages); the recommended fields (field,
+// pupils, share). The charts stand in columns H to K beside the temperaments, the
+// classes and the recommended fields; a table with a chart begins below the chart
+// before it, and the classes and the fields each begin a printed page. Without
+// pupils the counts are 0 and there are no charts.
+
+#include "summary/class_statistics.h"
+#include "summary/office.h"
+
+namespace verdaxo {
+
+inline constexpr TextView kStatisticsSheetName = u"Статистика";
+// The most fields the chart of recommended fields shows.
+inline constexpr int kChartedFields = 10;
+
+// Adds the sheet behind the summary of the workbook added last, whose data rows are
+// rows 5 to 4 + statistics.pupils().
+void writeStatisticsSheet(OfficeApplication& office, const ClassStatistics& statistics);
+
+}  // namespace verdaxo
