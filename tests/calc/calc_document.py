@@ -211,6 +211,8 @@ def settings(document):
                      f"{print_area.StartColumn + 1}:{print_area.EndColumn + 1}",
         "titlerows": f"{sheet.PrintTitleRows} {title_rows.StartRow + 1}:{title_rows.EndRow + 1}",
     }
+    values["breaks"] = " ".join(str(b.Position + 1) for b in sheet.getRowPageBreaks()
+                                if b.ManualBreak)
     for key, value in values.items():
         print(f"{key}={value}")
 

@@ -43,6 +43,7 @@ class KeptSheet : public OfficeApplication {
     explicit KeptSheet(OfficeApplication& office) : office_(office) {}
     void show() override { office_.show(); }
     OfficeSheet& addWorkbook() override { return *(sheet = &office_.addWorkbook()); }
+    OfficeSheet& addSheet(const Text& name) override { return office_.addSheet(name); }
     OfficeSheet* sheet = nullptr;
 
   private:
@@ -184,7 +185,7 @@ TEST_F(LiveCalc, SettingsReachTheDocument) {
     target.setDocumentProperties({u"Итоги параллели", u"Профориентация", u"Психолог"});
     target.freezeTopRows(4);
     target.setAutoFilter({4, 1, 14, 13});
-    target.setPrintLayout({{1, 1, 34, 13}, 4});
+    target.setPrintLayout({{1, 1, 34, 13}, 4, {12, 20}});
     office->finishWorkbook();
 
     const Finished read = calcDocument({"settings", office_->pipe(), "Итоги параллели"});
@@ -210,6 +211,7 @@ TEST_F(LiveCalc, SettingsReachTheDocument) {
         {"footer", "Страница |Page| из |Pages"},  // the number and count fields
         {"printarea", "1:34 1:13"},
         {"titlerows", "True 4:4"},
+        {"breaks", "12 20"},
     };
     const auto got = keyValues(read.out);
     for (const auto& [key, value] : expected) {
