@@ -65,6 +65,7 @@
 
 #include "summary/average_formula.h"
 #include "summary/calc/uno_text.h"
+#include "summary/calc_formula_syntax.h"
 #include "summary/print_layout.h"
 #include "summary/sheet_limits.h"
 #include "summary/typed_input.h"
@@ -256,7 +257,7 @@ void CalcSheet::setCellFormula(int row, int column, const Text& invariantFormula
     }
     Cell cell;
     cell.kind = Cell::Kind::Formula;
-    cell.text = toUno(invariantFormula);
+    cell.text = toUno(calcFormulaSyntax(invariantFormula));
     put(row, column, std::move(cell));
 }
 

@@ -63,7 +63,7 @@ class CalcSheet : public OfficeSheet {
         enum class Kind { Empty, Number, Text, Formula };
         Kind kind = Kind::Empty;
         double number = 0;
-        OUString text;  // Kind::Text: the text; Kind::Formula: "=AVERAGE(...)", invariant
+        OUString text;  // Kind::Text: the text; Kind::Formula: in the syntax Calc takes
     };
     enum class Format { Bold, FontSize, NumberFormat };
     struct FormatRequest {

@@ -145,13 +145,17 @@ TEST_F(LiveCalc, SamplesAgreeCellForCellWithTheXlsxTarget) {
     for (const samples::Sample& sample : samples::kSamples) {
         KeptSheet kept(*office);
         SummarySheet sheet(kept);
-        samples::writeSample(sheet, sample.title, sample.files, sample.hostile);
+        samples::writeSample(sheet, sample.title, sample.files, sample.hostile, sample.wholeClass);
         kept.sheet->setDocumentProperties({u"sample-" + fromUtf8(sample.name), {}, {}});
         office->finishWorkbook();
     }
-    const Finished compared = calcDocument(
-        {"compare", office_->pipe(), VERDAXO_SAMPLES_FOLDER, "none", "one", "ten", "hostile"});
+    const Finished compared = calcDocument({"compare", office_->pipe(), VERDAXO_SAMPLES_FOLDER,
+                                            "none", "one", "ten", "hostile", "class"});
     EXPECT_EQ(compared.exitCode, 0) << compared.out;
+    // The statistics as the office computes them: the oracle's, and the file's cached ones.
+    const Finished statistics = calcDocument({"statistics", office_->pipe(), VERDAXO_SAMPLES_FOLDER,
+                                              "none", "one", "ten", "hostile", "class"});
+    EXPECT_EQ(statistics.exitCode, 0) << statistics.out;
 }
 
 TEST_F(LiveCalc, ARunAgreesWithTheXlsxTargetAndStaysOpenUnsaved) {
@@ -171,6 +175,9 @@ TEST_F(LiveCalc, ARunAgreesWithTheXlsxTargetAndStaysOpenUnsaved) {
     const Finished compared =
         calcDocument({"compare-run", office_->pipe(), toUtf8(title), scratch / "run.xlsx"});
     EXPECT_EQ(compared.exitCode, 0) << compared.out;
+    const Finished statistics =
+        calcDocument({"statistics-run", office_->pipe(), toUtf8(title), scratch / "run.xlsx"});
+    EXPECT_EQ(statistics.exitCode, 0) << statistics.out;
 }
 
 TEST_F(LiveCalc, SettingsReachTheDocument) {
@@ -234,6 +241,9 @@ TEST_F(LiveCalc, AFailedFileLeavesEverythingWrittenBeforeItInTheDocument) {
     EXPECT_EQ(outcome.saveErrorText, "");
     const Finished rows = calcDocument({"rows", office_->pipe(), toUtf8(title)});
     EXPECT_EQ(rows.out, "29\n");  // rows 5 to 29: the 25 files before it, nothing after
+    // No statistics of a run that did not reach its end.
+    const Finished sheets = calcDocument({"sheets", office_->pipe(), toUtf8(title)});
+    EXPECT_EQ(sheets.out, "Сводка\nСводка\n");
 }
 
 TEST_F(LiveCalc, TheSheetGrowsWhileTheRunGoes) {
