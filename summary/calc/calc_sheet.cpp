@@ -26,6 +26,8 @@
 #include <com/sun/star/document/XDocumentProperties.hpp>
 #include <com/sun/star/document/XDocumentPropertiesSupplier.hpp>
 #include <com/sun/star/document/XEmbeddedObjectSupplier.hpp>
+#include <com/sun/star/drawing/XDrawPages.hpp>
+#include <com/sun/star/drawing/XDrawPagesSupplier.hpp>
 #include <com/sun/star/frame/Desktop.hpp>
 #include <com/sun/star/frame/XController.hpp>
 #include <com/sun/star/frame/XFrame.hpp>
@@ -754,6 +756,16 @@ void CalcSheet::addChart(const ChartSpec& spec) {
                              Sequence<css::table::CellRangeAddress>(
                                  ranges.data(), static_cast<sal_Int32>(ranges.size())),
                              true, true);
+        // Anchored to its cell, as a file anchors it: it moves with the rows above it.
+        const Reference<css::container::XIndexAccess> shapes(
+            Reference<css::drawing::XDrawPagesSupplier>(document_, UNO_QUERY_THROW)
+                ->getDrawPages()
+                ->getByIndex(sheetIndex_),
+            UNO_QUERY_THROW);
+        properties(
+            Reference<uno::XInterface>(shapes->getByIndex(shapes->getCount() - 1), UNO_QUERY_THROW))
+            ->setPropertyValue("Anchor", Any(sheet_->getCellByPosition(spec.anchorColumn - 1,
+                                                                       spec.anchorRow - 1)));
         const Reference<css::document::XEmbeddedObjectSupplier> embedded(charts->getByName(name),
                                                                          UNO_QUERY_THROW);
         const Reference<css::chart::XChartDocument> chart(embedded->getEmbeddedObject(),

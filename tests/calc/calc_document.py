@@ -199,44 +199,81 @@ def sheet_cells(sheet):
     return cells
 
 
-def chart_kind(diagram):
-    """"pie", "bar" (lying) or "column" (standing), from the chart's own model."""
-    if diagram.DiagramType == "com.sun.star.chart.PieDiagram":
+def chart_kind(chart):
+    """"pie", "bar" (lying, the first category on top) or "column" (standing), as the
+    chart's own model has it; "reversed bar" and the like tell a wrong direction."""
+    system = chart.getFirstDiagram().getCoordinateSystems()[0]
+    chart_type = system.getChartTypes()[0].ChartType
+    if chart_type == "com.sun.star.chart2.PieChartType":
         return "pie"
-    if diagram.DiagramType == "com.sun.star.chart.BarDiagram":
-        return "bar" if diagram.Vertical else "column"
-    return diagram.DiagramType
+    if chart_type != "com.sun.star.chart2.ColumnChartType":
+        return chart_type
+    reversed_categories = system.getAxisByDimension(0, 0).getScaleData().Orientation.value
+    kind = "bar" if system.SwapXAndYAxis else "column"
+    if (reversed_categories == "REVERSE") != (kind == "bar"):
+        kind = "reversed " + kind
+    return kind
+
+
+def series_count(chart):
+    system = chart.getFirstDiagram().getCoordinateSystems()[0]
+    return len(system.getChartTypes()[0].getDataSeries())
 
 
 def sheet_charts(sheet):
-    """(kind, title, legend) of each chart, in the order they were added."""
+    """(kind, title, legend, series, anchor cell) of each chart, in the order added."""
     charts = sheet.Charts
     found = []
     for index in range(charts.Count):
         chart = charts.getByIndex(index).EmbeddedObject
         legend = chart.Legend.Alignment.value if chart.HasLegend else "NONE"
         title = chart.Title.String if chart.HasMainTitle else ""
-        found.append((chart_kind(chart.Diagram), title, legend))
-    return found
+        found.append((chart_kind(chart), title, legend, series_count(chart)))
+    shapes = [sheet.DrawPage.getByIndex(i) for i in range(sheet.DrawPage.Count)]
+    anchors = [(shape.Anchor.CellAddress.Row + 1, shape.Anchor.CellAddress.Column + 1)
+               for shape in shapes if shape.supportsService("com.sun.star.drawing.OLE2Shape")]
+    return [chart + (anchor,) for chart, anchor in zip(found, anchors)]
+
+
+def chart_size_faults(sheet, title):
+    """A chart is as wide as the columns it covers and 15 standard rows high."""
+    faults = []
+    row_height = sheet.Rows.getByIndex(sheet.Rows.Count - 1).Height
+    for index in range(sheet.DrawPage.Count):
+        shape = sheet.DrawPage.getByIndex(index)
+        if not shape.supportsService("com.sun.star.drawing.OLE2Shape"):
+            continue
+        column = shape.Anchor.CellAddress.Column
+        width = sum(sheet.Columns.getByIndex(c).Width for c in range(column, column + 4))
+        if abs(shape.Size.Width - width) > 2 or abs(shape.Size.Height - 15 * row_height) > 2:
+            faults.append(f"{title}: chart {index + 1} is {shape.Size.Width}x{shape.Size.Height},"
+                          f" want {width}x{15 * row_height}")
+    return faults
 
 
 def xlsx_charts(path):
-    """(kind, title, legend) of each chart of the .xlsx target's file."""
+    """(kind, title, legend, series, anchor cell) of each chart of the .xlsx file."""
     import re
     import zipfile
     with zipfile.ZipFile(path) as archive:
         names = sorted((n for n in archive.namelist()
                         if re.match(r"xl/charts/chart\d+\.xml$", n)),
                        key=lambda n: int(re.search(r"(\d+)\.xml$", n).group(1)))
+        drawings = [archive.read(n).decode() for n in sorted(archive.namelist())
+                    if re.match(r"xl/drawings/drawing\d+\.xml$", n)]
+        anchors = [(int(row) + 1, int(column) + 1) for drawing in drawings
+                   for column, row in re.findall(
+                       r"<xdr:from><xdr:col>(\d+)</xdr:col>.*?<xdr:row>(\d+)</xdr:row>",
+                       drawing)]
         found = []
-        for name in names:
+        for name, anchor in zip(names, anchors):
             xml = archive.read(name).decode()
             direction = re.search(r'<c:barDir val="(\w+)"', xml)
             kind = "pie" if "<c:pieChart>" in xml else direction.group(1).replace("col", "column")
             title = "".join(re.findall(r"<a:t>([^<]*)</a:t>", xml.split("</c:title>")[0]))
             position = re.search(r'<c:legendPos val="(\w)"', xml)
             legend = {"r": "RIGHT", "b": "BOTTOM"}[position.group(1)] if position else "NONE"
-            found.append((kind, title, legend))
+            found.append((kind, title, legend, xml.count("<c:ser>"), anchor))
     return found
 
 
@@ -289,6 +326,12 @@ def statistics_faults(document, xlsx):
     live_charts, file_charts = sheet_charts(statistics), xlsx_charts(xlsx)
     if live_charts != file_charts:
         faults.append(f"{title}: charts {live_charts}, the file's {file_charts}")
+    faults += chart_size_faults(statistics, title)
+
+    live_breaks = [b.Position for b in statistics.getRowPageBreaks() if b.ManualBreak]
+    file_breaks = [b.id for b in formulas.row_breaks.brk]
+    if live_breaks != file_breaks:
+        faults.append(f"{title}: page breaks above rows {live_breaks}, the file's {file_breaks}")
     return faults
 
 
@@ -299,8 +342,8 @@ def statistics_check(_context, document, xlsx):
 def dump(sheet):
     for (row, column), (formula, value) in sorted(sheet_cells(sheet).items()):
         print(f"R{row}C{column}\t{formula or ''}\t{value}")
-    for kind, title, legend in sheet_charts(sheet):
-        print(f"chart\t{kind}\t{title}\t{legend}")
+    for kind, title, legend, series, anchor in sheet_charts(sheet):
+        print(f"chart\t{kind}\t{title}\t{legend}\t{series} series\tat {anchor}")
 
 
 def mm(hundredths):
