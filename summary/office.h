@@ -83,7 +83,7 @@ class OfficeSheet {
     // The caller computes the result as an office does: a number never equals a text,
     // and texts compare with letter case ignored (what both Excel and LibreOffice do
     // with a file of this format; a live LibreOffice document compares case-sensitively
-    // unless its IsIgnoreCase setting is on, so a live target turns it on).
+    // unless its IgnoreCase setting is on, so a live target turns it on).
     virtual void setCellFormula(int row, int column, const Text& invariantFormula,
                                 const FormulaResult& cached) = 0;
     virtual void setCellFontSize(int row, int column, int points) = 0;

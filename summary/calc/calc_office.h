@@ -1,8 +1,9 @@
 #pragma once
 // The live office in LibreOffice Calc: one connection for the life of the object,
-// a new document per workbook.
+// a new document per workbook, further sheets added to it behind the first.
 
 #include <memory>
+#include <vector>
 
 #include "summary/calc/calc_sheet.h"
 #include "summary/calc/office_connection.h"
@@ -21,11 +22,14 @@ class CalcOffice : public LiveOffice {
     // Sends what the previous workbook still holds, then opens a new document,
     // connecting anew when the connection has died.
     OfficeSheet& addWorkbook() override;
+    // Sends what the first sheet holds (the user sees it whole), then adds the sheet.
+    OfficeSheet& addSheet(const Text& name) override;
     void finishWorkbook() override;
 
   private:
     OfficeConnection connection_;
     std::unique_ptr<CalcSheet> current_;
+    std::vector<std::unique_ptr<CalcSheet>> further_;  // the workbook's sheets behind the first
 };
 
 }  // namespace verdaxo

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <com/sun/star/awt/FontDescriptor.hpp>
 #include <com/sun/star/awt/FontWeight.hpp>
+#include <com/sun/star/awt/Point.hpp>
+#include <com/sun/star/awt/Rectangle.hpp>
 #include <com/sun/star/awt/Size.hpp>
 #include <com/sun/star/awt/Toolkit.hpp>
 #include <com/sun/star/awt/XDevice.hpp>
@@ -12,11 +14,20 @@
 #include <com/sun/star/awt/XWindow.hpp>
 #include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/beans/XPropertySet.hpp>
+#include <com/sun/star/chart/ChartDataRowSource.hpp>
+#include <com/sun/star/chart/ChartLegendPosition.hpp>
+#include <com/sun/star/chart/XAxisXSupplier.hpp>
+#include <com/sun/star/chart/XAxisYSupplier.hpp>
+#include <com/sun/star/chart/XChartDocument.hpp>
+#include <com/sun/star/chart/XDiagram.hpp>
 #include <com/sun/star/container/XIndexAccess.hpp>
 #include <com/sun/star/container/XNameAccess.hpp>
 #include <com/sun/star/container/XNamed.hpp>
 #include <com/sun/star/document/XDocumentProperties.hpp>
 #include <com/sun/star/document/XDocumentPropertiesSupplier.hpp>
+#include <com/sun/star/document/XEmbeddedObjectSupplier.hpp>
+#include <com/sun/star/drawing/XDrawPages.hpp>
+#include <com/sun/star/drawing/XDrawPagesSupplier.hpp>
 #include <com/sun/star/frame/Desktop.hpp>
 #include <com/sun/star/frame/XController.hpp>
 #include <com/sun/star/frame/XFrame.hpp>
@@ -27,9 +38,12 @@
 #include <com/sun/star/lang/XMultiServiceFactory.hpp>
 #include <com/sun/star/sheet/CellFlags.hpp>
 #include <com/sun/star/sheet/XCellRangeData.hpp>
+#include <com/sun/star/sheet/XCellRangeFormula.hpp>
 #include <com/sun/star/sheet/XHeaderFooterContent.hpp>
 #include <com/sun/star/sheet/XPrintAreas.hpp>
 #include <com/sun/star/sheet/XSheetOperation.hpp>
+#include <com/sun/star/sheet/XSpreadsheetView.hpp>
+#include <com/sun/star/sheet/XSpreadsheets.hpp>
 #include <com/sun/star/sheet/XUnnamedDatabaseRanges.hpp>
 #include <com/sun/star/sheet/XViewFreezable.hpp>
 #include <com/sun/star/style/XStyleFamiliesSupplier.hpp>
@@ -37,7 +51,10 @@
 #include <com/sun/star/table/XCell.hpp>
 #include <com/sun/star/table/XCellRange.hpp>
 #include <com/sun/star/table/XColumnRowRange.hpp>
+#include <com/sun/star/table/XTableCharts.hpp>
+#include <com/sun/star/table/XTableChartsSupplier.hpp>
 #include <com/sun/star/table/XTableColumns.hpp>
+#include <com/sun/star/table/XTableRows.hpp>
 #include <com/sun/star/text/XText.hpp>
 #include <com/sun/star/text/XTextContent.hpp>
 #include <com/sun/star/uno/RuntimeException.hpp>
@@ -45,9 +62,12 @@
 #include <com/sun/star/util/XNumberFormats.hpp>
 #include <com/sun/star/util/XNumberFormatsSupplier.hpp>
 #include <ctime>
+#include <stdexcept>
+#include <string>
 
 #include "summary/average_formula.h"
 #include "summary/calc/uno_text.h"
+#include "summary/calc_formula_syntax.h"
 #include "summary/print_layout.h"
 #include "summary/sheet_limits.h"
 #include "summary/typed_input.h"
@@ -70,9 +90,9 @@ Reference<XPropertySet> properties(const Reference<uno::XInterface>& object) {
     return Reference<XPropertySet>(object, UNO_QUERY_THROW);
 }
 
-css::table::CellRangeAddress address(const CellRange& range) {
+css::table::CellRangeAddress addressOn(sal_Int16 sheet, const CellRange& range) {
     css::table::CellRangeAddress result;
-    result.Sheet = 0;
+    result.Sheet = sheet;
     result.StartColumn = range.firstColumn - 1;
     result.StartRow = range.firstRow - 1;
     result.EndColumn = range.lastColumn - 1;
@@ -114,6 +134,12 @@ CalcSheet::CalcSheet(OfficeConnection& connection) : connection_(connection) {
         const Reference<css::container::XIndexAccess> sheets(document_->getSheets(),
                                                              UNO_QUERY_THROW);
         sheet_.set(sheets->getByIndex(0), UNO_QUERY_THROW);
+        // Texts compare as the other targets' readers compare them: "9А" is "9а".
+        // Nothing computes with the rounded number a cell shows. (Wildcards and
+        // regular expressions apply to criteria only, which no formula of ours has.)
+        const Reference<XPropertySet> settings = properties(document_);
+        settings->setPropertyValue("IgnoreCase", Any(true));
+        settings->setPropertyValue("CalcAsShown", Any(false));
         // Brought to the front, where the user sees it grow.
         const Reference<css::frame::XModel> model(component, UNO_QUERY_THROW);
         if (const auto controller = model->getCurrentController(); controller.is()) {
@@ -129,6 +155,23 @@ CalcSheet::CalcSheet(OfficeConnection& connection) : connection_(connection) {
         }
     });
     // lastSend_ starts long ago: the first cell (the heading) is sent at once.
+}
+
+CalcSheet::CalcSheet(const CalcSheet& first, const Text& name)
+    : connection_(first.connection_), document_(first.document_), modifiable_(first.modifiable_) {
+    run([&] {
+        const Reference<css::sheet::XSpreadsheets> sheets = document_->getSheets();
+        const Reference<css::container::XIndexAccess> byIndex(sheets, UNO_QUERY_THROW);
+        const auto behind = static_cast<sal_Int16>(byIndex->getCount());
+        sheets->insertNewByName(toUno(name), behind);
+        sheet_.set(byIndex->getByIndex(behind), UNO_QUERY_THROW);
+        sheetIndex_ = behind;
+        const Reference<css::frame::XModel> model(document_, UNO_QUERY_THROW);
+        const Reference<css::sheet::XSpreadsheetView> view(model->getCurrentController(),
+                                                           uno::UNO_QUERY);
+        if (view.is()) view->setActiveSheet(first.sheet_);
+        checkDocumentAlive();
+    });
 }
 
 template <typename Step>
@@ -206,6 +249,22 @@ void CalcSheet::setCellFormulaLocal(int row, int column, const Text& formula) {
     cell.kind = Cell::Kind::Formula;
     cell.text = fromUtf8ToUno("=" + invariantFormula(parseLocalFormula(formula)));
     put(row, column, std::move(cell));
+}
+
+void CalcSheet::setCellFormula(int row, int column, const Text& invariantFormula,
+                               const FormulaResult& /*cached*/) {
+    checkInsideSheet(row, column);
+    if (!invariantFormula.starts_with(u'=')) {
+        throw std::invalid_argument("a formula starts with \"=\": " + toUtf8(invariantFormula));
+    }
+    Cell cell;
+    cell.kind = Cell::Kind::Formula;
+    cell.text = toUno(calcFormulaSyntax(invariantFormula));
+    put(row, column, std::move(cell));
+}
+
+css::table::CellRangeAddress CalcSheet::address(const CellRange& range) const {
+    return addressOn(sheetIndex_, range);
 }
 
 void CalcSheet::setCellFontSize(int row, int column, int points) {
@@ -337,8 +396,25 @@ void CalcSheet::send() {
             const Reference<css::table::XCellRange> block = sheet_->getCellRangeByPosition(
                 firstColumn - 1, firstRow - 1, lastColumn - 1, lastRow - 1);
             Reference<css::sheet::XCellRangeData>(block, UNO_QUERY_THROW)->setDataArray(values);
-            for (const auto& [at, formula] : formulas) {
-                sheet_->getCellByPosition(at.second - 1, at.first - 1)->setFormula(formula);
+            // A call for each run of neighbouring formulas in a row.
+            for (std::size_t first = 0; first < formulas.size();) {
+                std::size_t end = first + 1;
+                while (end < formulas.size() &&
+                       formulas[end].first.first == formulas[first].first.first &&
+                       formulas[end].first.second == formulas[end - 1].first.second + 1) {
+                    ++end;
+                }
+                const int row = formulas[first].first.first;
+                const int column = formulas[first].first.second;
+                Sequence<OUString> line(static_cast<sal_Int32>(end - first));
+                for (std::size_t i = first; i < end; ++i) {
+                    line.getArray()[i - first] = formulas[i].second;
+                }
+                const Reference<css::table::XCellRange> cells = sheet_->getCellRangeByPosition(
+                    column - 1, row - 1, column - 1 + static_cast<int>(end - first) - 1, row - 1);
+                Reference<css::sheet::XCellRangeFormula>(cells, UNO_QUERY_THROW)
+                    ->setFormulaArray(Sequence<Sequence<OUString>>(&line, 1));
+                first = end;
             }
             // The last row may still get cells: it stays held (and is sent whole again).
             const auto last = std::prev(held_.end());
@@ -500,7 +576,7 @@ void CalcSheet::setAutoFilter(const CellRange& range) {
         const Reference<css::sheet::XUnnamedDatabaseRanges> ranges(
             properties(document_)->getPropertyValue("UnnamedDatabaseRanges"), UNO_QUERY_THROW);
         ranges->setByTable(address(range));
-        properties(Reference<uno::XInterface>(ranges->getByTable(0), UNO_QUERY_THROW))
+        properties(Reference<uno::XInterface>(ranges->getByTable(sheetIndex_), UNO_QUERY_THROW))
             ->setPropertyValue("AutoFilter", Any(true));
     });
 }
@@ -570,6 +646,160 @@ void CalcSheet::setPrintLayout(const PrintLayout& layout) {
         } else {
             areas->setPrintTitleRows(false);
         }
+
+        const Reference<css::table::XColumnRowRange> lines(sheet_, UNO_QUERY_THROW);
+        const Reference<css::table::XTableRows> rows = lines->getRows();
+        for (const int row : layout.pageBreaks) {
+            checkInsideSheet(row, 1);
+            if (row == 1) throw std::invalid_argument("a page break above the first row");
+            properties(Reference<uno::XInterface>(rows->getByIndex(row - 1), UNO_QUERY_THROW))
+                ->setPropertyValue("IsStartOfNewPage", Any(true));
+        }
+    });
+}
+
+namespace {
+
+void checkChartColumn(const CellRange& range) {
+    checkInsideSheet(range.firstRow, range.firstColumn);
+    checkInsideSheet(range.lastRow, range.lastColumn);
+    if (range.firstColumn != range.lastColumn || range.firstRow > range.lastRow) {
+        throw std::invalid_argument("a live chart's range is one column");
+    }
+}
+
+const char* diagramService(ChartSpec::Kind kind) {
+    return kind == ChartSpec::Kind::Pie ? "com.sun.star.chart.PieDiagram"
+                                        : "com.sun.star.chart.BarDiagram";
+}
+
+}  // namespace
+
+sal_Int16 CalcSheet::sheetIndexOf(const Text& name) {
+    const Reference<css::container::XIndexAccess> sheets(document_->getSheets(), UNO_QUERY_THROW);
+    const OUString wanted = toUno(name);
+    for (sal_Int32 i = 0; i < sheets->getCount(); ++i) {
+        const Reference<css::container::XNamed> sheet(sheets->getByIndex(i), UNO_QUERY_THROW);
+        if (sheet->getName() == wanted) return static_cast<sal_Int16>(i);
+    }
+    throw std::invalid_argument("a chart's data on a sheet that is not there: " + toUtf8(name));
+}
+
+// Charts are named within the document; the user sees the names in the navigator.
+OUString CalcSheet::unusedChartName() {
+    const Reference<css::table::XTableCharts> charts =
+        Reference<css::table::XTableChartsSupplier>(sheet_, UNO_QUERY_THROW)->getCharts();
+    for (int number = 1;; ++number) {
+        const OUString name = toUno(u"Диаграмма " + fromUtf8(std::to_string(number)));
+        if (!charts->hasByName(name)) return name;
+    }
+}
+
+void CalcSheet::addChart(const ChartSpec& spec) {
+    checkInsideSheet(spec.anchorRow, spec.anchorColumn);
+    checkChartColumn(spec.categories);
+    if (spec.series.empty()) throw std::invalid_argument("a chart without a series");
+    if (spec.categories.firstRow == 1) throw std::invalid_argument("no row above the categories");
+    const std::size_t shown = spec.kind == ChartSpec::Kind::Pie ? 1 : spec.series.size();
+    for (std::size_t i = 0; i < shown; ++i) {
+        const ChartSeries& series = spec.series[i];
+        checkChartColumn(series.values);
+        if (series.values.firstRow != spec.categories.firstRow ||
+            series.values.lastRow != spec.categories.lastRow) {
+            throw std::invalid_argument("a series' values beside its categories");
+        }
+        if (series.nameRow != series.values.firstRow - 1 ||
+            series.nameColumn != series.values.firstColumn) {
+            throw std::invalid_argument("a live chart's series name above its values");
+        }
+    }
+    send();
+    run([&] {
+        // The categories' column and each series' column with its name on top: the
+        // office takes the first row for the series' names, the first column for the
+        // categories.
+        const sal_Int16 dataSheet = sheetIndexOf(spec.dataSheet);
+        const CellRange& c = spec.categories;
+        std::vector<css::table::CellRangeAddress> ranges = {
+            addressOn(dataSheet, {c.firstRow - 1, c.firstColumn, c.lastRow, c.lastColumn})};
+        for (std::size_t i = 0; i < shown; ++i) {
+            const CellRange& v = spec.series[i].values;
+            ranges.push_back(
+                addressOn(dataSheet, {v.firstRow - 1, v.firstColumn, v.lastRow, v.lastColumn}));
+        }
+
+        // Sized in the sheet's columns as they are and its standard rows.
+        const Reference<css::table::XColumnRowRange> lines(sheet_, UNO_QUERY_THROW);
+        sal_Int32 width = 0;
+        for (int column = spec.anchorColumn; column < spec.anchorColumn + spec.widthInColumns;
+             ++column) {
+            sal_Int32 columnWidth = 0;
+            properties(Reference<uno::XInterface>(
+                           lines->getColumns()->getByIndex(std::min(column, kSheetColumns) - 1),
+                           UNO_QUERY_THROW))
+                ->getPropertyValue("Width") >>= columnWidth;
+            width += columnWidth;
+        }
+        sal_Int32 rowHeight = 0;
+        properties(Reference<uno::XInterface>(lines->getRows()->getByIndex(kSheetRows - 1),
+                                              UNO_QUERY_THROW))
+            ->getPropertyValue("Height") >>= rowHeight;
+        css::awt::Point corner;
+        properties(sheet_->getCellByPosition(spec.anchorColumn - 1, spec.anchorRow - 1))
+            ->getPropertyValue("Position") >>= corner;
+        const css::awt::Rectangle place(corner.X, corner.Y, width, rowHeight * spec.heightInRows);
+
+        const Reference<css::table::XTableCharts> charts =
+            Reference<css::table::XTableChartsSupplier>(sheet_, UNO_QUERY_THROW)->getCharts();
+        const OUString name = unusedChartName();
+        charts->addNewByName(name, place,
+                             Sequence<css::table::CellRangeAddress>(
+                                 ranges.data(), static_cast<sal_Int32>(ranges.size())),
+                             true, true);
+        // Anchored to its cell, as a file anchors it: it moves with the rows above it.
+        const Reference<css::container::XIndexAccess> shapes(
+            Reference<css::drawing::XDrawPagesSupplier>(document_, UNO_QUERY_THROW)
+                ->getDrawPages()
+                ->getByIndex(sheetIndex_),
+            UNO_QUERY_THROW);
+        properties(
+            Reference<uno::XInterface>(shapes->getByIndex(shapes->getCount() - 1), UNO_QUERY_THROW))
+            ->setPropertyValue("Anchor", Any(sheet_->getCellByPosition(spec.anchorColumn - 1,
+                                                                       spec.anchorRow - 1)));
+        const Reference<css::document::XEmbeddedObjectSupplier> embedded(charts->getByName(name),
+                                                                         UNO_QUERY_THROW);
+        const Reference<css::chart::XChartDocument> chart(embedded->getEmbeddedObject(),
+                                                          UNO_QUERY_THROW);
+        const Reference<css::lang::XMultiServiceFactory> factory(chart, UNO_QUERY_THROW);
+        chart->setDiagram(Reference<css::chart::XDiagram>(
+            factory->createInstance(OUString::createFromAscii(diagramService(spec.kind))),
+            UNO_QUERY_THROW));
+        const Reference<XPropertySet> diagram = properties(chart->getDiagram());
+        diagram->setPropertyValue("DataRowSource", Any(css::chart::ChartDataRowSource_COLUMNS));
+
+        const Reference<XPropertySet> document = properties(chart);
+        document->setPropertyValue("HasMainTitle", Any(true));
+        properties(chart->getTitle())->setPropertyValue("String", Any(toUno(spec.title)));
+        document->setPropertyValue("HasLegend", Any(spec.kind != ChartSpec::Kind::Bar));
+        if (spec.kind != ChartSpec::Kind::Bar) {
+            properties(chart->getLegend())
+                ->setPropertyValue("Alignment", Any(spec.kind == ChartSpec::Kind::Pie
+                                                        ? css::chart::ChartLegendPosition_RIGHT
+                                                        : css::chart::ChartLegendPosition_BOTTOM));
+        }
+        if (spec.kind != ChartSpec::Kind::Pie) {
+            // A bar chart lies: its categories run down, the first on top.
+            diagram->setPropertyValue("Vertical", Any(spec.kind == ChartSpec::Kind::Bar));
+            const Reference<css::chart::XAxisYSupplier> values(diagram, UNO_QUERY_THROW);
+            const Reference<XPropertySet> valueAxis = properties(values->getYAxis());
+            valueAxis->setPropertyValue("AutoMin", Any(false));
+            valueAxis->setPropertyValue("Min", Any(0.0));
+            if (spec.kind == ChartSpec::Kind::Bar) {
+                const Reference<css::chart::XAxisXSupplier> categories(diagram, UNO_QUERY_THROW);
+                properties(categories->getXAxis())->setPropertyValue("ReverseDirection", Any(true));
+            }
+        }
+        checkDocumentAlive();
     });
 }
 

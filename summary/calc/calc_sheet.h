@@ -5,10 +5,15 @@
 // would make a large run take minutes. Before every setting that needs the content, and at the end,
 // the held cells are sent. After a failure the sheet is dead: every later call repeats the failure,
 // and finish() stays quiet about it.
+//
+// The document compares texts with letter case ignored, as the other targets' readers
+// do (a new Calc document is case-sensitive), and computes with full precision
+// whatever a cell shows: formulas give what the file target caches.
 
 #include <chrono>
 #include <com/sun/star/sheet/XSpreadsheet.hpp>
 #include <com/sun/star/sheet/XSpreadsheetDocument.hpp>
+#include <com/sun/star/table/CellRangeAddress.hpp>
 #include <com/sun/star/util/XModifiable.hpp>
 #include <map>
 #include <optional>
@@ -26,9 +31,15 @@ class CalcSheet : public OfficeSheet {
   public:
     // A new visible document in the connected office. Throws Failure.
     explicit CalcSheet(OfficeConnection& connection);
+    // A new sheet named `name` behind the others of `first`'s document; `first` stays
+    // the sheet shown. Throws Failure.
+    CalcSheet(const CalcSheet& first, const Text& name);
 
     void setCellInput(int row, int column, const Text& text) override;
     void setCellFormulaLocal(int row, int column, const Text& formula) override;
+    // The office computes the result itself.
+    void setCellFormula(int row, int column, const Text& invariantFormula,
+                        const FormulaResult& cached) override;
     void setCellFontSize(int row, int column, int points) override;
     void setCellBold(int row, int column) override;
     void setCellNumberFormat(int row, int column, const Text& formatCode) override;
@@ -40,6 +51,9 @@ class CalcSheet : public OfficeSheet {
     void freezeTopRows(int rows) override;
     void setAutoFilter(const CellRange& range) override;
     void setPrintLayout(const PrintLayout& layout) override;
+    // Each series' name is the cell just above its values, which are a column with a
+    // value for each category; the categories are a column too.
+    void addChart(const ChartSpec& chart) override;
 
     // Sends what is held back. Quiet when the sheet has already failed.
     void finish();
@@ -49,7 +63,7 @@ class CalcSheet : public OfficeSheet {
         enum class Kind { Empty, Number, Text, Formula };
         Kind kind = Kind::Empty;
         double number = 0;
-        OUString text;  // Kind::Text: the text; Kind::Formula: "=AVERAGE(...)"
+        OUString text;  // Kind::Text: the text; Kind::Formula: in the syntax Calc takes
     };
     enum class Format { Bold, FontSize, NumberFormat };
     struct FormatRequest {
@@ -67,6 +81,9 @@ class CalcSheet : public OfficeSheet {
     void sendFormats();
     void checkDocumentAlive();
     int numberFormatKey(const Text& formatCode);
+    css::table::CellRangeAddress address(const CellRange& range) const;
+    sal_Int16 sheetIndexOf(const Text& name);
+    OUString unusedChartName();
 
     // Runs `step` under the watchdog, turning every office failure into a Failure
     // with the user's message; the first failure kills the sheet.
@@ -79,6 +96,7 @@ class CalcSheet : public OfficeSheet {
     css::uno::Reference<css::sheet::XSpreadsheetDocument> document_;
     css::uno::Reference<css::util::XModifiable> modifiable_;
     css::uno::Reference<css::sheet::XSpreadsheet> sheet_;
+    sal_Int16 sheetIndex_ = 0;  // the sheet's place in the document, from 0
     std::optional<std::string> failure_;
 
     // Rows held back, by row and column. Rows below firstHeldRow_ are in the

@@ -9,6 +9,13 @@
     calc_document.py compare PIPE SAMPLES NAME.. compares documents "sample-NAME" with
                                                  the .xlsx files SAMPLES/NAME.xlsx
     calc_document.py compare-run PIPE TITLE XLSX compares a run's document with a file
+    calc_document.py sheets PIPE TITLE           prints its sheets' names, the shown one first
+    calc_document.py dump PIPE TITLE SHEET       prints a sheet's used cells (formula, value)
+                                                 and its charts (type, title, legend)
+    calc_document.py statistics PIPE SAMPLES NAME..  checks the statistics sheets of the
+                                                 documents "sample-NAME" against the oracle
+                                                 and SAMPLES/NAME.xlsx
+    calc_document.py statistics-run PIPE TITLE XLSX  the same for a run's document
     calc_document.py place PIPE TITLE X Y W H    moves the document's window (pictures)"""
 
 import math
@@ -188,6 +195,185 @@ def compare(context, document, xlsx):
     return faults
 
 
+SUMMARY = "Сводка"
+STATISTICS = "Статистика"
+
+
+def shown_value(cell):
+    """A cell's value, or its formula's result as the office computed it; None if empty."""
+    kind = cell.Type.value
+    if kind == "EMPTY":
+        return None
+    if kind == "VALUE":
+        return cell.Value
+    if kind == "TEXT":
+        return cell.String
+    if cell.getError() != 0 or cell.FormulaResultType2 == 2:  # FormulaResult.STRING
+        return cell.String
+    return cell.Value
+
+
+def sheet_cells(sheet):
+    """(row, column) -> (formula or None, value) of every used cell."""
+    rows, columns = used_area(sheet)
+    cells = {}
+    for row in range(1, rows + 1):
+        for column in range(1, columns + 1):
+            cell = sheet.getCellByPosition(column - 1, row - 1)
+            value = shown_value(cell)
+            if value is not None:
+                formula = cell.Formula if cell.Type.value == "FORMULA" else None
+                cells[(row, column)] = (formula, value)
+    return cells
+
+
+def chart_kind(chart):
+    """"pie", "bar" (lying, the first category on top) or "column" (standing), as the
+    chart's own model has it; "reversed bar" and the like tell a wrong direction."""
+    system = chart.getFirstDiagram().getCoordinateSystems()[0]
+    chart_type = system.getChartTypes()[0].ChartType
+    if chart_type == "com.sun.star.chart2.PieChartType":
+        return "pie"
+    if chart_type != "com.sun.star.chart2.ColumnChartType":
+        return chart_type
+    reversed_categories = system.getAxisByDimension(0, 0).getScaleData().Orientation.value
+    kind = "bar" if system.SwapXAndYAxis else "column"
+    if (reversed_categories == "REVERSE") != (kind == "bar"):
+        kind = "reversed " + kind
+    return kind
+
+
+def series_count(chart):
+    system = chart.getFirstDiagram().getCoordinateSystems()[0]
+    return len(system.getChartTypes()[0].getDataSeries())
+
+
+def sheet_charts(sheet):
+    """(kind, title, legend, series, anchor cell) of each chart, in the order added."""
+    charts = sheet.Charts
+    found = []
+    for index in range(charts.Count):
+        chart = charts.getByIndex(index).EmbeddedObject
+        legend = chart.Legend.Alignment.value if chart.HasLegend else "NONE"
+        title = chart.Title.String if chart.HasMainTitle else ""
+        found.append((chart_kind(chart), title, legend, series_count(chart)))
+    shapes = [sheet.DrawPage.getByIndex(i) for i in range(sheet.DrawPage.Count)]
+    anchors = [(shape.Anchor.CellAddress.Row + 1, shape.Anchor.CellAddress.Column + 1)
+               for shape in shapes if shape.supportsService("com.sun.star.drawing.OLE2Shape")]
+    return [chart + (anchor,) for chart, anchor in zip(found, anchors)]
+
+
+def chart_size_faults(sheet, title):
+    """A chart is as wide as the columns it covers and 15 standard rows high."""
+    faults = []
+    row_height = sheet.Rows.getByIndex(sheet.Rows.Count - 1).Height
+    for index in range(sheet.DrawPage.Count):
+        shape = sheet.DrawPage.getByIndex(index)
+        if not shape.supportsService("com.sun.star.drawing.OLE2Shape"):
+            continue
+        column = shape.Anchor.CellAddress.Column
+        width = sum(sheet.Columns.getByIndex(c).Width for c in range(column, column + 4))
+        if abs(shape.Size.Width - width) > 2 or abs(shape.Size.Height - 15 * row_height) > 2:
+            faults.append(f"{title}: chart {index + 1} is {shape.Size.Width}x{shape.Size.Height},"
+                          f" want {width}x{15 * row_height}")
+    return faults
+
+
+def xlsx_charts(path):
+    """(kind, title, legend, series, anchor cell) of each chart of the .xlsx file."""
+    import re
+    import zipfile
+    with zipfile.ZipFile(path) as archive:
+        names = sorted((n for n in archive.namelist()
+                        if re.match(r"xl/charts/chart\d+\.xml$", n)),
+                       key=lambda n: int(re.search(r"(\d+)\.xml$", n).group(1)))
+        drawings = [archive.read(n).decode() for n in sorted(archive.namelist())
+                    if re.match(r"xl/drawings/drawing\d+\.xml$", n)]
+        anchors = [(int(row) + 1, int(column) + 1) for drawing in drawings
+                   for column, row in re.findall(
+                       r"<xdr:from><xdr:col>(\d+)</xdr:col>.*?<xdr:row>(\d+)</xdr:row>",
+                       drawing)]
+        found = []
+        for name, anchor in zip(names, anchors):
+            xml = archive.read(name).decode()
+            direction = re.search(r'<c:barDir val="(\w+)"', xml)
+            kind = "pie" if "<c:pieChart>" in xml else direction.group(1).replace("col", "column")
+            title = "".join(re.findall(r"<a:t>([^<]*)</a:t>", xml.split("</c:title>")[0]))
+            position = re.search(r'<c:legendPos val="(\w)"', xml)
+            legend = {"r": "RIGHT", "b": "BOTTOM"}[position.group(1)] if position else "NONE"
+            found.append((kind, title, legend, xml.count("<c:ser>"), anchor))
+    return found
+
+
+def summary_rows(sheet):
+    """The summary's data rows as plain values (None, a number, a text)."""
+    rows = []
+    row = 5
+    while sheet.getCellByPosition(0, row + 1).String != "Средние значения:":
+        rows.append([shown_value(sheet.getCellByPosition(c, row - 1)) for c in range(13)])
+        row += 1
+        if row > 1100000:
+            raise SystemExit("no averages' row in the summary")
+    return rows
+
+
+def statistics_faults(document, xlsx):
+    """Where the live statistics sheet differs from the oracle and from the file."""
+    import expected_statistics
+    import openpyxl
+    title = document.Title
+    names = list(document.Sheets.ElementNames)
+    if names != [SUMMARY, STATISTICS]:
+        return [f"{title}: sheets {names}"]
+    faults = []
+    if document.CurrentController.ActiveSheet.Name != SUMMARY:
+        faults.append(f"{title}: the sheet shown is {document.CurrentController.ActiveSheet.Name}")
+    if not document.IgnoreCase:
+        faults.append(f"{title}: texts compare case-sensitively")
+    statistics = document.Sheets.getByName(STATISTICS)
+    live = sheet_cells(statistics)
+    got = {at: value for at, (_, value) in live.items()}
+    rows = summary_rows(document.Sheets.getByName(SUMMARY))
+    faults += [f"{title} (oracle): {fault}"
+               for fault in expected_statistics.cell_faults(title, rows, got)]
+
+    formulas = openpyxl.load_workbook(xlsx)[STATISTICS]
+    cached = openpyxl.load_workbook(xlsx, data_only=True)[STATISTICS]
+    file_cells = {(c.row, c.column): (c.value, cached.cell(c.row, c.column).value)
+                  for line in formulas.iter_rows() for c in line if c.value is not None}
+    for at in sorted(set(file_cells) | set(live)):
+        live_formula, live_value = live.get(at, (None, None))
+        file_formula, file_value = file_cells.get(at, (None, None))
+        # A label typed as "=..." is text in both; openpyxl reads it as a formula.
+        file_is_formula = (isinstance(file_formula, str) and file_formula.startswith("=")
+                           and file_formula != file_value)
+        if (live_formula is not None) != file_is_formula or \
+                not expected_statistics.same(live_value, file_value):
+            faults.append(f"{title} R{at[0]}C{at[1]}: live {live_formula!r} {live_value!r}, "
+                          f"file {file_formula!r} {file_value!r}")
+    live_charts, file_charts = sheet_charts(statistics), xlsx_charts(xlsx)
+    if live_charts != file_charts:
+        faults.append(f"{title}: charts {live_charts}, the file's {file_charts}")
+    faults += chart_size_faults(statistics, title)
+
+    live_breaks = [b.Position for b in statistics.getRowPageBreaks() if b.ManualBreak]
+    file_breaks = [b.id for b in formulas.row_breaks.brk]
+    if live_breaks != file_breaks:
+        faults.append(f"{title}: page breaks above rows {live_breaks}, the file's {file_breaks}")
+    return faults
+
+
+def statistics_check(_context, document, xlsx):
+    return statistics_faults(document, xlsx)
+
+
+def dump(sheet):
+    for (row, column), (formula, value) in sorted(sheet_cells(sheet).items()):
+        print(f"R{row}C{column}\t{formula or ''}\t{value}")
+    for kind, title, legend, series, anchor in sheet_charts(sheet):
+        print(f"chart\t{kind}\t{title}\t{legend}\t{series} series\tat {anchor}")
+
+
 def mm(hundredths):
     """A length in millimetres to a tenth: the office keeps lengths in twips."""
     return f"{hundredths / 100:.1f}"
@@ -239,6 +425,8 @@ def settings(document):
                      f"{print_area.StartColumn + 1}:{print_area.EndColumn + 1}",
         "titlerows": f"{sheet.PrintTitleRows} {title_rows.StartRow + 1}:{title_rows.EndRow + 1}",
     }
+    values["breaks"] = " ".join(str(b.Position + 1) for b in sheet.getRowPageBreaks()
+                                if b.ManualBreak)
     for key, value in values.items():
         print(f"{key}={value}")
 
@@ -279,7 +467,24 @@ def main():
     if command == "settings":
         settings(find(context, sys.argv[3]))
         return 0
-    if command == "compare":
+    if command == "sheets":
+        document = find(context, sys.argv[3])
+        print(document.CurrentController.ActiveSheet.Name)
+        for name in document.Sheets.ElementNames:
+            print(name)
+        return 0
+    if command == "dump":
+        dump(find(context, sys.argv[3]).Sheets.getByName(sys.argv[4]))
+        return 0
+    check = compare
+    if command == "statistics":
+        samples, names = sys.argv[3], sys.argv[4:]
+        pairs = [(f"sample-{name}", f"{samples}/{name}.xlsx") for name in names]
+        check = statistics_check
+    elif command == "statistics-run":
+        pairs = [(sys.argv[3], sys.argv[4])]
+        check = statistics_check
+    elif command == "compare":
         samples, names = sys.argv[3], sys.argv[4:]
         pairs = [(f"sample-{name}", f"{samples}/{name}.xlsx") for name in names]
     elif command == "compare-run":
@@ -288,7 +493,7 @@ def main():
         raise SystemExit(__doc__)
     faults = []
     for title, path in pairs:
-        faults += compare(context, find(context, title), path)
+        faults += check(context, find(context, title), path)
     for fault in faults[:50]:
         print(fault)
     print(f"{len(pairs)} documents, {len(faults)} faults")

@@ -43,6 +43,7 @@ class KeptSheet : public OfficeApplication {
     explicit KeptSheet(OfficeApplication& office) : office_(office) {}
     void show() override { office_.show(); }
     OfficeSheet& addWorkbook() override { return *(sheet = &office_.addWorkbook()); }
+    OfficeSheet& addSheet(const Text& name) override { return office_.addSheet(name); }
     OfficeSheet* sheet = nullptr;
 
   private:
@@ -144,13 +145,17 @@ TEST_F(LiveCalc, SamplesAgreeCellForCellWithTheXlsxTarget) {
     for (const samples::Sample& sample : samples::kSamples) {
         KeptSheet kept(*office);
         SummarySheet sheet(kept);
-        samples::writeSample(sheet, sample.title, sample.files, sample.hostile);
+        samples::writeSample(sheet, sample.title, sample.files, sample.hostile, sample.wholeClass);
         kept.sheet->setDocumentProperties({u"sample-" + fromUtf8(sample.name), {}, {}});
         office->finishWorkbook();
     }
-    const Finished compared = calcDocument(
-        {"compare", office_->pipe(), VERDAXO_SAMPLES_FOLDER, "none", "one", "ten", "hostile"});
+    const Finished compared = calcDocument({"compare", office_->pipe(), VERDAXO_SAMPLES_FOLDER,
+                                            "none", "one", "ten", "hostile", "class"});
     EXPECT_EQ(compared.exitCode, 0) << compared.out;
+    // The statistics as the office computes them: the oracle's, and the file's cached ones.
+    const Finished statistics = calcDocument({"statistics", office_->pipe(), VERDAXO_SAMPLES_FOLDER,
+                                              "none", "one", "ten", "hostile", "class"});
+    EXPECT_EQ(statistics.exitCode, 0) << statistics.out;
 }
 
 TEST_F(LiveCalc, ARunAgreesWithTheXlsxTargetAndStaysOpenUnsaved) {
@@ -170,6 +175,9 @@ TEST_F(LiveCalc, ARunAgreesWithTheXlsxTargetAndStaysOpenUnsaved) {
     const Finished compared =
         calcDocument({"compare-run", office_->pipe(), toUtf8(title), scratch / "run.xlsx"});
     EXPECT_EQ(compared.exitCode, 0) << compared.out;
+    const Finished statistics =
+        calcDocument({"statistics-run", office_->pipe(), toUtf8(title), scratch / "run.xlsx"});
+    EXPECT_EQ(statistics.exitCode, 0) << statistics.out;
 }
 
 TEST_F(LiveCalc, SettingsReachTheDocument) {
@@ -184,7 +192,7 @@ TEST_F(LiveCalc, SettingsReachTheDocument) {
     target.setDocumentProperties({u"Итоги параллели", u"Профориентация", u"Психолог"});
     target.freezeTopRows(4);
     target.setAutoFilter({4, 1, 14, 13});
-    target.setPrintLayout({{1, 1, 34, 13}, 4});
+    target.setPrintLayout({{1, 1, 34, 13}, 4, {12, 20}});
     office->finishWorkbook();
 
     const Finished read = calcDocument({"settings", office_->pipe(), "Итоги параллели"});
@@ -210,6 +218,7 @@ TEST_F(LiveCalc, SettingsReachTheDocument) {
         {"footer", "Страница |Page| из |Pages"},  // the number and count fields
         {"printarea", "1:34 1:13"},
         {"titlerows", "True 4:4"},
+        {"breaks", "12 20"},
     };
     const auto got = keyValues(read.out);
     for (const auto& [key, value] : expected) {
@@ -232,6 +241,9 @@ TEST_F(LiveCalc, AFailedFileLeavesEverythingWrittenBeforeItInTheDocument) {
     EXPECT_EQ(outcome.saveErrorText, "");
     const Finished rows = calcDocument({"rows", office_->pipe(), toUtf8(title)});
     EXPECT_EQ(rows.out, "29\n");  // rows 5 to 29: the 25 files before it, nothing after
+    // No statistics of a run that did not reach its end.
+    const Finished sheets = calcDocument({"sheets", office_->pipe(), toUtf8(title)});
+    EXPECT_EQ(sheets.out, "Сводка\nСводка\n");
 }
 
 TEST_F(LiveCalc, TheSheetGrowsWhileTheRunGoes) {

@@ -149,6 +149,15 @@ def expected_sheet(rows):
     return cells, charts
 
 
+def cell_faults(name, rows, got):
+    """Where the sheet's cells `got` ((row, column) -> value or a formula's result, the
+    empty ones left out) differ from the statistics of the summary's data rows `rows`
+    (13 values each: None, a number or a text), whoever read them."""
+    want, _ = expected_sheet(rows)
+    return [f"{name}: Статистика {at}: {got.get(at)!r}, want {want.get(at)!r}"
+            for at in sorted(set(want) | set(got)) if not same(got.get(at), want.get(at))]
+
+
 def same(got, want):
     if is_number(want) and is_number(got):
         return math.isclose(got, want, rel_tol=1e-9, abs_tol=1e-12)
@@ -174,9 +183,7 @@ def check(path, check_formulas=True):
     got_sheet = values_book[STATISTICS]
     got = {(c.row, c.column): c.value for line in got_sheet.iter_rows() for c in line
            if c.value is not None}
-    for at in sorted(set(want) | set(got)):
-        if not same(got.get(at), want.get(at)):
-            faults.append(f"{name}: Статистика {at}: {got.get(at)!r}, want {want.get(at)!r}")
+    faults += cell_faults(name, rows, got)
 
     if check_formulas:
         formulas = openpyxl.load_workbook(path)[STATISTICS]
