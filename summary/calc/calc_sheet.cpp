@@ -582,6 +582,10 @@ void CalcSheet::setAutoFilter(const CellRange& range) {
 }
 
 void CalcSheet::setPrintLayout(const PrintLayout& layout) {
+    for (const int row : layout.pageBreaks) {
+        checkInsideSheet(row, 1);
+        if (row == 1) throw std::invalid_argument("a page break above the first row");
+    }
     send();
     run([&] {
         OUString styleName;
@@ -649,9 +653,8 @@ void CalcSheet::setPrintLayout(const PrintLayout& layout) {
 
         const Reference<css::table::XColumnRowRange> lines(sheet_, UNO_QUERY_THROW);
         const Reference<css::table::XTableRows> rows = lines->getRows();
+        // Manual breaks, as the menu's row break makes them.
         for (const int row : layout.pageBreaks) {
-            checkInsideSheet(row, 1);
-            if (row == 1) throw std::invalid_argument("a page break above the first row");
             properties(Reference<uno::XInterface>(rows->getByIndex(row - 1), UNO_QUERY_THROW))
                 ->setPropertyValue("IsStartOfNewPage", Any(true));
         }
