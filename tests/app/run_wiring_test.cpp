@@ -3,6 +3,9 @@
 // then the partial workbook; the window goes only once the opener said it opened the
 // summary. One case asks the real xdg-open, with no program registered for .xlsx.
 
+#include <signal.h>
+#include <sys/resource.h>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -262,6 +265,35 @@ class RunWiringTest : public QObject {
                  qPrintable(dialogs.errors.front()));
         QVERIFY(dialogs.workbooksOpened.isEmpty());
         QVERIFY(window.isVisible());
+    }
+
+    // The run reaches its end, the save does not (the disk is full when the workbook
+    // is put together): the window stays, with the save's message, and opens nothing.
+    void successfulRunWithAFailedSaveKeepsTheWindow() {
+        ScriptedDialogs dialogs;
+        dialogs.title = "9А";
+        Form1 window(dialogs, {pupils_, documents_, {}, {}});
+        window.N2Click();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        {
+            // Room for the run's scratch files to be made, not for the workbook.
+            rlimit saved{};
+            QCOMPARE(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+            const auto previous = ::signal(SIGXFSZ, SIG_IGN);
+            rlimit limited = saved;
+            limited.rlim_cur = 512;
+            QCOMPARE(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+            window.LbButton3Click();
+            ::setrlimit(RLIMIT_FSIZE, &saved);
+            ::signal(SIGXFSZ, previous);
+        }
+        QCOMPARE(dialogs.errors.size(), 1);
+        QVERIFY2(dialogs.errors.front().startsWith("Не удалось сохранить сводку в файл"),
+                 qPrintable(dialogs.errors.front()));
+        QVERIFY(dialogs.workbooksOpened.isEmpty());
+        QVERIFY(window.isVisible());
+        QCOMPARE(QDir(documents_).entryList({"*.xlsx"}, QDir::Files), QStringList());
     }
 
   private:
