@@ -15,7 +15,17 @@ struct NumberCase {
     double number;
 };
 
-void PrintTo(const NumberCase& c, std::ostream* os) { *os << '"' << toUtf8(c.input) << '"'; }
+// Long inputs show their start and their length, so that every case keeps a name of
+// its own.
+void PrintTo(const NumberCase& c, std::ostream* os) {
+    constexpr std::size_t kShown = 24;
+    if (c.input.size() <= kShown) {
+        *os << '"' << toUtf8(c.input) << '"';
+    } else {
+        *os << '"' << toUtf8(c.input.substr(0, kShown)) << "…\" (" << c.input.size()
+            << " characters)";
+    }
+}
 
 class TypedNumber : public ::testing::TestWithParam<NumberCase> {};
 
