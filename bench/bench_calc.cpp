@@ -32,13 +32,15 @@
 #include "run/run_and_save.h"
 #include "summary/live_office.h"
 #include "summary/summary_sheet.h"
+#include "tests/support/office_session.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr std::uint64_t kSeed = 20240315;
 
-// A headless office on a pipe of its own; its whole session is killed at the end.
+// A headless office on a pipe of its own; its whole session is killed at the end, or
+// when the benchmark dies.
 class BenchOffice {
   public:
     BenchOffice() {
@@ -62,21 +64,10 @@ class BenchOffice {
         std::vector<char*> args;
         for (std::string& arg : argv) args.push_back(arg.data());
         args.push_back(nullptr);
-        pid_ = ::fork();
-        if (pid_ < 0) throw std::runtime_error("fork failed");
-        if (pid_ == 0) {
-            const int null = ::open("/dev/null", O_RDWR);
-            if (null < 0 || ::dup2(null, 0) < 0 || ::dup2(null, 1) < 0 || ::dup2(null, 2) < 0 ||
-                ::setsid() < 0) {
-                ::_exit(126);
-            }
-            ::execv(args[0], args.data());
-            ::_exit(127);
-        }
+        session_ = verdaxo::test::startOfficeSession(args.data(), environ, "/dev/null");
     }
     ~BenchOffice() {
-        ::kill(-pid_, SIGKILL);
-        ::waitpid(pid_, nullptr, 0);
+        verdaxo::test::endOfficeSession(session_);
         std::error_code ignored;
         std::filesystem::remove_all(folder_, ignored);
     }
@@ -89,7 +80,7 @@ class BenchOffice {
   private:
     std::string folder_;
     std::string pipe_;
-    pid_t pid_ = -1;
+    verdaxo::test::OfficeSession session_;
 };
 
 std::unique_ptr<verdaxo::LiveOffice> liveOffice(const std::string& plugin,

@@ -36,21 +36,12 @@ Scratch::~Scratch() {
 
 namespace {
 
-// Starts argv in a session of its own with the output in `outPath`, HOME set to
-// `home` when given. Only async-signal-safe calls between fork and exec.
-pid_t start(const std::vector<std::string>& argv, const std::string& outPath,
-            const std::string& home) {
+// Starts argv in a session of its own with the output in `outPath`. Only
+// async-signal-safe calls between fork and exec.
+pid_t start(const std::vector<std::string>& argv, const std::string& outPath) {
     std::vector<char*> args;
     for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
     args.push_back(nullptr);
-    const std::string homeSetting = "HOME=" + home;
-    std::vector<char*> environment;
-    for (char** variable = environ; *variable != nullptr; ++variable) {
-        if (home.empty() || std::string_view(*variable).substr(0, 5) != "HOME=")
-            environment.push_back(*variable);
-    }
-    if (!home.empty()) environment.push_back(const_cast<char*>(homeSetting.c_str()));
-    environment.push_back(nullptr);
     const pid_t child = ::fork();
     if (child < 0) throw std::runtime_error("fork failed");
     if (child == 0) {
@@ -60,7 +51,7 @@ pid_t start(const std::vector<std::string>& argv, const std::string& outPath,
             ::setsid() < 0) {
             ::_exit(126);
         }
-        ::execve(args[0], args.data(), environment.data());
+        ::execve(args[0], args.data(), environ);
         ::_exit(127);
     }
     return child;
@@ -78,7 +69,7 @@ std::string readFile(const std::string& path) {
 Finished runProgram(const std::vector<std::string>& argv) {
     const Scratch scratch;
     const std::string outPath = scratch / "output";
-    const pid_t child = start(argv, outPath, "");
+    const pid_t child = start(argv, outPath);
     int status = 0;
     while (::waitpid(child, &status, 0) < 0) {
         if (errno != EINTR) throw std::runtime_error("waitpid failed");
@@ -139,7 +130,19 @@ HeadlessOffice::HeadlessOffice() : pipe_(uniquePipe()) {
         argv.push_back(argument);
     argv.push_back("--accept=pipe,name=" + pipe_ + ";urp;StarOffice.ComponentContext");
     for (const char* flag : {"--nologo", "--norestore", "--nodefault"}) argv.push_back(flag);
-    pid_ = start(argv, folder_ / "office-output", folder_.path());
+    std::vector<char*> args;
+    for (std::string& arg : argv) args.push_back(arg.data());
+    args.push_back(nullptr);
+    // HOME in the scratch folder: nothing of the office lands in the user's own.
+    std::string home = "HOME=" + folder_.path();
+    std::vector<char*> environment;
+    for (char** variable = environ; *variable != nullptr; ++variable) {
+        if (std::string_view(*variable).substr(0, 5) != "HOME=") environment.push_back(*variable);
+    }
+    environment.push_back(home.data());
+    environment.push_back(nullptr);
+    const std::string output = folder_ / "office-output";
+    session_ = startOfficeSession(args.data(), environment.data(), output.c_str());
     const Finished ready = calcDocument({"wait", pipe_});
     if (ready.exitCode != 0) {
         kill();
@@ -157,18 +160,14 @@ LiveOfficeOptions HeadlessOffice::options() const {
 }
 
 void HeadlessOffice::signal(int number) {
-    if (pid_ > 0) ::kill(-pid_, number);
+    if (session_.leader > 0) ::kill(-session_.leader, number);
 }
 
 void HeadlessOffice::kill() {
-    if (pid_ <= 0) return;
-    ::kill(-pid_, SIGCONT);
-    ::kill(-pid_, SIGKILL);
-    while (::waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
-    }
-    // The launcher's children (the office itself) are in its session too.
+    if (session_.leader <= 0) return;
+    endOfficeSession(session_);
+    // An office that left the session would still name its profile.
     killOfficesNaming(folder_.path(), SIGKILL);
-    pid_ = -1;
 }
 
 }  // namespace verdaxo::test

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "summary/live_office.h"
+#include "tests/support/office_session.h"
 
 namespace verdaxo::test {
 
@@ -70,7 +71,7 @@ class HeadlessOffice {
   private:
     Scratch folder_;
     std::string pipe_;
-    pid_t pid_ = -1;
+    OfficeSession session_;
 };
 
 }  // namespace verdaxo::test
