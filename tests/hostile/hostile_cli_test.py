@@ -1046,6 +1046,26 @@ INTERRUPTS = [("sigint", signal.SIGINT, 130), ("sigterm", signal.SIGTERM, 143),
 LONG_RUN_FILES = 32000  # rows enough for a second of work, within the sheet's 32762
 
 
+def run_until_saving(command, ws, action, what, cwd=None):
+    """Starts a long run, does `action` to it once its temporary file is there, and
+    waits for its end: the process and its standard error."""
+    process = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                               start_new_session=True, cwd=cwd)
+    try:
+        deadline = time.monotonic() + 30
+        while not temporaries(ws.root) and process.poll() is None:
+            expect(time.monotonic() < deadline, "no temporary file appeared")
+            time.sleep(0.002)
+        expect(process.poll() is None, f"the run ended before {what}")
+        action(process)
+        _, err = process.communicate(timeout=RUN_TIMEOUT)
+    finally:
+        if process.poll() is None:
+            os.killpg(process.pid, signal.SIGKILL)
+            process.communicate()
+    return process, err
+
+
 def interrupt_case(signal_number, status):
     def check(cli, ws):
         # A long run (one result file under many names), interrupted once its temporary
@@ -1056,21 +1076,9 @@ def interrupt_case(signal_number, status):
         for i in range(LONG_RUN_FILES):
             os.link(pupil, folder / f"{i:05}.txt")
         out = ws.out()
-        process = subprocess.Popen(cli.command(["--output", out, "--folder", folder]),
-                                   stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                                   start_new_session=True)
-        try:
-            deadline = time.monotonic() + 30
-            while not temporaries(ws.root) and process.poll() is None:
-                expect(time.monotonic() < deadline, "no temporary file appeared")
-                time.sleep(0.002)
-            expect(process.poll() is None, "the run ended before it could be interrupted")
-            process.send_signal(signal_number)
-            _, err = process.communicate(timeout=RUN_TIMEOUT)
-        finally:
-            if process.poll() is None:
-                os.killpg(process.pid, signal.SIGKILL)
-                process.communicate()
+        process, err = run_until_saving(
+            cli.command(["--output", out, "--folder", folder]), ws,
+            lambda process: process.send_signal(signal_number), "it could be interrupted")
         name = signal.Signals(signal_number).name
         expect_equal(process.returncode, status, "exit status")
         expect_equal(first_lines(err.decode("utf-8", "replace"))[-1:],
@@ -1098,21 +1106,9 @@ def failed_run_never_replaces_a_file_that_turns_up(cli, ws):
         os.link(pupil, folder / f"{i:05}.txt")
         names.append(f"c/{i:05}.txt")
     out = ws.root / "out.xlsx"
-    process = subprocess.Popen(cli.command(["--output", "out.xlsx", *names, "c/missing.txt"]),
-                               stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                               start_new_session=True, cwd=ws.root)
-    try:
-        deadline = time.monotonic() + 30
-        while not temporaries(ws.root) and process.poll() is None:
-            expect(time.monotonic() < deadline, "no temporary file appeared")
-            time.sleep(0.002)
-        expect(process.poll() is None, "the run ended before the file could turn up")
-        out.write_bytes(EARLIER_BYTES)
-        _, err = process.communicate(timeout=RUN_TIMEOUT)
-    finally:
-        if process.poll() is None:
-            os.killpg(process.pid, signal.SIGKILL)
-            process.communicate()
+    process, err = run_until_saving(
+        cli.command(["--output", "out.xlsx", *names, "c/missing.txt"]), ws,
+        lambda process: out.write_bytes(EARLIER_BYTES), "the file could turn up", cwd=ws.root)
     err = err.decode("utf-8", "replace")
     expect_equal(process.returncode, 1, f"exit code (stderr: {err!r})")
     expect_equal(first_lines(err), ["File not found.", "Файл с ошибкой: ./c/missing.txt",
