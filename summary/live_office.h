@@ -40,9 +40,10 @@ struct LiveOfficeOptions {
     std::chrono::milliseconds startBound{std::chrono::seconds(60)};
     std::chrono::milliseconds callBound{std::chrono::seconds(15)};
     // Written cells are held back and sent a block at a time: at the latest this long
-    // after the last send (so the sheet visibly grows), or when this many rows wait.
+    // after the last send (so the sheet visibly grows), or when this many rows wait:
+    // a block the office places well within the interval, each row sized to its text.
     std::chrono::milliseconds sendInterval{100};
-    std::size_t maxHeldRows = 2000;
+    std::size_t maxHeldRows = 500;
 };
 
 class LiveOffice : public OfficeApplication {

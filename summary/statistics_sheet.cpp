@@ -5,6 +5,7 @@
 
 #include "summary/average_formula.h"
 #include "summary/print_layout.h"
+#include "summary/typed_input.h"
 
 namespace verdaxo {
 namespace {
@@ -40,6 +41,12 @@ constexpr TextView kAverageFormat = u"0.0";
 Text decimal(long long number) {
     const std::string digits = std::to_string(number);
     return Text(digits.begin(), digits.end());
+}
+
+// Whether `text` goes into a cell as the number 0, which an empty cell equals.
+bool isZero(const Text& text) {
+    const CellInput input = typedInput(text);
+    return input.kind == CellInput::Kind::Number && input.number == 0;
 }
 
 Text letters(int column) { return fromUtf8(columnLetters(column)); }
@@ -102,9 +109,8 @@ class Writer {
     // The summary's data cells of a column, as an absolute reference.
     Text summaryColumn(int column) const {
         const int lastRow = kFirstDataRow + pupils_ - 1;
-        return quotedSheet(kSummarySheetName) + u"!" +
-               cellName(kFirstDataRow, column, true) + u":" +
-               cellName(lastRow, column, true);
+        return quotedSheet(kSummarySheetName) + u"!" + cellName(kFirstDataRow, column, true) +
+               u":" + cellName(lastRow, column, true);
     }
 
     void bold(int row, int column, TextView text) {
@@ -209,28 +215,32 @@ class Writer {
         const Text classCells = summaryColumn(kClassColumn);
         const int firstRow = row_;
         for (const ClassAverages& group : classes) {
-            // Pupils of this class: their class cell equals the label (an empty cell
-            // equals a number 0, hence the second test), or is empty for no class.
-            Text criteria;
+            // 1 for each pupil of this class, else 0: the class cell equals the label,
+            // or is empty for no class. An empty cell equals a number 0 too, so a label
+            // 0 also asks for a cell that is not empty. Each class cell is compared
+            // once per sum: the office turns the column into an array at each mention,
+            // which is most of what these formulas cost over many pupils.
+            Text ofClass;
             if (group.label == ClassAverages::Label::Empty) {
                 sheet_.setCellInput(row_, 1, Text(kNoClass));
-                criteria = u"--(" + classCells + u"=\"\")";
+                ofClass = u"(" + classCells + u"=\"\")*1";
             } else {
                 sheet_.setCellInput(row_, 1, group.text);
-                criteria = u"--(" + classCells + u"=" + cellName(row_, 1, true) + u"),--(" +
-                           classCells + u"<>\"\")";
+                ofClass = u"(" + classCells + u"=" + cellName(row_, 1, true) + u")*" +
+                          (isZero(group.text) ? u"(" + classCells + u"<>\"\")" : Text(u"1"));
             }
-            count(row_, 2, u"=SUMPRODUCT(" + criteria + u")", group.pupils);
+            count(row_, 2, u"=SUMPRODUCT(" + ofClass + u")", group.pupils);
             for (std::size_t i = 0; i < kPercentageColumns.size(); ++i) {
                 const Text values = summaryColumn(kPercentageColumns[i]);
-                const Text numbers = criteria + u",--ISNUMBER(" + values + u")";
                 const std::optional<double> average = group.averages[i];
                 const int column = 3 + static_cast<int>(i);
-                sheet_.setCellFormula(
-                    row_, column,
-                    u"=SUMPRODUCT(" + numbers + u"," + values + u")/SUMPRODUCT(" + numbers + u")",
-                    average ? FormulaResult::ofNumber(*average)
-                            : FormulaResult::ofError(Text(kDivisionByZero)));
+                // A sum of products leaves out what is not a number, the count of
+                // numbers below it does too.
+                sheet_.setCellFormula(row_, column,
+                                      u"=SUMPRODUCT(" + ofClass + u"," + values + u")/SUMPRODUCT(" +
+                                          ofClass + u",--ISNUMBER(" + values + u"))",
+                                      average ? FormulaResult::ofNumber(*average)
+                                              : FormulaResult::ofError(Text(kDivisionByZero)));
                 sheet_.setCellNumberFormat(row_, column, Text(kAverageFormat));
             }
             ++row_;

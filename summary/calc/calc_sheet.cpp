@@ -140,6 +140,10 @@ CalcSheet::CalcSheet(OfficeConnection& connection) : connection_(connection) {
         const Reference<XPropertySet> settings = properties(document_);
         settings->setPropertyValue("IgnoreCase", Any(true));
         settings->setPropertyValue("CalcAsShown", Any(false));
+        // Asking for the document's line-breaking rules gives it a table of its own.
+        // Without one the office looks the language's rules up afresh for every
+        // wrapped cell whose row it sizes: most of the time of a large fill.
+        settings->getPropertyValue("ForbiddenCharacters");
         // Brought to the front, where the user sees it grow.
         const Reference<css::frame::XModel> model(component, UNO_QUERY_THROW);
         if (const auto controller = model->getCurrentController(); controller.is()) {
@@ -173,6 +177,35 @@ CalcSheet::CalcSheet(const CalcSheet& first, const Text& name)
         checkDocumentAlive();
     });
 }
+
+namespace {
+
+// Our formulas give numbers, and numbers never wrap: neither they nor a number format
+// change a row's height. Yet sizing their rows would make the office compute each
+// formula there and then, one at a time, which over many pupils took seconds; the
+// rows are left as they are meanwhile, and the office computes the formulas when they
+// are first needed.
+class RowHeightsKept {
+  public:
+    explicit RowHeightsKept(const Reference<XPropertySet>& document) : document_(document) {
+        document_->setPropertyValue("IsAdjustHeightEnabled", Any(false));
+    }
+    ~RowHeightsKept() {
+        try {
+            document_->setPropertyValue("IsAdjustHeightEnabled", Any(true));
+        } catch (const uno::Exception&) {
+            // The document or the office is gone: the failure is reported by the call
+            // that found it.
+        }
+    }
+    RowHeightsKept(const RowHeightsKept&) = delete;
+    RowHeightsKept& operator=(const RowHeightsKept&) = delete;
+
+  private:
+    Reference<XPropertySet> document_;
+};
+
+}  // namespace
 
 template <typename Step>
 void CalcSheet::run(Step&& step) {
@@ -397,6 +430,8 @@ void CalcSheet::send() {
                 firstColumn - 1, firstRow - 1, lastColumn - 1, lastRow - 1);
             Reference<css::sheet::XCellRangeData>(block, UNO_QUERY_THROW)->setDataArray(values);
             // A call for each run of neighbouring formulas in a row.
+            std::optional<RowHeightsKept> heightsKept;
+            if (!formulas.empty()) heightsKept.emplace(properties(document_));
             for (std::size_t first = 0; first < formulas.size();) {
                 std::size_t end = first + 1;
                 while (end < formulas.size() &&
@@ -467,8 +502,14 @@ void CalcSheet::sendFormats() {
         }
         rectangles.push_back(run);
     }
+    std::optional<RowHeightsKept> heightsKept;
     for (const Rectangle& rectangle : rectangles) {
         const CellRange& range = rectangle.range;
+        if (rectangle.format == Format::NumberFormat) {
+            if (!heightsKept) heightsKept.emplace(properties(document_));
+        } else {
+            heightsKept.reset();
+        }
         const Reference<XPropertySet> target = properties(sheet_->getCellRangeByPosition(
             range.firstColumn - 1, range.firstRow - 1, range.lastColumn - 1, range.lastRow - 1));
         switch (rectangle.format) {

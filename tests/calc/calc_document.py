@@ -413,6 +413,10 @@ def settings(document):
         "format": formats.getByKey(key).FormatString,
         "wrap": f"{sheet.Columns.getByIndex(12).IsTextWrapped} "
                 f"{sheet.Columns.getByIndex(11).IsTextWrapped}",
+        # Rows sized to their wrapped texts, and still sized so when the user edits.
+        "sized": max(sheet.Rows.getByIndex(r).Height for r in range(4, 14)) >
+        sheet.Rows.getByIndex(sheet.Rows.Count - 1).Height,
+        "resizing": document.IsAdjustHeightEnabled,
         "landscape": page.IsLandscape, "size": f"{mm(page.Size.Width)}x{mm(page.Size.Height)}",
         "pages": f"{page.ScaleToPagesX} {page.ScaleToPagesY}",
         "centred": page.CenterHorizontally,

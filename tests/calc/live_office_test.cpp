@@ -209,6 +209,8 @@ TEST_F(LiveCalc, SettingsReachTheDocument) {
         {"autofilter", "True 4:14 1:13"},
         {"format", "0.0"},
         {"wrap", "True False"},
+        {"sized", "True"},
+        {"resizing", "True"},
         {"landscape", "True"},
         {"size", "297.0x210.0"},
         {"pages", "1 0"},
