@@ -215,21 +215,22 @@ class Writer {
         const Text classCells = summaryColumn(kClassColumn);
         const int firstRow = row_;
         for (const ClassAverages& group : classes) {
-            // 1 for each pupil of this class, else 0: the class cell equals the label,
+            // True for each pupil of this class: the class cell equals the label,
             // or is empty for no class. An empty cell equals a number 0 too, so a label
-            // 0 also asks for a cell that is not empty. Each class cell is compared
-            // once per sum: the office turns the column into an array at each mention,
-            // which is most of what these formulas cost over many pupils.
+            // 0 also asks for a cell that is not empty. A sum of products counts
+            // numbers only, hence the truths times 1. The class column is mentioned
+            // once per sum: an office turns it into an array at each mention, which is
+            // most of what these formulas cost over many pupils.
             Text ofClass;
             if (group.label == ClassAverages::Label::Empty) {
                 sheet_.setCellInput(row_, 1, Text(kNoClass));
-                ofClass = u"(" + classCells + u"=\"\")*1";
+                ofClass = u"(" + classCells + u"=\"\")";
             } else {
                 sheet_.setCellInput(row_, 1, group.text);
-                ofClass = u"(" + classCells + u"=" + cellName(row_, 1, true) + u")*" +
-                          (isZero(group.text) ? u"(" + classCells + u"<>\"\")" : Text(u"1"));
+                ofClass = u"(" + classCells + u"=" + cellName(row_, 1, true) + u")";
+                if (isZero(group.text)) ofClass += u"*(" + classCells + u"<>\"\")";
             }
-            count(row_, 2, u"=SUMPRODUCT(" + ofClass + u")", group.pupils);
+            count(row_, 2, u"=SUMPRODUCT(" + ofClass + u"*1)", group.pupils);
             for (std::size_t i = 0; i < kPercentageColumns.size(); ++i) {
                 const Text values = summaryColumn(kPercentageColumns[i]);
                 const std::optional<double> average = group.averages[i];
@@ -237,8 +238,9 @@ class Writer {
                 // A sum of products leaves out what is not a number, the count of
                 // numbers below it does too.
                 sheet_.setCellFormula(row_, column,
-                                      u"=SUMPRODUCT(" + ofClass + u"," + values + u")/SUMPRODUCT(" +
-                                          ofClass + u",--ISNUMBER(" + values + u"))",
+                                      u"=SUMPRODUCT(" + ofClass + u"*1," + values +
+                                          u")/SUMPRODUCT(" + ofClass + u"*ISNUMBER(" + values +
+                                          u"))",
                                       average ? FormulaResult::ofNumber(*average)
                                               : FormulaResult::ofError(Text(kDivisionByZero)));
                 sheet_.setCellNumberFormat(row_, column, Text(kAverageFormat));
