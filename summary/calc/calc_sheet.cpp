@@ -13,6 +13,7 @@
 #include <com/sun/star/awt/XTopWindow.hpp>
 #include <com/sun/star/awt/XWindow.hpp>
 #include <com/sun/star/beans/PropertyValue.hpp>
+#include <com/sun/star/beans/XMultiPropertySet.hpp>
 #include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/chart/ChartDataRowSource.hpp>
 #include <com/sun/star/chart/ChartLegendPosition.hpp>
@@ -41,6 +42,7 @@
 #include <com/sun/star/sheet/XCellRangeFormula.hpp>
 #include <com/sun/star/sheet/XHeaderFooterContent.hpp>
 #include <com/sun/star/sheet/XPrintAreas.hpp>
+#include <com/sun/star/sheet/XSheetCellRangeContainer.hpp>
 #include <com/sun/star/sheet/XSheetOperation.hpp>
 #include <com/sun/star/sheet/XSpreadsheetView.hpp>
 #include <com/sun/star/sheet/XSpreadsheets.hpp>
@@ -429,9 +431,15 @@ void CalcSheet::send() {
             const Reference<css::table::XCellRange> block = sheet_->getCellRangeByPosition(
                 firstColumn - 1, firstRow - 1, lastColumn - 1, lastRow - 1);
             Reference<css::sheet::XCellRangeData>(block, UNO_QUERY_THROW)->setDataArray(values);
-            // A call for each run of neighbouring formulas in a row.
-            std::optional<RowHeightsKept> heightsKept;
-            if (!formulas.empty()) heightsKept.emplace(properties(document_));
+            // A call for each rectangle of formulas: runs of neighbouring formulas in a
+            // row, stacked when the rows below have runs of the same columns. Each
+            // call costs the office milliseconds, whatever it holds.
+            struct FormulaBlock {
+                int row;
+                int column;
+                std::vector<Sequence<OUString>> lines;
+            };
+            std::vector<FormulaBlock> blocks;
             for (std::size_t first = 0; first < formulas.size();) {
                 std::size_t end = first + 1;
                 while (end < formulas.size() &&
@@ -445,11 +453,26 @@ void CalcSheet::send() {
                 for (std::size_t i = first; i < end; ++i) {
                     line.getArray()[i - first] = formulas[i].second;
                 }
-                const Reference<css::table::XCellRange> cells = sheet_->getCellRangeByPosition(
-                    column - 1, row - 1, column - 1 + static_cast<int>(end - first) - 1, row - 1);
-                Reference<css::sheet::XCellRangeFormula>(cells, UNO_QUERY_THROW)
-                    ->setFormulaArray(Sequence<Sequence<OUString>>(&line, 1));
+                FormulaBlock* below = blocks.empty() ? nullptr : &blocks.back();
+                if (below != nullptr && below->column == column &&
+                    below->lines.front().getLength() == line.getLength() &&
+                    below->row + static_cast<int>(below->lines.size()) == row) {
+                    below->lines.push_back(std::move(line));
+                } else {
+                    blocks.push_back({row, column, {std::move(line)}});
+                }
                 first = end;
+            }
+            std::optional<RowHeightsKept> heightsKept;
+            if (!blocks.empty()) heightsKept.emplace(properties(document_));
+            for (const FormulaBlock& block : blocks) {
+                const int height = static_cast<int>(block.lines.size());
+                const int width = block.lines.front().getLength();
+                const Reference<css::table::XCellRange> cells = sheet_->getCellRangeByPosition(
+                    block.column - 1, block.row - 1, block.column + width - 2,
+                    block.row + height - 2);
+                Reference<css::sheet::XCellRangeFormula>(cells, UNO_QUERY_THROW)
+                    ->setFormulaArray(Sequence<Sequence<OUString>>(block.lines.data(), height));
             }
             // The last row may still get cells: it stays held (and is sent whole again).
             const auto last = std::prev(held_.end());
@@ -502,28 +525,54 @@ void CalcSheet::sendFormats() {
         }
         rectangles.push_back(run);
     }
+    // One call for each kind and value: the rectangles that share them are set
+    // together (each call costs the office milliseconds, however few cells it has).
     std::optional<RowHeightsKept> heightsKept;
-    for (const Rectangle& rectangle : rectangles) {
-        const CellRange& range = rectangle.range;
-        if (rectangle.format == Format::NumberFormat) {
+    for (std::size_t first = 0; first < rectangles.size();) {
+        const Format format = rectangles[first].format;
+        const int value = rectangles[first].value;
+        std::size_t end = first + 1;
+        while (end < rectangles.size() && rectangles[end].format == format &&
+               rectangles[end].value == value) {
+            ++end;
+        }
+        Reference<XPropertySet> target;
+        if (end - first == 1) {
+            const CellRange& range = rectangles[first].range;
+            target =
+                properties(sheet_->getCellRangeByPosition(range.firstColumn - 1, range.firstRow - 1,
+                                                          range.lastColumn - 1, range.lastRow - 1));
+        } else {
+            std::vector<css::table::CellRangeAddress> addresses;
+            for (std::size_t i = first; i < end; ++i)
+                addresses.push_back(address(rectangles[i].range));
+            const Reference<css::sheet::XSheetCellRangeContainer> ranges(
+                Reference<css::lang::XMultiServiceFactory>(document_, UNO_QUERY_THROW)
+                    ->createInstance("com.sun.star.sheet.SheetCellRanges"),
+                UNO_QUERY_THROW);
+            ranges->addRangeAddresses(
+                Sequence<css::table::CellRangeAddress>(addresses.data(),
+                                                       static_cast<sal_Int32>(addresses.size())),
+                false);
+            target = properties(ranges);
+        }
+        if (format == Format::NumberFormat) {
             if (!heightsKept) heightsKept.emplace(properties(document_));
         } else {
             heightsKept.reset();
         }
-        const Reference<XPropertySet> target = properties(sheet_->getCellRangeByPosition(
-            range.firstColumn - 1, range.firstRow - 1, range.lastColumn - 1, range.lastRow - 1));
-        switch (rectangle.format) {
+        switch (format) {
             case Format::Bold:
                 target->setPropertyValue("CharWeight", Any(css::awt::FontWeight::BOLD));
                 break;
             case Format::FontSize:
-                target->setPropertyValue("CharHeight", Any(static_cast<float>(rectangle.value)));
+                target->setPropertyValue("CharHeight", Any(static_cast<float>(value)));
                 break;
             case Format::NumberFormat:
-                target->setPropertyValue("NumberFormat",
-                                         Any(static_cast<sal_Int32>(rectangle.value)));
+                target->setPropertyValue("NumberFormat", Any(static_cast<sal_Int32>(value)));
                 break;
         }
+        first = end;
     }
     formats_.clear();
 }
@@ -636,29 +685,6 @@ void CalcSheet::setPrintLayout(const PrintLayout& layout) {
             styles->getStyleFamilies()->getByName("PageStyles"), UNO_QUERY_THROW);
         const Reference<XPropertySet> page(pageStyles->getByName(styleName), UNO_QUERY_THROW);
 
-        constexpr sal_Int32 kA4Long = 29700;
-        constexpr sal_Int32 kA4Short = 21000;
-        page->setPropertyValue("IsLandscape", Any(kPrintLandscape));
-        page->setPropertyValue("Size", Any(kPrintLandscape ? css::awt::Size(kA4Long, kA4Short)
-                                                           : css::awt::Size(kA4Short, kA4Long)));
-        page->setPropertyValue("ScaleToPagesX", Any(static_cast<sal_Int16>(kPrintPagesWide)));
-        page->setPropertyValue("ScaleToPagesY", Any(static_cast<sal_Int16>(0)));
-        page->setPropertyValue("CenterHorizontally", Any(true));
-        page->setPropertyValue("LeftMargin", Any(hundredthsOfMillimetre(kPrintMarginLeftRight)));
-        page->setPropertyValue("RightMargin", Any(hundredthsOfMillimetre(kPrintMarginLeftRight)));
-        page->setPropertyValue("TopMargin", Any(hundredthsOfMillimetre(kPrintMarginTopBottom)));
-        page->setPropertyValue("HeaderIsOn", Any(false));
-        // Calc's footer lies inside the bottom margin: the page's edge to the footer is
-        // the footer margin, the footer's height the rest of the bottom margin.
-        page->setPropertyValue("BottomMargin",
-                               Any(hundredthsOfMillimetre(kPrintMarginHeaderFooter)));
-        page->setPropertyValue("FooterIsOn", Any(true));
-        page->setPropertyValue("FooterIsShared", Any(true));
-        page->setPropertyValue("FooterIsDynamicHeight", Any(false));
-        page->setPropertyValue(
-            "FooterHeight",
-            Any(hundredthsOfMillimetre(kPrintMarginTopBottom - kPrintMarginHeaderFooter)));
-
         const Reference<css::sheet::XHeaderFooterContent> footer(
             page->getPropertyValue("RightPageFooterContent"), UNO_QUERY_THROW);
         footer->getLeftText()->setString(OUString());
@@ -678,8 +704,43 @@ void CalcSheet::setPrintLayout(const PrintLayout& layout) {
             Reference<css::text::XTextContent>(
                 factory->createInstance("com.sun.star.text.TextField.PageCount"), UNO_QUERY_THROW),
             false);
-        page->setPropertyValue("RightPageFooterContent", Any(footer));
-        page->setPropertyValue("LeftPageFooterContent", Any(footer));
+
+        constexpr sal_Int32 kA4Long = 29700;
+        constexpr sal_Int32 kA4Short = 21000;
+        // Set in one call, so that the office lays the pages out once, not per setting.
+        // The names in order, as the call takes them.
+        const std::map<OUString, Any> settings = {
+            // Calc's footer lies inside the bottom margin: the page's edge to the footer
+            // is the footer margin, the footer's height the rest of the bottom margin.
+            {"BottomMargin", Any(hundredthsOfMillimetre(kPrintMarginHeaderFooter))},
+            {"CenterHorizontally", Any(true)},
+            {"FooterHeight",
+             Any(hundredthsOfMillimetre(kPrintMarginTopBottom - kPrintMarginHeaderFooter))},
+            {"FooterIsDynamicHeight", Any(false)},
+            {"FooterIsOn", Any(true)},
+            {"FooterIsShared", Any(true)},
+            {"HeaderIsOn", Any(false)},
+            {"IsLandscape", Any(kPrintLandscape)},
+            {"LeftMargin", Any(hundredthsOfMillimetre(kPrintMarginLeftRight))},
+            {"LeftPageFooterContent", Any(footer)},
+            {"RightMargin", Any(hundredthsOfMillimetre(kPrintMarginLeftRight))},
+            {"RightPageFooterContent", Any(footer)},
+            {"ScaleToPagesX", Any(static_cast<sal_Int16>(kPrintPagesWide))},
+            {"ScaleToPagesY", Any(static_cast<sal_Int16>(0))},
+            {"Size", Any(kPrintLandscape ? css::awt::Size(kA4Long, kA4Short)
+                                         : css::awt::Size(kA4Short, kA4Long))},
+            {"TopMargin", Any(hundredthsOfMillimetre(kPrintMarginTopBottom))},
+        };
+        Sequence<OUString> names(static_cast<sal_Int32>(settings.size()));
+        Sequence<Any> values(static_cast<sal_Int32>(settings.size()));
+        sal_Int32 index = 0;
+        for (const auto& [name, value] : settings) {
+            names.getArray()[index] = name;
+            values.getArray()[index] = value;
+            ++index;
+        }
+        Reference<css::beans::XMultiPropertySet>(page, UNO_QUERY_THROW)
+            ->setPropertyValues(names, values);
 
         const Reference<css::sheet::XPrintAreas> areas(sheet_, UNO_QUERY_THROW);
         const css::table::CellRangeAddress printArea = address(layout.printArea);
@@ -716,6 +777,26 @@ const char* diagramService(ChartSpec::Kind kind) {
     return kind == ChartSpec::Kind::Pie ? "com.sun.star.chart.PieDiagram"
                                         : "com.sun.star.chart.BarDiagram";
 }
+
+// The chart is drawn once, when every change is made, not after each.
+class ChartChangesHeld {
+  public:
+    explicit ChartChangesHeld(const Reference<css::frame::XModel>& chart) : chart_(chart) {
+        chart_->lockControllers();
+    }
+    ~ChartChangesHeld() {
+        try {
+            chart_->unlockControllers();
+        } catch (const uno::Exception&) {
+            // The office is gone: the failure is reported by the call that found it.
+        }
+    }
+    ChartChangesHeld(const ChartChangesHeld&) = delete;
+    ChartChangesHeld& operator=(const ChartChangesHeld&) = delete;
+
+  private:
+    Reference<css::frame::XModel> chart_;
+};
 
 }  // namespace
 
@@ -815,6 +896,7 @@ void CalcSheet::addChart(const ChartSpec& spec) {
         const Reference<css::chart::XChartDocument> chart(embedded->getEmbeddedObject(),
                                                           UNO_QUERY_THROW);
         const Reference<css::lang::XMultiServiceFactory> factory(chart, UNO_QUERY_THROW);
+        ChartChangesHeld held(Reference<css::frame::XModel>(chart, UNO_QUERY_THROW));
         chart->setDiagram(Reference<css::chart::XDiagram>(
             factory->createInstance(OUString::createFromAscii(diagramService(spec.kind))),
             UNO_QUERY_THROW));

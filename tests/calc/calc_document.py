@@ -351,6 +351,7 @@ def statistics_faults(document, xlsx):
                 not expected_statistics.same(live_value, file_value):
             faults.append(f"{title} R{at[0]}C{at[1]}: live {live_formula!r} {live_value!r}, "
                           f"file {file_formula!r} {file_value!r}")
+    faults += format_faults(document, statistics, formulas, title)
     live_charts, file_charts = sheet_charts(statistics), xlsx_charts(xlsx)
     if live_charts != file_charts:
         faults.append(f"{title}: charts {live_charts}, the file's {file_charts}")
@@ -360,6 +361,35 @@ def statistics_faults(document, xlsx):
     file_breaks = [b.id for b in formulas.row_breaks.brk]
     if live_breaks != file_breaks:
         faults.append(f"{title}: page breaks above rows {live_breaks}, the file's {file_breaks}")
+    return faults
+
+
+def format_faults(document, sheet, file_sheet, title):
+    """Where the live sheet's bold cells and number formats differ from the file's."""
+    formats = document.NumberFormats
+    rows, columns = used_area(sheet)
+    rows, columns = max(rows, file_sheet.max_row), max(columns, file_sheet.max_column)
+    live = {}
+    # The office's ranges of one format each: a call per range, not per cell.
+    uniform = sheet.getCellRangeByPosition(0, 0, columns - 1, rows - 1).getCellFormatRanges()
+    for index in range(uniform.Count):
+        part = uniform.getByIndex(index)
+        area = part.RangeAddress
+        found = (part.CharWeight == BOLD, formats.getByKey(part.NumberFormat).FormatString)
+        for row in range(area.StartRow + 1, area.EndRow + 2):
+            for column in range(area.StartColumn + 1, area.EndColumn + 2):
+                live[(row, column)] = found
+    faults = []
+    for (row, column), (bold, code) in sorted(live.items()):
+        file_cell = file_sheet.cell(row, column)
+        # A text that reads as a number or formula is marked as text by the office as
+        # it takes it; it shows the same.
+        if code == "@" and sheet.getCellByPosition(column - 1, row - 1).Type.value == "TEXT":
+            code = "General"
+        expected = (bool(file_cell.font.b), file_cell.number_format)
+        if (bold, code) != expected:
+            faults.append(f"{title} R{row}C{column}: live bold and format {(bold, code)}, "
+                          f"the file's {expected}")
     return faults
 
 
