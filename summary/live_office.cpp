@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 #include <limits.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <map>
@@ -18,6 +19,19 @@ struct Plugin {
     CreateLiveOffice create = nullptr;
     std::string whyNot;
 };
+
+// The office's connection is a socket. When the office goes away while the
+// connection sends (a release the runtime sends on its own, a call of ours), the
+// write must fail and become the user's message; by default it raises SIGPIPE, which
+// ends the program on the spot. A handler the program installed itself is kept.
+void keepRunningWhenAConnectionBreaks() {
+    struct sigaction current {};
+    if (::sigaction(SIGPIPE, nullptr, &current) != 0 || current.sa_handler != SIG_DFL) return;
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ::sigaction(SIGPIPE, &ignore, nullptr);
+}
 
 // A plugin linked against the office cannot be unloaded safely (its libraries keep
 // threads and registrations), so each one stays loaded for the life of the process.
@@ -50,6 +64,7 @@ const Plugin& loadPlugin(const std::string& path) {
         return plugin;
     }
     plugin.create = create;
+    keepRunningWhenAConnectionBreaks();
     return plugin;
 }
 

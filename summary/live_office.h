@@ -65,7 +65,9 @@ struct LiveOfficeLoad {
 };
 
 // Loads the plugin (once per process; it stays loaded) and makes a live office.
-// Nothing is connected yet: that is the first show().
+// Nothing is connected yet: that is the first show(). A loaded plugin makes the
+// process ignore SIGPIPE (unless it handles it itself): a connection to an office
+// that went away fails the call instead of ending the program.
 LiveOfficeLoad loadLiveOffice(const LiveOfficeSetup& setup = {});
 
 // The plugin's location as described above (file-system bytes).

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -369,6 +372,20 @@ TEST(LiveOfficeLoader, WithoutThePluginThereIsNoLiveOffice) {
     const LiveOfficeLoad load = loadLiveOffice(setup);
     EXPECT_FALSE(load.office);
     EXPECT_EQ(load.whyNot, "Не найден модуль связи с LibreOffice: /nonexistent/verdaxo-calc.so");
+}
+
+// The office's connection wrote to the socket of an office that had gone away
+// before the connection noticed: the program ended by SIGPIPE, with no message.
+TEST(LiveOfficeLoader, AWriteToABrokenConnectionFailsInsteadOfEndingTheProgram) {
+    LiveOfficeSetup setup;
+    setup.pluginPath = kPlugin;
+    ASSERT_TRUE(loadLiveOffice(setup).office);
+    int ends[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, ends), 0);
+    ::close(ends[1]);
+    EXPECT_EQ(::write(ends[0], "x", 1), -1);
+    EXPECT_EQ(errno, EPIPE);
+    ::close(ends[0]);
 }
 
 TEST(LiveOfficeLoader, WithoutTheOfficeThereIsNoLiveOffice) {
