@@ -107,18 +107,6 @@ void waitFor(verdaxo::LiveOffice& office) {
     }
 }
 
-// A new office may still restart itself once after its first answer (a fresh
-// profile does), which drops the connection under a run: that run is made again.
-template <typename Timed>
-double againAfterADrop(verdaxo::LiveOffice& office, const Timed& timed) {
-    try {
-        return timed();
-    } catch (const verdaxo::Failure&) {
-        waitFor(office);
-        return timed();
-    }
-}
-
 // N made-up pupils' result files (as bench/generate_results writes them), in a
 // temporary folder removed with the object.
 class PupilFolder {
@@ -201,14 +189,19 @@ int main(int argc, char** argv) {
     }
     try {
         const BenchOffice office;
-        verdaxo::LiveOfficeOptions options;
-        options.connection = office.connection();
-        const auto live = liveOffice(plugin, options);
-        waitFor(*live);
-        options.sendInterval = std::chrono::milliseconds::max();
-        options.maxHeldRows = std::numeric_limits<std::size_t>::max();
-        const auto bulk = liveOffice(plugin, options);
-        waitFor(*bulk);
+        verdaxo::LiveOfficeOptions liveOptions;
+        liveOptions.connection = office.connection();
+        verdaxo::LiveOfficeOptions bulkOptions = liveOptions;
+        bulkOptions.sendInterval = std::chrono::milliseconds::max();
+        bulkOptions.maxHeldRows = std::numeric_limits<std::size_t>::max();
+        // One connection to the office at a time: a second bridge from the same
+        // process to the same office gets the first one's objects mixed up, and the
+        // office drops them.
+        const auto connected = [&](const verdaxo::LiveOfficeOptions& options) {
+            auto made = liveOffice(plugin, options);
+            waitFor(*made);
+            return made;
+        };
 
         std::printf("%8s  %14s  %14s  %7s  %s\n", "files", "(a) live run", "(b) one call",
                     "(a)/(b)", "limit");
@@ -216,12 +209,16 @@ int main(int argc, char** argv) {
             const PupilFolder folder(office.folder(), count);
             double bestRun = std::numeric_limits<double>::max();
             double bestBulk = std::numeric_limits<double>::max();
-            for (int r = 0; r < repeat; ++r) {
-                bestRun = std::min(bestRun, againAfterADrop(*live, [&] {
-                                       return timeRun(*live, folder.path(), count);
-                                   }));
-                bestBulk = std::min(bestBulk,
-                                    againAfterADrop(*bulk, [&] { return timeBulk(*bulk, count); }));
+            {
+                const auto live = connected(liveOptions);
+                for (int r = 0; r < repeat; ++r) {
+                    bestRun = std::min(bestRun, timeRun(*live, folder.path(), count));
+                }
+            }
+            {
+                const auto bulk = connected(bulkOptions);
+                for (int r = 0; r < repeat; ++r)
+                    bestBulk = std::min(bestBulk, timeBulk(*bulk, count));
             }
             const double limit = count <= 1000 ? 1500 : 15000;
             std::printf("%8d  %11.0f ms  %11.0f ms  %7.2f  %s %.1f s\n", count, bestRun, bestBulk,

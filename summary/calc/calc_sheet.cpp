@@ -172,6 +172,7 @@ CalcSheet::CalcSheet(const CalcSheet& first, const Text& name)
         sheets->insertNewByName(toUno(name), behind);
         sheet_.set(byIndex->getByIndex(behind), UNO_QUERY_THROW);
         sheetIndex_ = behind;
+        name_ = name;
         const Reference<css::frame::XModel> model(document_, UNO_QUERY_THROW);
         const Reference<css::sheet::XSpreadsheetView> view(model->getCurrentController(),
                                                            uno::UNO_QUERY);
@@ -625,6 +626,7 @@ void CalcSheet::setColumnWrap(int column, int /*width*/) {
 void CalcSheet::setSheetName(const Text& name) {
     send();
     run([&] { Reference<css::container::XNamed>(sheet_, UNO_QUERY_THROW)->setName(toUno(name)); });
+    name_ = name;
 }
 
 void CalcSheet::setDocumentProperties(const DocumentProperties& properties) {
@@ -773,11 +775,6 @@ void checkChartColumn(const CellRange& range) {
     }
 }
 
-const char* diagramService(ChartSpec::Kind kind) {
-    return kind == ChartSpec::Kind::Pie ? "com.sun.star.chart.PieDiagram"
-                                        : "com.sun.star.chart.BarDiagram";
-}
-
 // The chart is drawn once, when every change is made, not after each.
 class ChartChangesHeld {
   public:
@@ -801,6 +798,7 @@ class ChartChangesHeld {
 }  // namespace
 
 sal_Int16 CalcSheet::sheetIndexOf(const Text& name) {
+    if (name_ && *name_ == name) return sheetIndex_;
     const Reference<css::container::XIndexAccess> sheets(document_->getSheets(), UNO_QUERY_THROW);
     const OUString wanted = toUno(name);
     for (sal_Int32 i = 0; i < sheets->getCount(); ++i) {
@@ -853,26 +851,29 @@ void CalcSheet::addChart(const ChartSpec& spec) {
                 addressOn(dataSheet, {v.firstRow - 1, v.firstColumn, v.lastRow, v.lastColumn}));
         }
 
-        // Sized in the sheet's columns as they are and its standard rows.
-        const Reference<css::table::XColumnRowRange> lines(sheet_, UNO_QUERY_THROW);
-        sal_Int32 width = 0;
-        for (int column = spec.anchorColumn; column < spec.anchorColumn + spec.widthInColumns;
-             ++column) {
-            sal_Int32 columnWidth = 0;
-            properties(Reference<uno::XInterface>(
-                           lines->getColumns()->getByIndex(std::min(column, kSheetColumns) - 1),
-                           UNO_QUERY_THROW))
-                ->getPropertyValue("Width") >>= columnWidth;
-            width += columnWidth;
-        }
-        sal_Int32 rowHeight = 0;
-        properties(Reference<uno::XInterface>(lines->getRows()->getByIndex(kSheetRows - 1),
-                                              UNO_QUERY_THROW))
-            ->getPropertyValue("Height") >>= rowHeight;
+        // Sized in the sheet's columns as they are and its standard rows (as the last
+        // row of the sheet is, which nothing changes).
+        const OUString cornerAndSize[] = {"Position", "Size"};
+        const int lastColumn = std::min(spec.anchorColumn + spec.widthInColumns - 1, kSheetColumns);
+        const Sequence<Any> across =
+            Reference<css::beans::XMultiPropertySet>(
+                sheet_->getCellRangeByPosition(spec.anchorColumn - 1, spec.anchorRow - 1,
+                                               lastColumn - 1, spec.anchorRow - 1),
+                UNO_QUERY_THROW)
+                ->getPropertyValues(Sequence<OUString>(cornerAndSize, 2));
         css::awt::Point corner;
-        properties(sheet_->getCellByPosition(spec.anchorColumn - 1, spec.anchorRow - 1))
-            ->getPropertyValue("Position") >>= corner;
-        const css::awt::Rectangle place(corner.X, corner.Y, width, rowHeight * spec.heightInRows);
+        css::awt::Size width;
+        across[0] >>= corner;
+        across[1] >>= width;
+        sal_Int32 rowHeight = 0;
+        properties(Reference<uno::XInterface>(
+                       Reference<css::table::XColumnRowRange>(sheet_, UNO_QUERY_THROW)
+                           ->getRows()
+                           ->getByIndex(kSheetRows - 1),
+                       UNO_QUERY_THROW))
+            ->getPropertyValue("Height") >>= rowHeight;
+        const css::awt::Rectangle place(corner.X, corner.Y, width.Width,
+                                        rowHeight * spec.heightInRows);
 
         const Reference<css::table::XTableCharts> charts =
             Reference<css::table::XTableChartsSupplier>(sheet_, UNO_QUERY_THROW)->getCharts();
@@ -897,9 +898,11 @@ void CalcSheet::addChart(const ChartSpec& spec) {
                                                           UNO_QUERY_THROW);
         const Reference<css::lang::XMultiServiceFactory> factory(chart, UNO_QUERY_THROW);
         ChartChangesHeld held(Reference<css::frame::XModel>(chart, UNO_QUERY_THROW));
-        chart->setDiagram(Reference<css::chart::XDiagram>(
-            factory->createInstance(OUString::createFromAscii(diagramService(spec.kind))),
-            UNO_QUERY_THROW));
+        // A new chart has bars already: only a pie needs another diagram.
+        if (spec.kind == ChartSpec::Kind::Pie) {
+            chart->setDiagram(Reference<css::chart::XDiagram>(
+                factory->createInstance("com.sun.star.chart.PieDiagram"), UNO_QUERY_THROW));
+        }
         const Reference<XPropertySet> diagram = properties(chart->getDiagram());
         diagram->setPropertyValue("DataRowSource", Any(css::chart::ChartDataRowSource_COLUMNS));
 

@@ -97,6 +97,7 @@ class CalcSheet : public OfficeSheet {
     css::uno::Reference<css::util::XModifiable> modifiable_;
     css::uno::Reference<css::sheet::XSpreadsheet> sheet_;
     sal_Int16 sheetIndex_ = 0;  // the sheet's place in the document, from 0
+    std::optional<Text> name_;  // as we named it, when we did
     std::optional<std::string> failure_;
 
     // Rows held back, by row and column. Rows below firstHeldRow_ are in the
