@@ -194,9 +194,9 @@ int main(int argc, char** argv) {
         verdaxo::LiveOfficeOptions bulkOptions = liveOptions;
         bulkOptions.sendInterval = std::chrono::milliseconds::max();
         bulkOptions.maxHeldRows = std::numeric_limits<std::size_t>::max();
-        // One connection to the office at a time: a second bridge from the same
-        // process to the same office gets the first one's objects mixed up, and the
-        // office drops them.
+        // One connection to the office at a time: two bridges from one process to
+        // one office did not last, each new one ending the other, so that runs made
+        // their connection anew (and a write on the ended one raised SIGPIPE).
         const auto connected = [&](const verdaxo::LiveOfficeOptions& options) {
             auto made = liveOffice(plugin, options);
             waitFor(*made);
