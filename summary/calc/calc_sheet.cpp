@@ -64,8 +64,11 @@
 #include <com/sun/star/util/XNumberFormats.hpp>
 #include <com/sun/star/util/XNumberFormatsSupplier.hpp>
 #include <ctime>
+#include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "summary/average_formula.h"
 #include "summary/calc/uno_text.h"
@@ -183,30 +186,41 @@ CalcSheet::CalcSheet(const CalcSheet& first, const Text& name)
 
 namespace {
 
+// Puts a setting of the office back when the step that changed it ends, however it
+// ends. When the office or the document is gone, that fails quietly: the failure is
+// reported by the call that found it.
+class PutBack {
+  public:
+    explicit PutBack(std::function<void()> undo) : undo_(std::move(undo)) {}
+    PutBack(PutBack&& other) noexcept : undo_(std::exchange(other.undo_, {})) {}
+    PutBack& operator=(PutBack&&) = delete;
+    ~PutBack() {
+        if (!undo_) return;
+        try {
+            undo_();
+        } catch (const uno::Exception&) {
+        }
+    }
+
+  private:
+    std::function<void()> undo_;
+};
+
 // Our formulas give numbers, and numbers never wrap: neither they nor a number format
 // change a row's height. Yet sizing their rows would make the office compute each
 // formula there and then, one at a time, which over many pupils took seconds; the
 // rows are left as they are meanwhile, and the office computes the formulas when they
 // are first needed.
-class RowHeightsKept {
-  public:
-    explicit RowHeightsKept(const Reference<XPropertySet>& document) : document_(document) {
-        document_->setPropertyValue("IsAdjustHeightEnabled", Any(false));
-    }
-    ~RowHeightsKept() {
-        try {
-            document_->setPropertyValue("IsAdjustHeightEnabled", Any(true));
-        } catch (const uno::Exception&) {
-            // The document or the office is gone: the failure is reported by the call
-            // that found it.
-        }
-    }
-    RowHeightsKept(const RowHeightsKept&) = delete;
-    RowHeightsKept& operator=(const RowHeightsKept&) = delete;
+PutBack rowsLeftUnsized(const Reference<XPropertySet>& document) {
+    document->setPropertyValue("IsAdjustHeightEnabled", Any(false));
+    return PutBack([document] { document->setPropertyValue("IsAdjustHeightEnabled", Any(true)); });
+}
 
-  private:
-    Reference<XPropertySet> document_;
-};
+// The chart is drawn once, when every change is made, not after each.
+PutBack drawnOnceWhenDone(const Reference<css::frame::XModel>& chart) {
+    chart->lockControllers();
+    return PutBack([chart] { chart->unlockControllers(); });
+}
 
 }  // namespace
 
@@ -464,8 +478,8 @@ void CalcSheet::send() {
                 }
                 first = end;
             }
-            std::optional<RowHeightsKept> heightsKept;
-            if (!blocks.empty()) heightsKept.emplace(properties(document_));
+            std::optional<PutBack> heightsKept;
+            if (!blocks.empty()) heightsKept.emplace(rowsLeftUnsized(properties(document_)));
             for (const FormulaBlock& block : blocks) {
                 const int height = static_cast<int>(block.lines.size());
                 const int width = block.lines.front().getLength();
@@ -528,7 +542,7 @@ void CalcSheet::sendFormats() {
     }
     // One call for each kind and value: the rectangles that share them are set
     // together (each call costs the office milliseconds, however few cells it has).
-    std::optional<RowHeightsKept> heightsKept;
+    std::optional<PutBack> heightsKept;
     for (std::size_t first = 0; first < rectangles.size();) {
         const Format format = rectangles[first].format;
         const int value = rectangles[first].value;
@@ -558,7 +572,7 @@ void CalcSheet::sendFormats() {
             target = properties(ranges);
         }
         if (format == Format::NumberFormat) {
-            if (!heightsKept) heightsKept.emplace(properties(document_));
+            if (!heightsKept) heightsKept.emplace(rowsLeftUnsized(properties(document_)));
         } else {
             heightsKept.reset();
         }
@@ -694,18 +708,16 @@ void CalcSheet::setPrintLayout(const PrintLayout& layout) {
         const Reference<css::text::XText> centre = footer->getCenterText();
         centre->setString(OUString());
         const Reference<css::lang::XMultiServiceFactory> factory(document_, UNO_QUERY_THROW);
-        centre->insertString(centre->getEnd(), toUno(kPageFooterBeforeNumber), false);
-        centre->insertTextContent(
-            centre->getEnd(),
-            Reference<css::text::XTextContent>(
-                factory->createInstance("com.sun.star.text.TextField.PageNumber"), UNO_QUERY_THROW),
-            false);
-        centre->insertString(centre->getEnd(), toUno(kPageFooterBeforeCount), false);
-        centre->insertTextContent(
-            centre->getEnd(),
-            Reference<css::text::XTextContent>(
-                factory->createInstance("com.sun.star.text.TextField.PageCount"), UNO_QUERY_THROW),
-            false);
+        const auto appendField = [&](TextView before, const char* field) {
+            centre->insertString(centre->getEnd(), toUno(before), false);
+            centre->insertTextContent(
+                centre->getEnd(),
+                Reference<css::text::XTextContent>(
+                    factory->createInstance(OUString::createFromAscii(field)), UNO_QUERY_THROW),
+                false);
+        };
+        appendField(kPageFooterBeforeNumber, "com.sun.star.text.TextField.PageNumber");
+        appendField(kPageFooterBeforeCount, "com.sun.star.text.TextField.PageCount");
 
         constexpr sal_Int32 kA4Long = 29700;
         constexpr sal_Int32 kA4Short = 21000;
@@ -774,26 +786,6 @@ void checkChartColumn(const CellRange& range) {
         throw std::invalid_argument("a live chart's range is one column");
     }
 }
-
-// The chart is drawn once, when every change is made, not after each.
-class ChartChangesHeld {
-  public:
-    explicit ChartChangesHeld(const Reference<css::frame::XModel>& chart) : chart_(chart) {
-        chart_->lockControllers();
-    }
-    ~ChartChangesHeld() {
-        try {
-            chart_->unlockControllers();
-        } catch (const uno::Exception&) {
-            // The office is gone: the failure is reported by the call that found it.
-        }
-    }
-    ChartChangesHeld(const ChartChangesHeld&) = delete;
-    ChartChangesHeld& operator=(const ChartChangesHeld&) = delete;
-
-  private:
-    Reference<css::frame::XModel> chart_;
-};
 
 }  // namespace
 
@@ -897,7 +889,8 @@ void CalcSheet::addChart(const ChartSpec& spec) {
         const Reference<css::chart::XChartDocument> chart(embedded->getEmbeddedObject(),
                                                           UNO_QUERY_THROW);
         const Reference<css::lang::XMultiServiceFactory> factory(chart, UNO_QUERY_THROW);
-        ChartChangesHeld held(Reference<css::frame::XModel>(chart, UNO_QUERY_THROW));
+        const PutBack drawn =
+            drawnOnceWhenDone(Reference<css::frame::XModel>(chart, UNO_QUERY_THROW));
         // A new chart has bars already: only a pie needs another diagram.
         if (spec.kind == ChartSpec::Kind::Pie) {
             chart->setDiagram(Reference<css::chart::XDiagram>(
