@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "app/volumes.h"
+#include "office/live/live_office.h"
+#include "office/xlsx/xlsx_file_office.h"
 #include "run/analysis_run.h"
-#include "summary/live_office.h"
-#include "summary/xlsx_file_office.h"
 
 class QAction;
 class QComboBox;
@@ -39,7 +39,7 @@ struct WindowSetup {
     QString programFolder;     // where the help is looked for; empty: the program's folder
     OfficeFactory makeOffice;  // empty: an .xlsx file office
     // Asked once, at the first run; empty: none, the .xlsx office only (the program
-    // itself gives the plugin's live office, summary/live_office.h).
+    // itself gives the plugin's live office, office/live/live_office.h).
     LiveOfficeFactory makeLiveOffice = {};
 };
 

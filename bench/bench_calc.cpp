@@ -27,10 +27,10 @@
 
 #include "bench/synthetic_pupil.h"
 #include "cli/command_line_selection.h"
+#include "office/live/live_office.h"
 #include "results/failure.h"
 #include "run/result_folder.h"
 #include "run/run_and_save.h"
-#include "summary/live_office.h"
 #include "summary/summary_sheet.h"
 #include "tests/support/office_session.h"
 

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "bench/synthetic_pupil.h"
+#include "office/xlsx/xlsx_file_office.h"
 #include "summary/summary_sheet.h"
-#include "summary/xlsx_file_office.h"
 
 namespace {
 

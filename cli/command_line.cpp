@@ -9,6 +9,8 @@
 #include "cli/command_line_selection.h"
 #include "cli/program_identity.h"
 #include "cli/progress_line.h"
+#include "office/live/live_office.h"
+#include "office/xlsx/xlsx_file_office.h"
 #include "results/locale_text.h"
 #include "results/text.h"
 #include "run/error_text.h"
@@ -16,8 +18,6 @@
 #include "run/partial_summary_note.h"
 #include "run/result_folder.h"
 #include "run/run_and_save.h"
-#include "summary/live_office.h"
-#include "summary/xlsx_file_office.h"
 
 namespace verdaxo {
 namespace {

@@ -7,4 +7,4 @@ set(VERDAXO_CELL_FUZZ_SOURCES
     ${PROJECT_SOURCE_DIR}/fuzz/cell_input_fuzzer.cpp
     ${PROJECT_SOURCE_DIR}/fuzz/sheet_cells.cpp
     ${PROJECT_SOURCE_DIR}/fuzz/zip_entries.cpp)
-set(VERDAXO_CELL_FUZZ_LIBRARIES verdaxo_summary LibXml2::LibXml2 ZLIB::ZLIB)
+set(VERDAXO_CELL_FUZZ_LIBRARIES verdaxo_xlsx_office verdaxo_summary LibXml2::LibXml2 ZLIB::ZLIB)

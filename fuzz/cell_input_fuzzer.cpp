@@ -42,9 +42,9 @@
 #include "fuzz/reference_cell.h"
 #include "fuzz/sheet_cells.h"
 #include "fuzz/zip_entries.h"
+#include "office/typed_input.h"
+#include "office/xlsx/xlsx_file_office.h"
 #include "results/text.h"
-#include "summary/typed_input.h"
-#include "summary/xlsx_file_office.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "results/locale_text.h"
-#include "summary/pending_files.h"
+#include "saving/pending_files.h"
 
 namespace verdaxo {
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 // SIGINT, SIGTERM and SIGHUP end the process at once, but first remove the temporary
-// files of saves under way (summary/pending_files.h): an interrupted run or save leaves
+// files of saves under way (saving/pending_files.h): an interrupted run or save leaves
 // no hidden half-written workbook behind, and an earlier file stays as it was. A
 // signal that was ignored when the process started (nohup) stays ignored.
 

@@ -6,9 +6,9 @@
 #include <optional>
 #include <string>
 
+#include "office/live/live_office.h"
+#include "office/xlsx/xlsx_file_office.h"
 #include "run/analysis_run.h"
-#include "summary/live_office.h"
-#include "summary/xlsx_file_office.h"
 
 namespace verdaxo {
 

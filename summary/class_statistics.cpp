@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "office/typed_input.h"
 #include "summary/letter_case.h"
-#include "summary/typed_input.h"
 
 namespace verdaxo {
 namespace {

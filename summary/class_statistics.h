@@ -4,7 +4,7 @@
 // often the desired field is among them, and each class's averages. Only counts and
 // sums are kept (one entry per distinct code, field and class), never the pupils.
 //
-// Cells are taken as typed input leaves them (summary/typed_input.h) and compared as
+// Cells are taken as typed input leaves them (office/typed_input.h) and compared as
 // an office compares them in a formula: a number never equals a text, texts compare
 // with letter case ignored (summary/letter_case.h). Every count below is what the
 // statistics sheet's formulas give when an office computes them.

@@ -1,7 +1,8 @@
 #pragma once
-// The print layout every summary shares, whichever target writes it: the parts of
-// it that do not depend on the sheet's content.
+// The page every sheet of the summary prints on, whichever target writes it: the
+// parts of the print layout that do not depend on the sheet's content.
 
+#include "office/office.h"
 #include "results/text.h"
 
 namespace verdaxo {
@@ -17,5 +18,16 @@ inline constexpr double kPrintMarginHeaderFooter = 8.0;
 // The page footer, centred: "Страница N из M".
 inline constexpr TextView kPageFooterBeforeNumber = u"Страница ";
 inline constexpr TextView kPageFooterBeforeCount = u" из ";
+
+// The above, as the office interface takes it.
+inline PageSetup summaryPage() {
+    return {kPrintLandscape,
+            kPrintPagesWide,
+            kPrintMarginLeftRight,
+            kPrintMarginTopBottom,
+            kPrintMarginHeaderFooter,
+            Text(kPageFooterBeforeNumber),
+            Text(kPageFooterBeforeCount)};
+}
 
 }  // namespace verdaxo

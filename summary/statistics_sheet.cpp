@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
-#include "summary/average_formula.h"
+#include "office/average_formula.h"
+#include "office/typed_input.h"
 #include "summary/print_layout.h"
-#include "summary/typed_input.h"
 
 namespace verdaxo {
 namespace {
@@ -102,7 +102,8 @@ class Writer {
         writeFields();
 
         const int lastRow = std::max(row_ - 2, chartsEnd_ - 1);
-        sheet_.setPrintLayout({{1, 1, lastRow, kLastColumn}, 0, {classesRow, fieldsRow}});
+        sheet_.setPrintLayout(
+            {{1, 1, lastRow, kLastColumn}, 0, {classesRow, fieldsRow}, summaryPage()});
     }
 
   private:

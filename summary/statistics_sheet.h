@@ -19,8 +19,8 @@
 // before it, and the classes and the fields each begin a printed page. Without
 // pupils the counts are 0 and there are no charts.
 
+#include "office/office.h"
 #include "summary/class_statistics.h"
-#include "summary/office.h"
 
 namespace verdaxo {
 

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "summary/print_layout.h"
 #include "summary/statistics_sheet.h"
 
 namespace verdaxo {
@@ -115,8 +116,10 @@ void SummarySheet::writeFooter(int nextRow) {
     if (nextRow > kFirstDataRow) {
         sheet_->setAutoFilter({kHeaderRow, 1, nextRow - 1, kLastColumn});
     }
-    sheet_->setPrintLayout(
-        {{1, 1, nextRow + kLegendOffset + kLegendRows - 1, kLastColumn}, kHeaderRow, {}});
+    sheet_->setPrintLayout({{1, 1, nextRow + kLegendOffset + kLegendRows - 1, kLastColumn},
+                            kHeaderRow,
+                            {},
+                            summaryPage()});
 
     footerRow_ = nextRow;
     int row = nextRow + kLegendOffset;

@@ -2,9 +2,9 @@
 // The summary sheet: heading, header row, data cells and footer, written through
 // the office interface only, in the order the run calls them.
 
+#include "office/office.h"
 #include "results/text.h"
 #include "summary/class_statistics.h"
-#include "summary/office.h"
 #include "summary/summary_layout.h"
 
 namespace verdaxo {

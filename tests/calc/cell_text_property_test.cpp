@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "summary/typed_input.h"
-#include "summary/xlsx_file_office.h"
+#include "office/typed_input.h"
+#include "office/xlsx/xlsx_file_office.h"
 #include "tests/calc/office_fixture.h"
 
 namespace verdaxo::test {

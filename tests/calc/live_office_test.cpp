@@ -19,6 +19,7 @@
 
 #include "results/failure.h"
 #include "run/run_and_save.h"
+#include "summary/print_layout.h"
 #include "summary/summary_sheet.h"
 #include "tests/calc/office_fixture.h"
 #include "tests/summary/sample_workbooks.h"
@@ -195,7 +196,7 @@ TEST_F(LiveCalc, SettingsReachTheDocument) {
     target.setDocumentProperties({u"Итоги параллели", u"Профориентация", u"Психолог"});
     target.freezeTopRows(4);
     target.setAutoFilter({4, 1, 14, 13});
-    target.setPrintLayout({{1, 1, 34, 13}, 4, {12, 20}});
+    target.setPrintLayout({{1, 1, 34, 13}, 4, {12, 20}, summaryPage()});
     office->finishWorkbook();
 
     const Finished read = calcDocument({"settings", office_->pipe(), "Итоги параллели"});

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "summary/live_office.h"
+#include "office/live/live_office.h"
 #include "tests/support/office_session.h"
 
 namespace verdaxo::test {

@@ -16,7 +16,7 @@
 #include <set>
 #include <string>
 
-#include "summary/save_target.h"
+#include "saving/save_target.h"
 #include "test_files.h"
 
 namespace verdaxo::test {

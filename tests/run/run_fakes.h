@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include "office/office.h"
 #include "results/text.h"
 #include "run/analysis_run.h"
-#include "summary/office.h"
 
 namespace verdaxo::test {
 
@@ -64,28 +64,29 @@ class FakeSelection : public RunSelection {
 
 class RecordingSheet : public OfficeSheet {
   public:
-    void setCellInput(int row, int column, const Text& text) override {
+    void doSetCellInput(int row, int column, const Text& text) override {
         ++inputCount;
         lastInputRow = row;
         if (keepInputs) inputs[{row, column}] = text;
     }
-    void setCellFormulaLocal(int row, int column, const Text& formula) override {
+    void doSetCellFormulaLocal(int row, int column, const Text& formula,
+                               const AverageFormula&) override {
         formulas[{row, column}] = formula;
     }
-    void setCellFormula(int row, int column, const Text& formula, const FormulaResult&) override {
+    void doSetCellFormula(int row, int column, const Text& formula, const FormulaResult&) override {
         formulas[{row, column}] = formula;
     }
-    void addChart(const ChartSpec&) override { ++charts; }
-    void setCellFontSize(int, int, int) override {}
-    void setCellBold(int, int) override {}
-    void setCellNumberFormat(int, int, const Text&) override {}
-    void setAllColumnsWidth(int) override { ++widthsSet; }
-    void setColumnWrap(int, int) override {}
-    void setSheetName(const Text&) override {}
-    void setDocumentProperties(const DocumentProperties&) override {}
-    void freezeTopRows(int) override {}
-    void setAutoFilter(const CellRange&) override {}
-    void setPrintLayout(const PrintLayout&) override {}
+    void doAddChart(const ChartSpec&) override { ++charts; }
+    void doSetCellFontSize(int, int, int) override {}
+    void doSetCellBold(int, int) override {}
+    void doSetCellNumberFormat(int, int, const Text&) override {}
+    void doSetAllColumnsWidth(int) override { ++widthsSet; }
+    void doSetColumnWrap(int, int) override {}
+    void doSetSheetName(const Text&) override {}
+    void doSetDocumentProperties(const DocumentProperties&) override {}
+    void doFreezeTopRows(int) override {}
+    void doSetAutoFilter(const CellRange&) override {}
+    void doSetPrintLayout(const PrintLayout&) override {}
 
     // The data cells (row 5 on) written before the footer's first row, if any.
     std::map<std::pair<int, int>, Text> dataCells() const {

@@ -27,41 +27,44 @@ class RecordingOffice : public OfficeApplication, public OfficeSheet {
         calls.push_back("addSheet " + toUtf8(name));
         return *this;
     }
-    void setCellInput(int row, int column, const Text& text) override {
+    void doSetCellInput(int row, int column, const Text& text) override {
         calls.push_back(at("input", row, column) + " " + toUtf8(text));
     }
-    void setCellFormulaLocal(int row, int column, const Text& formula) override {
+    void doSetCellFormulaLocal(int row, int column, const Text& formula,
+                               const AverageFormula&) override {
         calls.push_back(at("formula", row, column) + " " + toUtf8(formula));
     }
-    void setCellFormula(int row, int column, const Text& formula, const FormulaResult&) override {
+    void doSetCellFormula(int row, int column, const Text& formula, const FormulaResult&) override {
         calls.push_back(at("invariant formula", row, column) + " " + toUtf8(formula));
     }
-    void addChart(const ChartSpec& chart) override {
+    void doAddChart(const ChartSpec& chart) override {
         calls.push_back("chart " + toUtf8(chart.title));
     }
-    void setCellFontSize(int row, int column, int points) override {
+    void doSetCellFontSize(int row, int column, int points) override {
         calls.push_back(at("size", row, column) + " " + std::to_string(points));
     }
-    void setCellBold(int row, int column) override { calls.push_back(at("bold", row, column)); }
-    void setCellNumberFormat(int row, int column, const Text& formatCode) override {
+    void doSetCellBold(int row, int column) override { calls.push_back(at("bold", row, column)); }
+    void doSetCellNumberFormat(int row, int column, const Text& formatCode) override {
         calls.push_back(at("number format", row, column) + " " + toUtf8(formatCode));
     }
-    void setAllColumnsWidth(int width) override {
+    void doSetAllColumnsWidth(int width) override {
         calls.push_back("width " + std::to_string(width));
     }
-    void setColumnWrap(int column, int width) override {
+    void doSetColumnWrap(int column, int width) override {
         calls.push_back("wrap " + std::to_string(column) + " width " + std::to_string(width));
     }
-    void setSheetName(const Text& name) override { calls.push_back("sheet name " + toUtf8(name)); }
-    void setDocumentProperties(const DocumentProperties& properties) override {
+    void doSetSheetName(const Text& name) override {
+        calls.push_back("sheet name " + toUtf8(name));
+    }
+    void doSetDocumentProperties(const DocumentProperties& properties) override {
         calls.push_back("properties " + toUtf8(properties.title) + " / " +
                         toUtf8(properties.subject) + " / " + toUtf8(properties.author));
     }
-    void freezeTopRows(int rows) override { calls.push_back("freeze " + std::to_string(rows)); }
-    void setAutoFilter(const CellRange& range) override {
+    void doFreezeTopRows(int rows) override { calls.push_back("freeze " + std::to_string(rows)); }
+    void doSetAutoFilter(const CellRange& range) override {
         calls.push_back("autofilter " + rangeText(range));
     }
-    void setPrintLayout(const PrintLayout& layout) override {
+    void doSetPrintLayout(const PrintLayout& layout) override {
         calls.push_back("print " + rangeText(layout.printArea) + " title row " +
                         std::to_string(layout.titleRow));
     }

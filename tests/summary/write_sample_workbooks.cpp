@@ -10,7 +10,7 @@
 #include <iostream>
 #include <string>
 
-#include "summary/xlsx_file_office.h"
+#include "office/xlsx/xlsx_file_office.h"
 #include "tests/summary/sample_workbooks.h"
 
 int main(int argc, char** argv) {

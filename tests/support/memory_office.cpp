@@ -2,9 +2,8 @@
 
 #include <stdexcept>
 
+#include "office/typed_input.h"
 #include "results/failure.h"
-#include "summary/sheet_limits.h"
-#include "summary/typed_input.h"
 
 namespace verdaxo {
 
@@ -17,11 +16,10 @@ void MemorySheet::beforeOperation() {
 
 MemoryCell& MemorySheet::touch(int row, int column) {
     beforeOperation();
-    checkInsideSheet(row, column);
     return cells_[{row, column}];
 }
 
-void MemorySheet::setCellInput(int row, int column, const Text& text) {
+void MemorySheet::doSetCellInput(int row, int column, const Text& text) {
     MemoryCell& cell = touch(row, column);
     CellInput input = typedInput(text);
     switch (input.kind) {
@@ -41,73 +39,68 @@ void MemorySheet::setCellInput(int row, int column, const Text& text) {
     }
 }
 
-void MemorySheet::setCellFormulaLocal(int row, int column, const Text& formula) {
-    parseLocalFormula(formula);  // refuses what no office of ours can hold
+void MemorySheet::doSetCellFormulaLocal(int row, int column, const Text& formula,
+                                        const AverageFormula& /*parsed*/) {
     MemoryCell& cell = touch(row, column);
     cell.kind = MemoryCell::Kind::Formula;
     cell.text = formula;
 }
 
-void MemorySheet::setCellFormula(int row, int column, const Text& invariantFormula,
-                                 const FormulaResult& cached) {
-    if (!invariantFormula.starts_with(u'=')) {
-        throw std::invalid_argument("a formula starts with \"=\": " + toUtf8(invariantFormula));
-    }
+void MemorySheet::doSetCellFormula(int row, int column, const Text& invariantFormula,
+                                   const FormulaResult& cached) {
     MemoryCell& cell = touch(row, column);
     cell.kind = MemoryCell::Kind::InvariantFormula;
     cell.text = invariantFormula;
     cell.cached = cached;
 }
 
-void MemorySheet::setCellFontSize(int row, int column, int points) {
+void MemorySheet::doSetCellFontSize(int row, int column, int points) {
     touch(row, column).fontSize = points;
 }
 
-void MemorySheet::setCellBold(int row, int column) { touch(row, column).bold = true; }
+void MemorySheet::doSetCellBold(int row, int column) { touch(row, column).bold = true; }
 
-void MemorySheet::setCellNumberFormat(int row, int column, const Text& formatCode) {
+void MemorySheet::doSetCellNumberFormat(int row, int column, const Text& formatCode) {
     touch(row, column).numberFormat = formatCode;
 }
 
-void MemorySheet::setAllColumnsWidth(int width) {
+void MemorySheet::doSetAllColumnsWidth(int width) {
     beforeOperation();
     allColumnsWidth_ = width;
 }
 
-void MemorySheet::setColumnWrap(int column, int /*width*/) {
+void MemorySheet::doSetColumnWrap(int column, int /*width*/) {
     beforeOperation();
-    checkInsideSheet(1, column);
     wrappedColumns_.insert(column);
 }
 
-void MemorySheet::setSheetName(const Text& name) {
+void MemorySheet::doSetSheetName(const Text& name) {
     beforeOperation();
     sheetName_ = name;
 }
 
-void MemorySheet::setDocumentProperties(const DocumentProperties& properties) {
+void MemorySheet::doSetDocumentProperties(const DocumentProperties& properties) {
     beforeOperation();
     properties_ = properties;
 }
 
-void MemorySheet::freezeTopRows(int rows) {
+void MemorySheet::doFreezeTopRows(int rows) {
     beforeOperation();
     frozenTopRows_ = rows;
 }
 
-void MemorySheet::setAutoFilter(const CellRange& range) {
+void MemorySheet::doSetAutoFilter(const CellRange& range) {
     beforeOperation();
     autoFilter_ = range;
 }
 
-void MemorySheet::setPrintLayout(const PrintLayout& layout) {
+void MemorySheet::doSetPrintLayout(const PrintLayout& layout) {
     beforeOperation();
     printLayout_ = layout;
 }
 
-void MemorySheet::addChart(const ChartSpec& chart) {
+void MemorySheet::doAddChart(const ChartSpec& chart) {
     beforeOperation();
-    checkInsideSheet(chart.anchorRow, chart.anchorColumn);
     charts_.push_back(chart);
 }
 

@@ -14,9 +14,9 @@
 #include <utility>
 #include <vector>
 
+#include "office/average_formula.h"
+#include "office/office.h"
 #include "results/text.h"
-#include "summary/average_formula.h"
-#include "summary/office.h"
 
 namespace verdaxo {
 
@@ -39,29 +39,31 @@ class MemorySheet : public OfficeSheet {
     explicit MemorySheet(std::function<void()> beforeEachOperation = {},
                          std::optional<Text> name = {});
 
-    // Outside the sheet (row 1..1048576, column 1..16384) every operation fails
-    // with a Failure, as a live office refuses such a cell.
-    void setCellInput(int row, int column, const Text& text) override;
-    // Only the local average of a plain range is understood (std::invalid_argument).
-    void setCellFormulaLocal(int row, int column, const Text& formula) override;
-    // Kept as given, with its result; a text not starting with "=" is a programming
-    // error (std::invalid_argument).
-    void setCellFormula(int row, int column, const Text& invariantFormula,
-                        const FormulaResult& cached) override;
-    void setCellFontSize(int row, int column, int points) override;
-    void setCellBold(int row, int column) override;
-    void setCellNumberFormat(int row, int column, const Text& formatCode) override;
-    void setAllColumnsWidth(int width) override;
+  private:
+    // The office interface's checks come first (office/office.h); then
+    // `beforeEachOperation`, which may refuse the call.
+    void doSetCellInput(int row, int column, const Text& text) override;
+    // Kept as given, its result computed live.
+    void doSetCellFormulaLocal(int row, int column, const Text& formula,
+                               const AverageFormula& parsed) override;
+    // Kept as given, with its result.
+    void doSetCellFormula(int row, int column, const Text& invariantFormula,
+                          const FormulaResult& cached) override;
+    void doSetCellFontSize(int row, int column, int points) override;
+    void doSetCellBold(int row, int column) override;
+    void doSetCellNumberFormat(int row, int column, const Text& formatCode) override;
+    void doSetAllColumnsWidth(int width) override;
     // Row heights are not kept: `width` only matters to a target that sizes rows.
-    void setColumnWrap(int column, int width) override;
-    void setSheetName(const Text& name) override;
-    void setDocumentProperties(const DocumentProperties& properties) override;
-    void freezeTopRows(int rows) override;
-    void setAutoFilter(const CellRange& range) override;
-    void setPrintLayout(const PrintLayout& layout) override;
+    void doSetColumnWrap(int column, int width) override;
+    void doSetSheetName(const Text& name) override;
+    void doSetDocumentProperties(const DocumentProperties& properties) override;
+    void doFreezeTopRows(int rows) override;
+    void doSetAutoFilter(const CellRange& range) override;
+    void doSetPrintLayout(const PrintLayout& layout) override;
     // Kept as given.
-    void addChart(const ChartSpec& chart) override;
+    void doAddChart(const ChartSpec& chart) override;
 
+  public:
     // The cell, or nullptr when nothing was ever done to it.
     const MemoryCell* cell(int row, int column) const;
     // What the cell shows: its text, its number (shownNumber), a formula's result
