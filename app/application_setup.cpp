@@ -5,7 +5,7 @@
 
 #include "app/qt_translations.h"
 #include "app/widget_dialogs.h"
-#include "run/process_locale.h"
+#include "platform/locale.h"
 
 namespace verdaxo {
 

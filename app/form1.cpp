@@ -1,7 +1,5 @@
 #include "app/form1.h"
 
-#include <sys/stat.h>
-
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -25,6 +23,7 @@
 #include "app/widget_dialogs.h"
 #include "app/window_metrics.h"
 #include "app/workbook_name.h"
+#include "platform/file_system.h"
 #include "results/failure.h"
 #include "run/partial_summary_note.h"
 #include "run/result_folder.h"
@@ -59,8 +58,7 @@ std::string normalisedFolder(std::string folder) {
 }
 
 bool nameTaken(const std::string& folder, const std::string& name) {
-    struct stat status {};
-    return ::lstat(childFolder(folder, name).c_str(), &status) == 0;
+    return entryExists(childFolder(folder, name));
 }
 
 // Workbooks under names of their own in the documents folder: nothing is replaced.

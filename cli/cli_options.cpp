@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "results/locale_text.h"
+#include "platform/locale.h"
 #include "results/text.h"
 #include "run/analysis_run.h"
 

@@ -1,7 +1,5 @@
 #include "cli/command_line.h"
 
-#include <unistd.h>
-
 #include <exception>
 #include <memory>
 
@@ -11,7 +9,8 @@
 #include "cli/progress_line.h"
 #include "office/live/live_office.h"
 #include "office/xlsx/xlsx_file_office.h"
-#include "results/locale_text.h"
+#include "platform/locale.h"
+#include "platform/process.h"
 #include "results/text.h"
 #include "run/error_text.h"
 #include "run/io_error.h"
@@ -61,7 +60,7 @@ void reportPartialSummary(std::ostream& err, const std::string& output,
 
 int buildSummary(const CliOptions& options, std::ostream& err, bool progressShown) {
     const bool toStandardOutput = options.output == kStandardOutput;
-    if (toStandardOutput && ::isatty(STDOUT_FILENO) == 1) {
+    if (toStandardOutput && isTerminal(StandardStream::Output)) {
         reportLine(err,
                    "Книга .xlsx не выводится на терминал: перенаправьте стандартный вывод в файл "
                    "или в канал");

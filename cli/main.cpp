@@ -1,18 +1,17 @@
 // verdaxo-cli: the analysis run from the command line (see cli/command_line.h).
 
-#include <unistd.h>
-
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "cli/command_line.h"
+#include "platform/locale.h"
+#include "platform/process.h"
 #include "run/interrupt_cleanup.h"
-#include "run/process_locale.h"
 
 int main(int argc, char** argv) {
     verdaxo::useUserLocaleExceptNumbers();
-    const bool onTerminal = ::isatty(STDERR_FILENO) == 1;
+    const bool onTerminal = verdaxo::isTerminal(verdaxo::StandardStream::Error);
     // On a terminal the message starts on a line of its own, below the progress line.
     verdaxo::cleanUpOnInterrupt(verdaxo::InterruptEnd::ExitWithMessage,
                                 onTerminal ? "\nverdaxo-cli: " : "verdaxo-cli: ");

@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "results/locale_text.h"
+#include "platform/locale.h"
 
 namespace verdaxo {
 

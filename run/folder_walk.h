@@ -7,11 +7,10 @@
 #include <string>
 #include <string_view>
 
+#include "platform/folder_listing.h"
 #include "run/io_error.h"
 
 namespace verdaxo {
-
-enum class EntryKind { PlainFile, Folder, Other };
 
 // Calls `found` for every entry whose name `wanted` accepts ("." and ".." are never
 // offered). Throws IoError when the folder cannot be opened or read.

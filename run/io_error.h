@@ -1,7 +1,7 @@
 #pragma once
 // Failures of the file system while a result file is opened, read or closed, and of
 // the folder listing. The message is the platform wording the user knows, chosen by
-// the error number:
+// the system's error code (platform/system_error.h); on Linux:
 //   ENOENT in a folder that exists      "File not found"
 //   ENOENT where the folder is missing,
 //   ENOTDIR                              "Invalid filename"
@@ -18,7 +18,7 @@ namespace verdaxo {
 class IoError : public Failure {
   public:
     IoError(int code, const std::string& message) : Failure(message), code_(code) {}
-    // The system's error number (errno) that caused the failure.
+    // The system's error code (errno on Linux) that caused the failure.
     int code() const { return code_; }
 
   private:

@@ -1,22 +1,21 @@
 #include "saving/pending_files.h"
 
-#include <limits.h>
-#include <pthread.h>
-#include <signal.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <cstring>
+
+#include "platform/interrupts.h"
 
 namespace verdaxo {
 namespace {
 
 constexpr int kSlots = 16;
+// The longest path the table keeps (the system's own limit on Linux).
+constexpr std::size_t kMaxPath = 4096;
 
 struct Slot {
     std::atomic<bool> taken{false};  // owned by a PendingFile
     std::atomic<bool> armed{false};  // path is complete and may be unlinked
-    char path[PATH_MAX];
+    char path[kMaxPath];
 };
 
 Slot slots[kSlots];
@@ -26,7 +25,7 @@ static_assert(std::atomic<bool>::is_always_lock_free, "the signal handler needs 
 }  // namespace
 
 PendingFile::PendingFile(const std::string& path) {
-    if (path.empty() || path.size() >= PATH_MAX) return;
+    if (path.empty() || path.size() >= kMaxPath) return;
     for (int index = 0; index < kSlots; ++index) {
         bool expected = false;
         if (!slots[index].taken.compare_exchange_strong(expected, true)) continue;
@@ -61,23 +60,10 @@ int removePendingFiles() noexcept {
     int removed = 0;
     for (Slot& slot : slots) {
         if (!slot.armed.load()) continue;
-        ::unlink(slot.path);  // nothing to be done about a failure here
+        removeFileInHandler(slot.path);  // nothing to be done about a failure here
         ++removed;
     }
     return removed;
-}
-
-InterruptsHeld::InterruptsHeld() {
-    sigset_t interrupts;
-    sigemptyset(&interrupts);
-    sigaddset(&interrupts, SIGINT);
-    sigaddset(&interrupts, SIGTERM);
-    sigaddset(&interrupts, SIGHUP);
-    held_ = pthread_sigmask(SIG_BLOCK, &interrupts, &saved_) == 0;
-}
-
-InterruptsHeld::~InterruptsHeld() {
-    if (held_) pthread_sigmask(SIG_SETMASK, &saved_, nullptr);
 }
 
 }  // namespace verdaxo

@@ -1,10 +1,9 @@
 #pragma once
-// The temporary files of saves under way, kept where a signal handler can reach them:
-// a process ended by SIGINT, SIGTERM or SIGHUP removes them first (run/interrupt_cleanup.h)
-// and so leaves no hidden half-written workbook behind. A fixed table of path buffers,
-// no allocation and no lock: removePendingFiles() is async-signal-safe.
-
-#include <signal.h>
+// The temporary files of saves under way, kept where an interrupt's handler can reach
+// them: an interrupted process removes them first (run/interrupt_cleanup.h) and so
+// leaves no hidden half-written workbook behind. A fixed table of path buffers, no
+// allocation and no lock: removePendingFiles() is async-signal-safe. Steps that must
+// not be cut by an interrupt hold interrupts back (platform/interrupts.h).
 
 #include <string>
 
@@ -32,19 +31,5 @@ class PendingFile {
 
 // Unlinks every registered file; returns how many were registered. Async-signal-safe.
 int removePendingFiles() noexcept;
-
-// SIGINT, SIGTERM and SIGHUP held back for the object's lifetime, so that a file is
-// never created and left unregistered, or renamed into place and then unlinked.
-class InterruptsHeld {
-  public:
-    InterruptsHeld();
-    ~InterruptsHeld();
-    InterruptsHeld(const InterruptsHeld&) = delete;
-    InterruptsHeld& operator=(const InterruptsHeld&) = delete;
-
-  private:
-    bool held_ = false;
-    sigset_t saved_{};  // the signal mask before
-};
 
 }  // namespace verdaxo

@@ -19,12 +19,11 @@
 // While the temporary file exists it is registered with saving/pending_files.h, so an
 // interrupted process removes it. Failures are SaveError, naming the target.
 
-#include <sys/stat.h>
-
 #include <optional>
 #include <string>
 
-#include "platform/system_reason.h"
+#include "platform/file_system.h"
+#include "platform/system_error.h"
 #include "results/failure.h"
 #include "saving/pending_files.h"
 
@@ -66,7 +65,6 @@ class SaveTarget {
 
   private:
     std::string resolveTarget();
-    void keepAttributes(int fd);
     std::string writeToStandardOutput();
     void removeTemporary() noexcept;
 
@@ -78,8 +76,8 @@ class SaveTarget {
     std::string temporary_;
     bool hasTemporary_ = false;
     PendingFile pending_;
-    std::optional<struct stat> existing_;  // the file a complete workbook replaces
-    int memoryFile_ = -1;                  // standard output: the file in memory
+    std::optional<KeptAttributes> existing_;  // of the file a complete workbook replaces
+    AnonymousFile memoryFile_;                // standard output: the file in memory
 };
 
 // "Не удалось сохранить сводку в файл «path»: reason"; the path's bytes shown as UTF-8.

@@ -1,11 +1,8 @@
 #include "saving/unique_placement.h"
 
-#include <fcntl.h>
-#include <stdio.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
+
+#include "platform/file_system.h"
 
 namespace verdaxo {
 namespace {
@@ -37,75 +34,6 @@ int trailingNumber(const std::string& stem, std::size_t& start) {
     if (number < 2 || stem[open + 2] == '0') return 0;
     start = open;
     return number;
-}
-
-enum class Outcome { Placed, Taken, Unsupported, Failed };
-
-Outcome renameNoReplace(const std::string& from, const std::string& to, int& error) {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
-        return Outcome::Placed;
-    }
-    error = errno;
-    if (error == EEXIST) return Outcome::Taken;
-    if (error == EINVAL || error == ENOSYS || error == EOPNOTSUPP) return Outcome::Unsupported;
-    return Outcome::Failed;
-}
-
-Outcome linkAndUnlink(const std::string& from, const std::string& to, int& error) {
-    if (::link(from.c_str(), to.c_str()) == 0) {
-        // The file is in place under its new name; should the old one not go, a
-        // second name for the same file is the lesser harm.
-        (void)::unlink(from.c_str());
-        return Outcome::Placed;
-    }
-    error = errno;
-    if (error == EEXIST) return Outcome::Taken;
-    if (error == EPERM || error == EOPNOTSUPP || error == ENOSYS || error == EMLINK) {
-        return Outcome::Unsupported;
-    }
-    return Outcome::Failed;
-}
-
-// The name is first claimed as an empty file of ours, which the rename then replaces.
-Outcome reserveAndRename(const std::string& from, const std::string& to, int& error) {
-    const int fd = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        error = errno;
-        return error == EEXIST ? Outcome::Taken : Outcome::Failed;
-    }
-    if (::close(fd) != 0) {
-        error = errno;
-        (void)::unlink(to.c_str());
-        return Outcome::Failed;
-    }
-    if (::rename(from.c_str(), to.c_str()) == 0) return Outcome::Placed;
-    error = errno;
-    (void)::unlink(to.c_str());  // our empty claim on the name; the rename's error is the news
-    return Outcome::Failed;
-}
-
-Outcome tryPlace(PlacementMethod& method, const std::string& from, const std::string& to,
-                 int& error) {
-    switch (method) {
-        case PlacementMethod::Best:
-        case PlacementMethod::RenameNoReplace: {
-            const Outcome outcome = renameNoReplace(from, to, error);
-            if (outcome != Outcome::Unsupported || method == PlacementMethod::RenameNoReplace) {
-                return outcome == Outcome::Unsupported ? Outcome::Failed : outcome;
-            }
-            method = PlacementMethod::LinkAndUnlink;
-            [[fallthrough]];
-        }
-        case PlacementMethod::LinkAndUnlink: {
-            const Outcome outcome = linkAndUnlink(from, to, error);
-            if (outcome != Outcome::Unsupported) return outcome;
-            method = PlacementMethod::ReserveAndRename;
-            [[fallthrough]];
-        }
-        case PlacementMethod::ReserveAndRename:
-            return reserveAndRename(from, to, error);
-    }
-    return Outcome::Failed;
 }
 
 }  // namespace
@@ -155,32 +83,21 @@ Placement placeWithoutReplacing(const std::string& from, const std::string& fold
     Placement placement;
     for (int n = 1; n <= kMaxTries; ++n) {
         const std::string to = pathInFolder(folder, candidate(n));
-        int error = 0;
-        switch (tryPlace(method, from, to, error)) {
-            case Outcome::Placed:
+        SystemError error;
+        switch (moveWithoutReplacing(from, to, method, error)) {
+            case MoveOutcome::Placed:
                 placement.path = to;
                 placement.error = syncFolder(folder);
                 return placement;
-            case Outcome::Taken:
+            case MoveOutcome::Taken:
                 continue;
-            case Outcome::Unsupported:
-            case Outcome::Failed:
+            case MoveOutcome::Failed:
                 placement.error = error;
                 return placement;
         }
     }
-    placement.error = EEXIST;
+    placement.error = systemError(SystemCondition::NameTaken);
     return placement;
-}
-
-int syncFolder(const std::string& folder) {
-    const std::string path = folder.empty() ? std::string(".") : folder;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return errno;
-    int error = 0;
-    if (::fsync(fd) != 0 && errno != EINVAL) error = errno;
-    ::close(fd);
-    return error;
 }
 
 }  // namespace verdaxo

@@ -1,13 +1,14 @@
 #pragma once
 // Putting a finished file in place under a name that is free, without ever replacing a
-// file that exists, even one created a moment earlier by another program: the name is
-// taken with renameat2(RENAME_NOREPLACE), or link() + unlink() where the file system
-// refuses that flag, or by reserving it with O_EXCL where it has no hard links either;
-// a taken name gives way to the next " (N)". The folder is synced afterwards, so the
-// new name survives a power cut.
+// file that exists, even one created a moment earlier by another program (how the
+// system is asked: platform/file_system.h); a taken name gives way to the next " (N)".
+// The folder is synced afterwards, so the new name survives a power cut.
 
 #include <functional>
 #include <string>
+
+#include "platform/file_system.h"
+#include "platform/system_error.h"
 
 namespace verdaxo {
 
@@ -22,11 +23,11 @@ std::string partialName(const std::string& name);
 
 // How a free name is taken; the first that the file system supports is used. Tests
 // ask for one in particular.
-enum class PlacementMethod { Best, RenameNoReplace, LinkAndUnlink, ReserveAndRename };
+using PlacementMethod = NoReplaceMethod;
 
 struct Placement {
-    std::string path;  // where the file now is; empty when it was not moved
-    int error = 0;     // the system error code of a failure (also a failed folder sync)
+    std::string path;   // where the file now is; empty when it was not moved
+    SystemError error;  // the failure (also a failed folder sync)
 };
 
 // Moves the file `from` into `folder` ("" for the working folder) under the first free
@@ -34,10 +35,6 @@ struct Placement {
 Placement placeWithoutReplacing(const std::string& from, const std::string& folder,
                                 const std::function<std::string(int)>& candidate,
                                 PlacementMethod method = PlacementMethod::Best);
-
-// Flushes a folder's entries to disk; 0 or the system error code. A file system
-// that cannot sync folders (EINVAL) counts as done.
-int syncFolder(const std::string& folder);
 
 // "folder/name"; just the name for the working folder "", "/name" at the root.
 std::string pathInFolder(const std::string& folder, const std::string& name);

@@ -199,7 +199,7 @@ void OfficeConnection::connect() {
             }
             // A launcher that hands the request to a running office ends with 0; any
             // other end means no office is coming.
-            if (const auto status = office.exitStatus(); status && *status != 0) {
+            if (const auto status = office.exitStatus(); status && !status->succeeded()) {
                 throw Failure("Не удалось запустить LibreOffice: программа запуска завершилась (" +
                               LaunchedOffice::describeStatus(*status) + ")");
             }

@@ -17,7 +17,8 @@
 #include "office/typed_input.h"
 #include "office/xlsx/wrapped_lines.h"
 #include "office/xlsx/xlsx_text.h"
-#include "saving/pending_files.h"
+#include "platform/interrupts.h"
+#include "platform/system_error.h"
 #include "saving/save_target.h"
 
 namespace verdaxo {
@@ -72,7 +73,7 @@ std::string libraryReason(lxw_error error, int errorCode) {
         case LXW_ERROR_ZIP_FILE_OPERATION:
         case LXW_ERROR_ZIP_FILE_ADD:
         case LXW_ERROR_ZIP_CLOSE:
-            if (errorCode != 0) return systemReason(errorCode);
+            if (errorCode != 0) return systemReason(cLibraryError(errorCode));
             return "ошибка записи файла";
         default:
             return std::string("ошибка записи файла (") + lxw_strerror(error) + ")";
@@ -371,7 +372,7 @@ class XlsxFileOffice::Workbook::Sheet : public OfficeSheet {
         if (FILE* rows = sheet()->optimize_tmpfile) {
             errno = 0;
             if (std::fflush(rows) != 0 || std::ferror(rows)) {
-                book_.failAndFree(systemReason(errno != 0 ? errno : EIO));
+                book_.failAndFree(systemReason(cLibraryError(errno)));
             }
         }
     }

@@ -123,7 +123,7 @@ TEST_P(Placing, NeverReplacesAndTakesTheNextNumber) {
     writeFile(folder / "x (2).xlsx", "second");
     const Placement placed = placeWithoutReplacing(
         folder / "new", folder.path(), [](int n) { return numberedName("x.xlsx", n); }, GetParam());
-    EXPECT_EQ(placed.error, 0);
+    EXPECT_EQ(placed.error.code(), 0);
     EXPECT_EQ(placed.path, folder / "x (3).xlsx");
     EXPECT_EQ(contents(folder / "x (3).xlsx"), "workbook");
     EXPECT_EQ(contents(folder / "x.xlsx"), "first");
@@ -136,7 +136,7 @@ TEST_P(Placing, AMissingFileIsAnError) {
     const Placement placed = placeWithoutReplacing(
         folder / "gone", folder.path(), [](int n) { return numberedName("x.xlsx", n); },
         GetParam());
-    EXPECT_EQ(placed.error, ENOENT);
+    EXPECT_EQ(placed.error.code(), ENOENT);
     EXPECT_EQ(placed.path, "");
     EXPECT_TRUE(folder.names().empty());
 }

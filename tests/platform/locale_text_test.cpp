@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-#include "results/locale_text.h"
-
 #include <gtest/gtest.h>
 
 #include <clocale>
 #include <string>
+
+#include "platform/locale.h"
 
 namespace verdaxo {
 namespace {

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include "results/locale_text.h"
+#include "platform/locale.h"
 
 #include <iconv.h>
 #include <langinfo.h>
 
 #include <cerrno>
+#include <clocale>
 
 #include "results/text.h"
 
@@ -70,6 +71,11 @@ bool needsNoConversion(const std::string& charset) {
 }
 
 }  // namespace
+
+void useUserLocaleExceptNumbers() {
+    std::setlocale(LC_ALL, "");
+    std::setlocale(LC_NUMERIC, "C");
+}
 
 std::string localeCharset() { return ::nl_langinfo(CODESET); }
 

@@ -1,0 +1,118 @@
+#include "platform/system_error.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/locale.h"
+
+namespace verdaxo {
+namespace {
+
+int errnoOf(SystemCondition condition) {
+    switch (condition) {
+        case SystemCondition::NoSuchFile:
+            return ENOENT;
+        case SystemCondition::IsAFolder:
+            return EISDIR;
+        case SystemCondition::NotAPlainFile:
+            // The error Linux itself gives for opening a socket.
+            return ENXIO;
+        case SystemCondition::NameTaken:
+            return EEXIST;
+        case SystemCondition::TooManyLinks:
+            return ELOOP;
+        case SystemCondition::NotOpen:
+            return EBADF;
+        case SystemCondition::OutOfMemory:
+            return ENOMEM;
+        case SystemCondition::InputOutput:
+            break;
+    }
+    return EIO;
+}
+
+// The folder that holds what `path` names: "." for a bare name, trailing "/" dropped.
+std::string holdingFolderOf(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    const auto end = path.find_last_not_of('/', slash);
+    if (end == std::string::npos) return "/";
+    return path.substr(0, end + 1);
+}
+
+bool isFolderPath(const std::string& path) {
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+}  // namespace
+
+SystemError systemError(SystemCondition condition) { return SystemError(errnoOf(condition)); }
+
+bool is(SystemError error, SystemCondition condition) { return error.code() == errnoOf(condition); }
+
+SystemError lastSystemError() { return SystemError(errno); }
+
+SystemError cLibraryError(int errnoValue) {
+    return SystemError(errnoValue != 0 ? errnoValue : EIO);
+}
+
+std::string systemReason(SystemError error) {
+    switch (error.code()) {
+        case ENOENT:
+            return "папка не найдена";
+        case ENOTDIR:
+            return "часть пути к папке — не папка";
+        case EACCES:
+        case EPERM:
+            return "нет прав на запись в папку";
+        case EROFS:
+            return "диск доступен только для чтения";
+        case ENOSPC:
+        case EDQUOT:
+            return "на диске нет места";
+        case EFBIG:
+            return "файл слишком велик";
+        case EISDIR:
+            return "по этому пути находится папка";
+        case ENAMETOOLONG:
+            return "слишком длинное имя файла";
+        case ELOOP:
+            return "слишком много символических ссылок подряд";
+        case EPIPE:
+            return "получатель вывода закрыл канал";
+        case EIO:
+            return "ошибка ввода-вывода";
+        default:
+            // The system's words come in the locale's charset.
+            return localeToUtf8(systemText(error));
+    }
+}
+
+std::string systemText(SystemError error) { return std::strerror(error.code()); }
+
+std::string fileFailureWording(SystemError error, bool folderExists) {
+    switch (error.code()) {
+        case ENOENT:
+            return folderExists ? "File not found" : "Invalid filename";
+        case ENOTDIR:
+            return "Invalid filename";
+        case EMFILE:
+        case ENFILE:
+            return "Too many open files";
+        case EACCES:
+        case EPERM:
+            return "File access denied";
+        default:
+            return "I/O error " + std::to_string(error.code());
+    }
+}
+
+std::string fileFailureWording(SystemError error, const std::string& path) {
+    const bool folderExists = error.code() == ENOENT && isFolderPath(holdingFolderOf(path));
+    return fileFailureWording(error, folderExists);
+}
+
+}  // namespace verdaxo
