@@ -269,7 +269,7 @@ TEST(CellTextProperty, BothTargetsHoldWhatTheRulesSay) {
     std::vector<Text> texts = random.long_();
     while (texts.size() < static_cast<std::size_t>(kTexts)) texts.push_back(random.next());
 
-    const Scratch scratch;
+    const ScratchFolder scratch;
     {
         std::ofstream out(scratch / "texts.json", std::ios::binary);
         out << "{\"seed\": " << chosen << ", \"texts\": [";
@@ -295,8 +295,8 @@ TEST(CellTextProperty, BothTargetsHoldWhatTheRulesSay) {
     load.office->finishWorkbook();
 
     const Finished checked =
-        runProgram({kPython, kChecker, scratch / "texts.json", scratch / "texts.xlsx",
-                    office.pipe(), title, std::to_string(kColumns)});
+        runInSession({kPython, kChecker, scratch / "texts.json", scratch / "texts.xlsx",
+                      office.pipe(), title, std::to_string(kColumns)});
     EXPECT_EQ(checked.exitCode, 0) << checked.out;
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
         std::chrono::steady_clock::now() - started);

@@ -85,7 +85,7 @@ class TestWindow : public RunSelection {
 };
 
 // `count` result files made from the examples, in a folder of their own.
-std::string resultFolder(const Scratch& scratch, int count) {
+std::string resultFolder(const ScratchFolder& scratch, int count) {
     std::vector<fs::path> examples;
     for (const auto& entry : fs::directory_iterator(kExamples)) examples.push_back(entry.path());
     std::sort(examples.begin(), examples.end());
@@ -163,7 +163,7 @@ TEST_F(LiveCalc, SamplesAgreeCellForCellWithTheXlsxTarget) {
 }
 
 TEST_F(LiveCalc, ARunAgreesWithTheXlsxTargetAndStaysOpenUnsaved) {
-    const Scratch scratch;
+    const ScratchFolder scratch;
     const Text title = u"Прогон " + fromUtf8(office_->pipe());
     const auto office = liveOffice(office_->options());
     TestWindow liveWindow(kExamples, title);
@@ -233,7 +233,7 @@ TEST_F(LiveCalc, SettingsReachTheDocument) {
 }
 
 TEST_F(LiveCalc, AFailedFileLeavesEverythingWrittenBeforeItInTheDocument) {
-    const Scratch scratch;
+    const ScratchFolder scratch;
     const std::string folder = resultFolder(scratch, 30);
     const Text title = u"Сбой " + fromUtf8(office_->pipe());
     const auto office = liveOffice(office_->options());
@@ -253,7 +253,7 @@ TEST_F(LiveCalc, AFailedFileLeavesEverythingWrittenBeforeItInTheDocument) {
 }
 
 TEST_F(LiveCalc, TheSheetGrowsWhileTheRunGoes) {
-    const Scratch scratch;
+    const ScratchFolder scratch;
     const std::string folder = resultFolder(scratch, 300);
     const Text title = u"Рост " + fromUtf8(office_->pipe());
     const auto office = liveOffice(office_->options());
@@ -269,7 +269,7 @@ TEST_F(LiveCalc, TheSheetGrowsWhileTheRunGoes) {
 }
 
 TEST_F(LiveCalc, ClosingTheDocumentMidFillEndsTheRunAndTheNextRunWorks) {
-    const Scratch scratch;
+    const ScratchFolder scratch;
     const std::string folder = resultFolder(scratch, 300);
     const Text title = u"Закрытие " + fromUtf8(office_->pipe());
     const auto office = liveOffice(office_->options());
@@ -291,7 +291,7 @@ TEST_F(LiveCalc, ClosingTheDocumentMidFillEndsTheRunAndTheNextRunWorks) {
 
 TEST(LiveCalcFailures, AFrozenOfficeIsCutOffAfterTheBoundAndTheNextRunReconnects) {
     HeadlessOffice frozen;
-    const Scratch scratch;
+    const ScratchFolder scratch;
     const std::string folder = resultFolder(scratch, 300);
     LiveOfficeOptions options = frozen.options();
     options.callBound = 2s;
@@ -324,12 +324,12 @@ class StartedOffice : public ::testing::Test {
         options.launcherArguments = privateOfficeArguments(scratch_.path());
         return options;
     }
-    Scratch scratch_;
+    ScratchFolder scratch_;
 };
 
 TEST_F(StartedOffice, TheOfficeKilledMidFillEndsTheRunAndTheNextRunStartsItAgain) {
     const auto office = liveOffice(options());
-    const Scratch results;
+    const ScratchFolder results;
     const std::string folder = resultFolder(results, 300);
     TestWindow window(folder, u"Падение");
     window.onFile = [&](int index) {
@@ -399,14 +399,14 @@ TEST(LiveOfficeLoader, WithoutTheOfficeThereIsNoLiveOffice) {
 }
 
 TEST_F(LiveCalc, TheCommandLineLeavesTheDocumentInTheOfficeItConnectsTo) {
-    const Scratch scratch;
+    const ScratchFolder scratch;
     const std::string title = "Командная строка " + office_->pipe();
-    const Finished live = runProgram({VERDAXO_CLI_PATH, "--title", title, "--calc", "--connect",
-                                      office_->connection(), "--folder", kExamples});
+    const Finished live = runInSession({VERDAXO_CLI_PATH, "--title", title, "--calc", "--connect",
+                                        office_->connection(), "--folder", kExamples});
     EXPECT_EQ(live.exitCode, 0) << live.out;
     EXPECT_EQ(live.out, "");
-    const Finished file = runProgram({VERDAXO_CLI_PATH, "--title", title, "--output",
-                                      scratch / "cli.xlsx", "--folder", kExamples});
+    const Finished file = runInSession({VERDAXO_CLI_PATH, "--title", title, "--output",
+                                        scratch / "cli.xlsx", "--folder", kExamples});
     ASSERT_EQ(file.exitCode, 0) << file.out;
     const Finished compared =
         calcDocument({"compare-run", office_->pipe(), title, scratch / "cli.xlsx"});
@@ -414,8 +414,8 @@ TEST_F(LiveCalc, TheCommandLineLeavesTheDocumentInTheOfficeItConnectsTo) {
 }
 
 TEST(LiveCalcCommandLine, AConnectionNobodyAnswersFailsWithExitStatusOne) {
-    const Finished run = runProgram({VERDAXO_CLI_PATH, "--calc", "--connect",
-                                     "pipe,name=" + uniquePipe(), "--folder", kExamples});
+    const Finished run = runInSession({VERDAXO_CLI_PATH, "--calc", "--connect",
+                                       "pipe,name=" + uniquePipe(), "--folder", kExamples});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.out.find("на этом соединении никто не отвечает."), std::string::npos) << run.out;
 }

@@ -85,7 +85,7 @@ class LiveWindowTest : public QObject {
     }
 
     void aFailedRunShowsItsErrorAboveTheOfficeAndKeepsTheWindow() {
-        const Scratch profile;
+        const ScratchFolder profile;
         LiveOfficeOptions options;
         options.privatePipe = uniquePipe();
         options.launcher = "/bin/false";

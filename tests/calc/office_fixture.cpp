@@ -22,68 +22,17 @@ namespace verdaxo::test {
 
 namespace fs = std::filesystem;
 
-Scratch::Scratch() {
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base && *base ? base : "/tmp") + "/verdaxo-calc-test-XXXXXX";
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-}
-
-Scratch::~Scratch() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-}
-
-namespace {
-
-// Starts argv in a session of its own with the output in `outPath`. Only
-// async-signal-safe calls between fork and exec.
-pid_t start(const std::vector<std::string>& argv, const std::string& outPath) {
-    std::vector<char*> args;
-    for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
-    args.push_back(nullptr);
-    const pid_t child = ::fork();
-    if (child < 0) throw std::runtime_error("fork failed");
-    if (child == 0) {
-        const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int in = ::open("/dev/null", O_RDONLY);
-        if (out < 0 || in < 0 || ::dup2(in, 0) < 0 || ::dup2(out, 1) < 0 || ::dup2(out, 2) < 0 ||
-            ::setsid() < 0) {
-            ::_exit(126);
-        }
-        ::execve(args[0], args.data(), environ);
-        ::_exit(127);
-    }
-    return child;
-}
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-}  // namespace
-
-Finished runProgram(const std::vector<std::string>& argv) {
-    const Scratch scratch;
-    const std::string outPath = scratch / "output";
-    const pid_t child = start(argv, outPath);
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0) {
-        if (errno != EINTR) throw std::runtime_error("waitpid failed");
-    }
-    Finished finished;
-    finished.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    finished.out = readFile(outPath);
-    return finished;
+Finished runInSession(const std::vector<std::string>& argv) {
+    RunSettings settings;
+    settings.ownSession = true;
+    settings.outputTogether = true;
+    return runProgram(argv, settings);
 }
 
 Finished calcDocument(const std::vector<std::string>& arguments) {
     std::vector<std::string> argv{kPython, kCalcDocument};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
-    return runProgram(argv);
+    return runInSession(argv);
 }
 
 std::string uniquePipe() {
@@ -102,7 +51,7 @@ int killOfficesNaming(const std::string& marker, int signal) {
         while (const dirent* entry = ::readdir(processes)) {
             const pid_t pid = static_cast<pid_t>(std::atoi(entry->d_name));
             if (pid <= 0 || pid == ::getpid()) continue;
-            std::string commandLine = readFile("/proc/" + std::to_string(pid) + "/cmdline");
+            std::string commandLine = contents("/proc/" + std::to_string(pid) + "/cmdline");
             if (commandLine.find(marker) == std::string::npos) continue;
             const pid_t group = ::getpgid(pid);
             if (group > 0 && group != ::getpgrp()) groups.push_back(group);
@@ -147,7 +96,7 @@ HeadlessOffice::HeadlessOffice() : pipe_(uniquePipe()) {
     if (ready.exitCode != 0) {
         kill();
         throw std::runtime_error("the headless office did not start: " + ready.out +
-                                 readFile(folder_ / "office-output"));
+                                 contents(folder_ / "office-output"));
     }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // What the live office's tests stand on: a real headless LibreOffice with a private
-// profile, started and stopped by the test; programs run with their output caught;
-// scratch folders.
+// profile, started and stopped by the test; calc_document.py run with its output caught
+// (standard output and error together).
 
 #include <sys/types.h>
 
@@ -10,6 +10,8 @@
 
 #include "office/live/live_office.h"
 #include "tests/support/office_session.h"
+#include "tests/support/program_run.h"
+#include "tests/support/scratch_folder.h"
 
 namespace verdaxo::test {
 
@@ -19,26 +21,9 @@ inline const std::string kLauncher = VERDAXO_OFFICE_LAUNCHER;
 inline const std::string kPlugin = VERDAXO_PLUGIN_PATH;
 inline const std::string kCalcDocument = kSourceDir + "/tests/calc/calc_document.py";
 
-class Scratch {
-  public:
-    Scratch();
-    ~Scratch();
-    Scratch(const Scratch&) = delete;
-    Scratch& operator=(const Scratch&) = delete;
-    const std::string& path() const { return path_; }
-    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
-  private:
-    std::string path_;
-};
-
-struct Finished {
-    int exitCode = -1;
-    std::string out;  // standard output and error together
-};
-
-// Runs a program to its end (argv[0] is its path), its output caught in a file.
-Finished runProgram(const std::vector<std::string>& argv);
+// Runs a program to its end (argv[0] is its path) in a session of its own, its standard
+// output and error caught together in `out`.
+Finished runInSession(const std::vector<std::string>& argv);
 // calc_document.py with these arguments.
 Finished calcDocument(const std::vector<std::string>& arguments);
 
@@ -69,7 +54,7 @@ class HeadlessOffice {
     void kill();
 
   private:
-    Scratch folder_;
+    ScratchFolder folder_;
     std::string pipe_;
     OfficeSession session_;
 };

@@ -1,10 +1,8 @@
 // verdaxo-cli as a user runs it: the real executable on fixture files and on the
 // examples, with the workbook it writes read back by openpyxl (read_xlsx.py).
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -16,6 +14,9 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "tests/support/program_run.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -29,69 +30,19 @@ const std::string kExamples = std::string(VERDAXO_SOURCE_DIR) + "/examples";
 
 std::string fixture(const std::string& name) { return kFixtures + "/" + name; }
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
+using verdaxo::test::Finished;
+using verdaxo::test::ScratchFolder;
 
-struct Finished {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-class Scratch {
-  public:
-    Scratch() {
-        const char* base = std::getenv("TMPDIR");
-        std::string pattern =
-            std::string(base && *base ? base : "/tmp") + "/verdaxo-cli-test-XXXXXX";
-        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp");
-        path_ = pattern;
-    }
-    ~Scratch() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    const std::string& path() const { return path_; }
-    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
-  private:
-    std::string path_;
-};
-
-// Runs a program with its output in files (no pipe can fill up), in `folder` if given.
+// Runs a program with its output in files in the scratch folder, in `folder` if given.
 Finished runProgram(const std::vector<std::string>& argv, const std::string& scratch,
                     const std::optional<std::string>& folder = std::nullopt) {
-    const std::string outPath = scratch + "/.stdout";
-    const std::string errPath = scratch + "/.stderr";
-    const pid_t child = ::fork();
-    if (child == 0) {
-        const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int in = ::open("/dev/null", O_RDONLY);
-        if (out < 0 || err < 0 || in < 0 || ::dup2(in, 0) < 0 || ::dup2(out, 1) < 0 ||
-            ::dup2(err, 2) < 0 || (folder && ::chdir(folder->c_str()) != 0)) {
-            ::_exit(126);
-        }
-        std::vector<char*> args;
-        for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
-        args.push_back(nullptr);
-        ::execv(args[0], args.data());
-        ::_exit(127);
-    }
-    Finished finished;
-    int status = 0;
-    if (child < 0 || ::waitpid(child, &status, 0) != child) return finished;
-    finished.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    finished.out = readFile(outPath);
-    finished.err = readFile(errPath);
-    return finished;
+    verdaxo::test::RunSettings settings;
+    settings.folder = folder;
+    settings.outputFolder = scratch;
+    return verdaxo::test::runProgram(argv, settings);
 }
 
-Finished runCli(const std::vector<std::string>& arguments, const Scratch& scratch,
+Finished runCli(const std::vector<std::string>& arguments, const ScratchFolder& scratch,
                 const std::optional<std::string>& folder = std::nullopt) {
     std::vector<std::string> argv = {kCli};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
@@ -140,7 +91,7 @@ std::string unescape(const std::string& text) {
     return plain;
 }
 
-Workbook readWorkbook(const std::string& path, const Scratch& scratch) {
+Workbook readWorkbook(const std::string& path, const ScratchFolder& scratch) {
     const Finished read = runProgram({kPython, kReader, path}, scratch.path());
     EXPECT_EQ(read.exitCode, 0) << read.err;
     Workbook workbook;
@@ -228,7 +179,7 @@ void expectFooterAt(const Workbook& workbook, int nextRow) {
 }
 
 TEST(CliEndToEnd, BuildsTheSummaryOfTheGivenFilesInTheirOrder) {
-    Scratch scratch;
+    ScratchFolder scratch;
     const std::string output = scratch / "summary.xlsx";
 
     const Finished run =
@@ -258,7 +209,7 @@ TEST(CliEndToEnd, BuildsTheSummaryOfTheGivenFilesInTheirOrder) {
 }
 
 TEST(CliEndToEnd, RelativeFilesAreTakenFromTheWorkingFolder) {
-    Scratch scratch;
+    ScratchFolder scratch;
     const std::string output = scratch / "summary.xlsx";
 
     const Finished run = runCli({"--output", output, "pupil-3.txt"}, scratch, kFixtures);
@@ -271,7 +222,7 @@ TEST(CliEndToEnd, RelativeFilesAreTakenFromTheWorkingFolder) {
 }
 
 TEST(CliEndToEnd, AFolderGivesItsResultFilesInAlphabeticalOrder) {
-    Scratch scratch;
+    ScratchFolder scratch;
     const std::string folder = scratch / "class";
     fs::create_directories(folder + "/sub.txt");
     fs::copy_file(fixture("pupil-1.txt"), folder + "/b.txt");
@@ -292,7 +243,7 @@ TEST(CliEndToEnd, AFolderGivesItsResultFilesInAlphabeticalOrder) {
 }
 
 TEST(CliEndToEnd, AnEmptyFolderGivesTheFooterFromRow5) {
-    Scratch scratch;
+    ScratchFolder scratch;
     fs::create_directory(scratch / "empty");
     const std::string output = scratch / "summary.xlsx";
 
@@ -319,7 +270,7 @@ TEST(CliEndToEnd, TheExamplesMakeOneRowEach) {
         }
     }
     if (files.empty()) GTEST_SKIP() << "examples/ holds no result files";
-    Scratch scratch;
+    ScratchFolder scratch;
     const std::string output = scratch / "examples.xlsx";
 
     const Finished run =
@@ -336,7 +287,7 @@ TEST(CliEndToEnd, TheExamplesMakeOneRowEach) {
 }
 
 TEST(CliEndToEnd, AFailureInTheThirdFileKeepsWhatWasWritten) {
-    Scratch scratch;
+    ScratchFolder scratch;
     const std::string output = scratch / "summary.xlsx";
     const std::string failing = fixture("score-with-trailing-space.txt");
 
@@ -362,7 +313,7 @@ TEST(CliEndToEnd, FilesThatCannotBeOpenedStopTheRunWithTheSystemMessage) {
         std::string entry;
         std::string message;
     };
-    Scratch scratch;
+    ScratchFolder scratch;
     fs::create_directory(scratch / "folder.txt");
     const Case cases[] = {
         {scratch / "deleted.txt", "File not found."},
@@ -375,9 +326,9 @@ TEST(CliEndToEnd, FilesThatCannotBeOpenedStopTheRunWithTheSystemMessage) {
         const Finished run = runCli({"--output", output, fixture("pupil-1.txt"), c.entry}, scratch);
 
         EXPECT_EQ(run.exitCode, 1) << c.entry;
-        EXPECT_EQ(run.err, "verdaxo-cli: " + c.message + "\nverdaxo-cli: Файл с ошибкой: " +
-                               c.entry + "\nverdaxo-cli: Неполная сводка сохранена в файле «" +
-                               output + "».\n");
+        EXPECT_EQ(run.err,
+                  "verdaxo-cli: " + c.message + "\nverdaxo-cli: Файл с ошибкой: " + c.entry +
+                      "\nverdaxo-cli: Неполная сводка сохранена в файле «" + output + "».\n");
         const Workbook workbook = readWorkbook(output, scratch);
         EXPECT_EQ(workbook.row(5), kPupil1);
         EXPECT_EQ(workbook.lastRow(), 5) << c.entry;
@@ -385,7 +336,7 @@ TEST(CliEndToEnd, FilesThatCannotBeOpenedStopTheRunWithTheSystemMessage) {
 }
 
 TEST(CliEndToEnd, AFolderThatCannotBeReadWritesNoWorkbook) {
-    Scratch scratch;
+    ScratchFolder scratch;
     const std::string output = scratch / "summary.xlsx";
 
     const Finished run = runCli({"--output", output, "--folder", scratch / "gone"}, scratch);
@@ -397,7 +348,7 @@ TEST(CliEndToEnd, AFolderThatCannotBeReadWritesNoWorkbook) {
 }
 
 TEST(CliEndToEnd, AFailedSaveIsReported) {
-    Scratch scratch;
+    ScratchFolder scratch;
     const std::string output = scratch / "gone/summary.xlsx";
 
     const Finished run = runCli({"--output", output, fixture("pupil-1.txt")}, scratch);
@@ -422,7 +373,7 @@ TEST(CliEndToEnd, TheTitleIsWrittenByTheHeadingRule) {
         {"Bad \xFF bytes", "Bad \xEF\xBF\xBD bytes"},  // shown with a replacement character
         {longest, longest},
     };
-    Scratch scratch;
+    ScratchFolder scratch;
     for (const Case& c : cases) {
         const std::string output = scratch / "summary.xlsx";
         const Finished run =
@@ -440,7 +391,7 @@ TEST(CliEndToEnd, TheTitleIsWrittenByTheHeadingRule) {
 }
 
 TEST(CliEndToEnd, UsageErrorsExitWith2AndWriteNothing) {
-    Scratch scratch;
+    ScratchFolder scratch;
     const std::string output = scratch / "summary.xlsx";
     const std::vector<std::vector<std::string>> cases = {
         {},
@@ -463,7 +414,7 @@ TEST(CliEndToEnd, UsageErrorsExitWith2AndWriteNothing) {
 }
 
 TEST(CliEndToEnd, HelpPrintsTheUsage) {
-    Scratch scratch;
+    ScratchFolder scratch;
     const Finished run = runCli({"--help"}, scratch);
 
     EXPECT_EQ(run.exitCode, 0);

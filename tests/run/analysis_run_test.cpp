@@ -61,7 +61,7 @@ Row sampleRowWith(const std::u16string& surname) {
 }
 
 TEST(AnalysisRun, PromptComesFirstAndACancelledPromptStillRuns) {
-    TempFolder folder;
+    ScratchFolder folder;
     folder.write("a.txt", resultFileBytes());
     CallLog log;
     FakeSelection window(log, folder.path(), {{"a.txt"}}, u"");
@@ -82,7 +82,7 @@ TEST(AnalysisRun, PromptComesFirstAndACancelledPromptStillRuns) {
 }
 
 TEST(AnalysisRun, OnlySelectedEntriesTakeRowsInListOrder) {
-    TempFolder folder;
+    ScratchFolder folder;
     const std::array<std::string, 5> surnames = {"АНИСИМОВ", "БЕЛОВА", "ВОЛКОВ", "ГРОМОВА",
                                                  "ДЕМИН"};
     std::vector<FakeEntry> entries;
@@ -135,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<ListCase>& info) { return info.param.name; });
 
 TEST(AnalysisRun, AFailureInTheMiddleOfAFileKeepsExactlyTheCellsBeforeIt) {
-    TempFolder folder;
+    ScratchFolder folder;
     folder.write("1.txt", resultFileBytes());
     folder.write("2.txt", resultFileBytes({.surname = "БЕЛОВА", .firstScore = "15 "}));
     folder.write("3.txt", resultFileBytes());
@@ -164,7 +164,7 @@ TEST(AnalysisRun, AFailureInTheMiddleOfAFileKeepsExactlyTheCellsBeforeIt) {
 
 struct OpenFailureCase {
     const char* name;
-    std::string (*makeEntry)(const TempFolder&);  // returns the entry text
+    std::string (*makeEntry)(const ScratchFolder&);  // returns the entry text
     int code;
     const char* message;
 };
@@ -174,7 +174,7 @@ void PrintTo(const OpenFailureCase& c, std::ostream* out) { *out << c.name; }
 class OpenFailure : public testing::TestWithParam<OpenFailureCase> {};
 
 TEST_P(OpenFailure, StopsTheRunAtThatFile) {
-    TempFolder folder;
+    ScratchFolder folder;
     folder.write("1.txt", resultFileBytes());
     const std::string entry = GetParam().makeEntry(folder);
     CallLog log;
@@ -200,25 +200,25 @@ TEST_P(OpenFailure, StopsTheRunAtThatFile) {
 INSTANTIATE_TEST_SUITE_P(
     AnalysisRun, OpenFailure,
     testing::Values(OpenFailureCase{"DeletedFile",
-                                    [](const TempFolder&) { return std::string("gone.txt"); },
+                                    [](const ScratchFolder&) { return std::string("gone.txt"); },
                                     ENOENT, "File not found"},
                     OpenFailureCase{"MissingFolder",
-                                    [](const TempFolder&) { return std::string("gone/x.txt"); },
+                                    [](const ScratchFolder&) { return std::string("gone/x.txt"); },
                                     ENOENT, "Invalid filename"},
                     OpenFailureCase{"Folder",
-                                    [](const TempFolder& f) {
+                                    [](const ScratchFolder& f) {
                                         f.makeFolder("dir.txt");
                                         return std::string("dir.txt");
                                     },
                                     EISDIR, "I/O error 21"},
                     OpenFailureCase{"FifoWithoutWriter",
-                                    [](const TempFolder& f) {
+                                    [](const ScratchFolder& f) {
                                         f.makeFifo("pipe.txt");
                                         return std::string("pipe.txt");
                                     },
                                     ENXIO, "I/O error 6"},
                     OpenFailureCase{"DanglingLink",
-                                    [](const TempFolder& f) {
+                                    [](const ScratchFolder& f) {
                                         f.makeSymlink("nowhere.txt", "link.txt");
                                         return std::string("link.txt");
                                     },
@@ -240,7 +240,7 @@ TEST(AnalysisRun, PathsJoinFolderAndEntryWithoutAnyTest) {
 }
 
 TEST(AnalysisRun, DoubledSeparatorsAndAbsoluteEntriesOpen) {
-    TempFolder folder;
+    ScratchFolder folder;
     const std::string absolute = folder.write("a.txt", resultFileBytes());
     CallLog log;
     // A folder text ending in "/" gives "folder//a.txt", as the root does.
@@ -256,7 +256,7 @@ TEST(AnalysisRun, DoubledSeparatorsAndAbsoluteEntriesOpen) {
 }
 
 TEST(AnalysisRun, AFileBeyondTheLastRowFailsBeforeAnythingIsWrittenForIt) {
-    TempFolder folder;
+    ScratchFolder folder;
     const std::string path = folder.write("a.txt", resultFileBytes());
     CallLog log;
     // The missing file last: the row limit must be reported before the file is opened.

@@ -67,8 +67,8 @@ struct Interrupt {
 class InterruptCleanup : public ::testing::TestWithParam<Interrupt> {};
 
 TEST_P(InterruptCleanup, TheCommandLineRemovesTheTemporaryFileAndExitsWithItsStatus) {
-    TempFolder folder;
-    const TempFolder logs;
+    ScratchFolder folder;
+    const ScratchFolder logs;
     const std::string target = folder.write("out.xlsx", "earlier");
     const Ended ended = interruptedSave(InterruptEnd::ExitWithMessage, GetParam().signal, target,
                                         logs.path() + "/err");
@@ -81,8 +81,8 @@ TEST_P(InterruptCleanup, TheCommandLineRemovesTheTemporaryFileAndExitsWithItsSta
 }
 
 TEST_P(InterruptCleanup, TheWindowRemovesTheTemporaryFileAndEndsByTheSignal) {
-    TempFolder folder;
-    const TempFolder logs;
+    ScratchFolder folder;
+    const ScratchFolder logs;
     const std::string target = folder.write("out.xlsx", "earlier");
     const Ended ended =
         interruptedSave(InterruptEnd::EndBySignal, GetParam().signal, target, logs.path() + "/err");

@@ -33,7 +33,7 @@ TEST(IoErrorMessage, MapsErrorNumbersToThePlatformWording) {
 }
 
 TEST(IoErrorFor, LooksWhetherTheFolderOfAMissingFileExists) {
-    TempFolder folder;
+    ScratchFolder folder;
     struct Case {
         std::string path;
         const char* message;

@@ -10,9 +10,9 @@
 #include "results/failure.h"
 #include "run/analysis_run.h"
 #include "run_fakes.h"
-#include "tests/support/memory_office.h"
 #include "summary/summary_sheet.h"
 #include "test_files.h"
+#include "tests/support/memory_office.h"
 
 namespace verdaxo::test {
 namespace {
@@ -27,7 +27,7 @@ std::map<std::pair<int, int>, std::pair<Text, bool>> shownCells(const MemoryShee
 }
 
 TEST(RunAfterAFailedRun, StartsANewWorkbookFromRow5AndLeavesTheFirstAsItWas) {
-    TempFolder folder;
+    ScratchFolder folder;
     folder.write("good.txt", resultFileBytes({.surname = "АНИСИМОВ"}));
     folder.write("bad.txt", resultFileBytes({.firstScore = "пять"}));
     folder.write("next.txt", resultFileBytes({.surname = "БЕЛОВА"}));
@@ -67,7 +67,7 @@ TEST(RunAfterAFailedRun, StartsANewWorkbookFromRow5AndLeavesTheFirstAsItWas) {
 }
 
 TEST(RunWithNoFileSelected, WritesStatisticsOfZeroPupilsWithoutCharts) {
-    TempFolder folder;
+    ScratchFolder folder;
     folder.write("a.txt", resultFileBytes());
     MemoryOffice office;
     CallLog log;
@@ -95,7 +95,7 @@ TEST(RunWithNoFileSelected, WritesStatisticsOfZeroPupilsWithoutCharts) {
 }
 
 TEST(RunIntoAFailingOffice, EndsAtTheFailingCellWithTheFileClosed) {
-    TempFolder folder;
+    ScratchFolder folder;
     folder.write("a.txt", resultFileBytes());
     MemoryOffice office;
     // show, addWorkbook, the sheet settings (4), the heading (3) and the header (26) go

@@ -24,7 +24,7 @@ std::string readAll(ResultFile& file, std::size_t chunk) {
 }
 
 TEST(ResultFile, ReadsTheWholeFileAndReleasesItsDescriptor) {
-    TempFolder folder;
+    ScratchFolder folder;
     const std::string bytes = resultFileBytes();
     const std::string path = folder.write("a.txt", bytes);
     const std::string link = folder.makeSymlink("a.txt", "link.txt");
@@ -44,7 +44,7 @@ TEST(ResultFile, ReadsTheWholeFileAndReleasesItsDescriptor) {
 
 struct OpenCase {
     const char* name;
-    std::string (*makePath)(const TempFolder&);
+    std::string (*makePath)(const ScratchFolder&);
     int code;
     const char* message;
 };
@@ -54,7 +54,7 @@ void PrintTo(const OpenCase& c, std::ostream* out) { *out << c.name; }
 class ResultFileOpen : public testing::TestWithParam<OpenCase> {};
 
 TEST_P(ResultFileOpen, FailsAtOnceWithTheMappedMessage) {
-    TempFolder folder;
+    ScratchFolder folder;
     const std::string path = GetParam().makePath(folder);
     const int descriptorsBefore = openDescriptorCount();
     try {
@@ -70,31 +70,31 @@ TEST_P(ResultFileOpen, FailsAtOnceWithTheMappedMessage) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ResultFileOpen,
     testing::Values(
-        OpenCase{"MissingFile", [](const TempFolder& f) { return f.path() + "/gone.txt"; }, ENOENT,
-                 "File not found"},
-        OpenCase{"MissingFolder", [](const TempFolder& f) { return f.path() + "/gone/a.txt"; },
+        OpenCase{"MissingFile", [](const ScratchFolder& f) { return f.path() + "/gone.txt"; },
+                 ENOENT, "File not found"},
+        OpenCase{"MissingFolder", [](const ScratchFolder& f) { return f.path() + "/gone/a.txt"; },
                  ENOENT, "Invalid filename"},
         OpenCase{"FileAsFolder",
-                 [](const TempFolder& f) { return f.write("a.txt", "x") + "/b.txt"; }, ENOTDIR,
+                 [](const ScratchFolder& f) { return f.write("a.txt", "x") + "/b.txt"; }, ENOTDIR,
                  "Invalid filename"},
-        OpenCase{"Folder", [](const TempFolder& f) { return f.makeFolder("dir.txt"); }, EISDIR,
+        OpenCase{"Folder", [](const ScratchFolder& f) { return f.makeFolder("dir.txt"); }, EISDIR,
                  "I/O error 21"},
         OpenCase{"LinkToFolder",
-                 [](const TempFolder& f) {
+                 [](const ScratchFolder& f) {
                      f.makeFolder("dir");
                      return f.makeSymlink("dir", "dir.txt");
                  },
                  EISDIR, "I/O error 21"},
-        OpenCase{"FifoWithoutWriter", [](const TempFolder& f) { return f.makeFifo("p.txt"); },
+        OpenCase{"FifoWithoutWriter", [](const ScratchFolder& f) { return f.makeFifo("p.txt"); },
                  ENXIO, "I/O error 6"},
-        OpenCase{"CharacterDevice", [](const TempFolder&) { return std::string("/dev/null"); },
+        OpenCase{"CharacterDevice", [](const ScratchFolder&) { return std::string("/dev/null"); },
                  ENXIO, "I/O error 6"},
         OpenCase{"DanglingLink",
-                 [](const TempFolder& f) { return f.makeSymlink("gone.txt", "link.txt"); }, ENOENT,
-                 "File not found"},
+                 [](const ScratchFolder& f) { return f.makeSymlink("gone.txt", "link.txt"); },
+                 ENOENT, "File not found"},
         OpenCase{"LinkLoop",
-                 [](const TempFolder& f) { return f.makeSymlink("loop.txt", "loop.txt"); }, ELOOP,
-                 "I/O error 40"}),
+                 [](const ScratchFolder& f) { return f.makeSymlink("loop.txt", "loop.txt"); },
+                 ELOOP, "I/O error 40"}),
     [](const testing::TestParamInfo<OpenCase>& info) { return info.param.name; });
 
 // The code and message of opening `path`; 0 and "" when it opens.
@@ -108,7 +108,7 @@ std::pair<int, std::string> openFailure(const std::string& path) {
 }
 
 TEST(ResultFile, AnUnreadableFileIsAccessDenied) {
-    TempFolder folder;
+    ScratchFolder folder;
     const std::string path = folder.write("a.txt", "x");
     ASSERT_EQ(::chmod(path.c_str(), 0), 0);
     if (::geteuid() != 0) {

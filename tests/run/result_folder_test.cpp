@@ -14,7 +14,7 @@ namespace {
 using Names = std::vector<std::string>;
 
 TEST(ListResultFiles, TakesPlainTxtFilesOnlyInCaseInsensitiveOrder) {
-    TempFolder folder;
+    ScratchFolder folder;
     for (const char* name :
          {"y.txt", "x.TXT", "B.txt", "a.Txt", "q.txt", "Q.txt", "Яблоко.txt", "Ёлка.txt", "абв.txt",
           "АБГ.txt", "\xFF\xE0.txt", ".hidden.txt", "notes.doc", "txt", "a.txt.bak", "ф.tx"}) {
@@ -35,12 +35,12 @@ TEST(ListResultFiles, TakesPlainTxtFilesOnlyInCaseInsensitiveOrder) {
 }
 
 TEST(ListResultFiles, AnEmptyFolderListsNothing) {
-    TempFolder folder;
+    ScratchFolder folder;
     EXPECT_TRUE(listResultFiles(folder.path()).empty());
 }
 
 TEST(ListResultFiles, AFolderThatCannotBeReadFails) {
-    TempFolder folder;
+    ScratchFolder folder;
     const std::string file = folder.write("a.txt", "x");
     for (const std::string& path : {folder.path() + "/gone", file}) {
         try {

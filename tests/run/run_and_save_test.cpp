@@ -27,7 +27,7 @@ bool fileExists(const std::string& path) {
 }
 
 TEST(RunAndSave, SavesTheWorkbookOfASuccessfulRun) {
-    TempFolder folder;
+    ScratchFolder folder;
     folder.write("a.txt", resultFileBytes());
     const std::string target = folder.path() + "/summary.xlsx";
     CallLog log;
@@ -45,7 +45,7 @@ TEST(RunAndSave, SavesTheWorkbookOfASuccessfulRun) {
 }
 
 TEST(RunAndSave, SavesWhatAFailedRunWrote) {
-    TempFolder folder;
+    ScratchFolder folder;
     folder.write("a.txt", resultFileBytes());
     folder.write("bad.txt", resultFileBytes({.firstScore = "пять"}));
     const std::string target = folder.path() + "/summary.xlsx";
@@ -63,7 +63,7 @@ TEST(RunAndSave, SavesWhatAFailedRunWrote) {
 }
 
 TEST(RunAndSave, AFailedRunNeverReplacesAnExistingFile) {
-    TempFolder folder;
+    ScratchFolder folder;
     folder.write("a.txt", resultFileBytes());
     folder.write("bad.txt", resultFileBytes({.firstScore = "пять"}));
     const std::string target = folder.write("summary.xlsx", "a good summary");
@@ -81,7 +81,7 @@ TEST(RunAndSave, AFailedRunNeverReplacesAnExistingFile) {
 }
 
 TEST(RunAndSave, AMissingTargetFolderFailsTheRunAndSavesNothing) {
-    TempFolder folder;
+    ScratchFolder folder;
     const std::string target = folder.path() + "/gone/summary.xlsx";
     CallLog log;
     FakeSelection window(log, folder.path(), {});
@@ -111,7 +111,7 @@ class FolderRemovingWindow : public FakeSelection {
 };
 
 TEST(RunAndSave, ReportsASaveThatFailsAfterASuccessfulRun) {
-    TempFolder folder;
+    ScratchFolder folder;
     const std::string targetFolder = folder.makeFolder("out");
     const std::string target = targetFolder + "/summary.xlsx";
     CallLog log;
@@ -153,7 +153,7 @@ TEST(RunAndSave, TurnsEveryKindOfFailureIntoADialogText) {
         {[] { throw 42; }, "Внутренняя ошибка программы."},
     };
     for (const Case& c : cases) {
-        TempFolder folder;
+        ScratchFolder folder;
         CallLog log;
         ThrowingWindow window(log, c.thrower);
         XlsxFileOffice office([&] { return folder.path() + "/summary.xlsx"; });

@@ -1,12 +1,7 @@
 #include "test_files.h"
 
 #include <dirent.h>
-#include <ftw.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <stdexcept>
 #include <vector>
 
@@ -15,48 +10,11 @@
 namespace verdaxo::test {
 namespace {
 
-int removeEntry(const char* path, const struct stat*, int, struct FTW*) { return ::remove(path); }
-
 void check(bool ok, const std::string& what) {
     if (!ok) throw std::runtime_error("test setup failed: " + what);
 }
 
 }  // namespace
-
-TempFolder::TempFolder() {
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base && *base ? base : "/tmp") + "/verdaxo-run-XXXXXX";
-    check(::mkdtemp(pattern.data()) != nullptr, "mkdtemp");
-    path_ = pattern;
-}
-
-TempFolder::~TempFolder() { ::nftw(path_.c_str(), removeEntry, 16, FTW_DEPTH | FTW_PHYS); }
-
-std::string TempFolder::write(const std::string& name, const std::string& bytes) const {
-    const std::string full = path_ + "/" + name;
-    std::ofstream out(full, std::ios::binary);
-    out << bytes;
-    check(out.good(), "write " + name);
-    return full;
-}
-
-std::string TempFolder::makeFolder(const std::string& name) const {
-    const std::string full = path_ + "/" + name;
-    check(::mkdir(full.c_str(), 0755) == 0, "mkdir " + name);
-    return full;
-}
-
-std::string TempFolder::makeSymlink(const std::string& target, const std::string& name) const {
-    const std::string full = path_ + "/" + name;
-    check(::symlink(target.c_str(), full.c_str()) == 0, "symlink " + name);
-    return full;
-}
-
-std::string TempFolder::makeFifo(const std::string& name) const {
-    const std::string full = path_ + "/" + name;
-    check(::mkfifo(full.c_str(), 0644) == 0, "mkfifo " + name);
-    return full;
-}
 
 std::string resultFileBytes(const PupilFile& pupil) {
     const std::vector<std::string> lines = {

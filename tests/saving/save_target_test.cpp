@@ -19,7 +19,7 @@
 #include "saving/pending_files.h"
 #include "saving/unique_placement.h"
 #include "summary/summary_sheet.h"
-#include "tests/summary/scratch_folder.h"
+#include "tests/support/scratch_folder.h"
 
 namespace verdaxo {
 namespace {
@@ -27,7 +27,7 @@ namespace {
 namespace fs = std::filesystem;
 
 using test::contents;
-using test::Folder;
+using test::ScratchFolder;
 using test::writeFile;
 
 bool isZip(const std::string& path) { return contents(path).rfind("PK\x03\x04", 0) == 0; }
@@ -45,7 +45,7 @@ std::optional<std::string> saveWith(
 }
 
 TEST(NewFileTarget, AFileThatTurnsUpUnderTheNameIsNeverReplaced) {
-    Folder folder;
+    ScratchFolder folder;
     const std::string name = folder / "9А 2026-12-20 14-05.xlsx";
     XlsxFileOffice office([&] { return name; }, SavePolicy::NewFile);
     const auto saved = saveWith(office, Completeness::Complete, [&] {
@@ -60,7 +60,7 @@ TEST(NewFileTarget, AFileThatTurnsUpUnderTheNameIsNeverReplaced) {
 }
 
 TEST(NewFileTarget, ANumberedNameCountsOn) {
-    Folder folder;
+    ScratchFolder folder;
     const std::string name = folder / "Сводка (2).xlsx";
     XlsxFileOffice office([&] { return name; }, SavePolicy::NewFile);
     EXPECT_EQ(saveWith(office, Completeness::Complete, [&] { writeFile(name, "x"); }),
@@ -68,7 +68,7 @@ TEST(NewFileTarget, ANumberedNameCountsOn) {
 }
 
 TEST(NewFileTarget, APartialWorkbookSaysSoInItsName) {
-    Folder folder;
+    ScratchFolder folder;
     XlsxFileOffice office([&] { return folder / "9А.xlsx"; }, SavePolicy::NewFile);
     EXPECT_EQ(saveWith(office, Completeness::Partial), folder / "9А (неполная).xlsx");
     XlsxFileOffice again([&] { return folder / "9А.xlsx"; }, SavePolicy::NewFile);
@@ -78,7 +78,7 @@ TEST(NewFileTarget, APartialWorkbookSaysSoInItsName) {
 }
 
 TEST(ReplacingTarget, APartialWorkbookTakesTheNameOnlyWhileItIsFree) {
-    Folder folder;
+    ScratchFolder folder;
     const std::string target = folder / "out.xlsx";
     {
         XlsxFileOffice office([&] { return target; });
@@ -117,7 +117,7 @@ TEST(UniqueNames, NumbersAndMarksFitTheFileSystemWithoutCuttingACharacter) {
 class Placing : public ::testing::TestWithParam<PlacementMethod> {};
 
 TEST_P(Placing, NeverReplacesAndTakesTheNextNumber) {
-    Folder folder;
+    ScratchFolder folder;
     writeFile(folder / "new", "workbook");
     writeFile(folder / "x.xlsx", "first");
     writeFile(folder / "x (2).xlsx", "second");
@@ -132,7 +132,7 @@ TEST_P(Placing, NeverReplacesAndTakesTheNextNumber) {
 }
 
 TEST_P(Placing, AMissingFileIsAnError) {
-    Folder folder;
+    ScratchFolder folder;
     const Placement placed = placeWithoutReplacing(
         folder / "gone", folder.path(), [](int n) { return numberedName("x.xlsx", n); },
         GetParam());
@@ -160,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(Methods, Placing,
                          });
 
 TEST(PendingFiles, TheTemporaryFileIsWhereAnInterruptCanRemoveIt) {
-    Folder folder;
+    ScratchFolder folder;
     writeFile(folder / "out.xlsx", "earlier");
     {
         SaveTarget target(folder / "out.xlsx", SavePolicy::ReplaceWhenComplete);
@@ -174,7 +174,7 @@ TEST(PendingFiles, TheTemporaryFileIsWhereAnInterruptCanRemoveIt) {
 }
 
 TEST(PendingFiles, ACommittedFileIsNoLongerPending) {
-    Folder folder;
+    ScratchFolder folder;
     XlsxFileOffice office([&] { return folder / "out.xlsx"; });
     saveWith(office, Completeness::Complete);
     EXPECT_EQ(removePendingFiles(), 0);
@@ -182,7 +182,7 @@ TEST(PendingFiles, ACommittedFileIsNoLongerPending) {
 }
 
 TEST(ReplacingTarget, TheTemporaryFileOfAnExistingFileIsPrivateMeanwhile) {
-    Folder folder;
+    ScratchFolder folder;
     writeFile(folder / "out.xlsx", "earlier");
     fs::permissions(folder / "out.xlsx", fs::perms::owner_read | fs::perms::owner_write |
                                              fs::perms::group_read | fs::perms::others_read);

@@ -9,75 +9,12 @@
 
 #include "results/failure.h"
 #include "tests/support/memory_office.h"
+#include "tests/support/recording_office.h"
 
 namespace verdaxo {
 namespace {
 
-// An office that only notes every call, in order.
-class RecordingOffice : public OfficeApplication, public OfficeSheet {
-  public:
-    std::vector<std::string> calls;
-
-    void show() override { calls.push_back("show"); }
-    OfficeSheet& addWorkbook() override {
-        calls.push_back("addWorkbook");
-        return *this;
-    }
-    OfficeSheet& addSheet(const Text& name) override {
-        calls.push_back("addSheet " + toUtf8(name));
-        return *this;
-    }
-    void doSetCellInput(int row, int column, const Text& text) override {
-        calls.push_back(at("input", row, column) + " " + toUtf8(text));
-    }
-    void doSetCellFormulaLocal(int row, int column, const Text& formula,
-                               const AverageFormula&) override {
-        calls.push_back(at("formula", row, column) + " " + toUtf8(formula));
-    }
-    void doSetCellFormula(int row, int column, const Text& formula, const FormulaResult&) override {
-        calls.push_back(at("invariant formula", row, column) + " " + toUtf8(formula));
-    }
-    void doAddChart(const ChartSpec& chart) override {
-        calls.push_back("chart " + toUtf8(chart.title));
-    }
-    void doSetCellFontSize(int row, int column, int points) override {
-        calls.push_back(at("size", row, column) + " " + std::to_string(points));
-    }
-    void doSetCellBold(int row, int column) override { calls.push_back(at("bold", row, column)); }
-    void doSetCellNumberFormat(int row, int column, const Text& formatCode) override {
-        calls.push_back(at("number format", row, column) + " " + toUtf8(formatCode));
-    }
-    void doSetAllColumnsWidth(int width) override {
-        calls.push_back("width " + std::to_string(width));
-    }
-    void doSetColumnWrap(int column, int width) override {
-        calls.push_back("wrap " + std::to_string(column) + " width " + std::to_string(width));
-    }
-    void doSetSheetName(const Text& name) override {
-        calls.push_back("sheet name " + toUtf8(name));
-    }
-    void doSetDocumentProperties(const DocumentProperties& properties) override {
-        calls.push_back("properties " + toUtf8(properties.title) + " / " +
-                        toUtf8(properties.subject) + " / " + toUtf8(properties.author));
-    }
-    void doFreezeTopRows(int rows) override { calls.push_back("freeze " + std::to_string(rows)); }
-    void doSetAutoFilter(const CellRange& range) override {
-        calls.push_back("autofilter " + rangeText(range));
-    }
-    void doSetPrintLayout(const PrintLayout& layout) override {
-        calls.push_back("print " + rangeText(layout.printArea) + " title row " +
-                        std::to_string(layout.titleRow));
-    }
-
-  private:
-    static std::string rangeText(const CellRange& range) {
-        return std::to_string(range.firstRow) + "," + std::to_string(range.firstColumn) + ":" +
-               std::to_string(range.lastRow) + "," + std::to_string(range.lastColumn);
-    }
-    static std::string at(const char* what, int row, int column) {
-        return std::string(what) + " " + std::to_string(row) + "," + std::to_string(column);
-    }
-};
+using test::RecordingOffice;
 
 const char* const kTitles[] = {"Класс",
                                "Фамилия",
@@ -111,32 +48,43 @@ std::vector<std::string> settingsCalls(const std::string& documentTitle) {
             "freeze 4", "wrap 13 width 15"};
 }
 
-TEST(SummarySheetCalls, StartSheetSetsTheSheetUpThenWritesHeadingAndHeaderInOrder) {
+// startSheet() for a title: the sheet set up (the document titled by the heading, or
+// "Сводка" when none shows), then the heading in D2 (unless it holds "{"; the cell is
+// formatted either way), then the header row.
+struct StartCase {
+    const char* name;
+    Text title;
+    std::string documentTitle;
+    std::vector<std::string> headingCalls;
+};
+
+void PrintTo(const StartCase& c, std::ostream* os) { *os << c.name; }
+
+class SummarySheetStart : public ::testing::TestWithParam<StartCase> {};
+
+TEST_P(SummarySheetStart, SetsTheSheetUpThenWritesHeadingAndHeaderInOrder) {
     RecordingOffice office;
     SummarySheet sheet(office);
-    sheet.startSheet(u"Итоги 9А");
+    sheet.startSheet(GetParam().title);
 
     std::vector<std::string> expected = {"show", "addWorkbook"};
-    for (const auto& call : settingsCalls("Итоги 9А")) expected.push_back(call);
-    for (const char* call : {"input 2,4 Итоги 9А", "size 2,4 14", "bold 2,4"}) {
-        expected.push_back(call);
-    }
+    for (const auto& call : settingsCalls(GetParam().documentTitle)) expected.push_back(call);
+    for (const auto& call : GetParam().headingCalls) expected.push_back(call);
     for (const auto& call : headerCalls()) expected.push_back(call);
     EXPECT_EQ(office.calls, expected);
 }
 
-TEST(SummarySheetCalls, TitleWithBraceIsNotWrittenButItsCellIsFormatted) {
-    RecordingOffice office;
-    SummarySheet sheet(office);
-    sheet.startSheet(u"Итоги {9А}");
-
-    std::vector<std::string> expected = {"show", "addWorkbook"};
-    for (const auto& call : settingsCalls("Сводка")) expected.push_back(call);
-    expected.push_back("size 2,4 14");
-    expected.push_back("bold 2,4");
-    for (const auto& call : headerCalls()) expected.push_back(call);
-    EXPECT_EQ(office.calls, expected);
-}
+INSTANTIATE_TEST_SUITE_P(
+    SummarySheetCalls, SummarySheetStart,
+    ::testing::Values(StartCase{"Title",
+                                u"Итоги 9А",
+                                "Итоги 9А",
+                                {"input 2,4 Итоги 9А", "size 2,4 14", "bold 2,4"}},
+                      StartCase{"TitleWithBraceIsNotWrittenButItsCellIsFormatted",
+                                u"Итоги {9А}",
+                                "Сводка",
+                                {"size 2,4 14", "bold 2,4"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SummarySheetCalls, FooterWritesWidthAveragesAndLegendInOrder) {
     RecordingOffice office;

@@ -16,7 +16,7 @@
 
 #include "summary/print_layout.h"
 #include "summary/summary_sheet.h"
-#include "tests/summary/scratch_folder.h"
+#include "tests/support/scratch_folder.h"
 
 namespace verdaxo {
 namespace {
@@ -24,7 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 
 using test::contents;
-using test::Folder;
+using test::ScratchFolder;
 using test::writeFile;
 
 // A summary with `files` data rows, saved.
@@ -44,7 +44,7 @@ std::optional<std::string> saveSummary(XlsxFileOffice& office, int files) {
 bool isZip(const std::string& path) { return contents(path).rfind("PK\x03\x04", 0) == 0; }
 
 TEST(XlsxFileOfficeSave, WritesTheTargetAndNothingElse) {
-    Folder folder;
+    ScratchFolder folder;
     const std::string target = folder / "сводка.xlsx";
     XlsxFileOffice office([&] { return target; });
     EXPECT_EQ(saveSummary(office, 3), target);
@@ -54,7 +54,7 @@ TEST(XlsxFileOfficeSave, WritesTheTargetAndNothingElse) {
 }
 
 TEST(XlsxFileOfficeSave, ReplacesAnEarlierFileKeepingItsPermissions) {
-    Folder folder;
+    ScratchFolder folder;
     const std::string target = folder / "x.xlsx";
     writeFile(target, "old");
     fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write);
@@ -69,7 +69,7 @@ TEST(XlsxFileOfficeSave, ReplacesAnEarlierFileKeepingItsPermissions) {
 }
 
 TEST(XlsxFileOfficeSave, AnUnfinishedWorkbookLeavesNoFile) {
-    Folder folder;
+    ScratchFolder folder;
     {
         XlsxFileOffice office([&] { return folder / "x.xlsx"; });
         SummarySheet sheet(office);
@@ -81,7 +81,7 @@ TEST(XlsxFileOfficeSave, AnUnfinishedWorkbookLeavesNoFile) {
 }
 
 TEST(XlsxFileOfficeSave, ANewWorkbookFinishesTheOpenOne) {
-    Folder folder;
+    ScratchFolder folder;
     int made = 0;
     XlsxFileOffice office([&] { return folder / ("run" + std::to_string(++made) + ".xlsx"); });
     SummarySheet first(office);
@@ -96,7 +96,7 @@ TEST(XlsxFileOfficeSave, ANewWorkbookFinishesTheOpenOne) {
 
 struct BadTarget {
     const char* name;
-    std::string (*make)(const Folder&);  // prepares the folder, returns the target
+    std::string (*make)(const ScratchFolder&);  // prepares the folder, returns the target
     const char* reason;
 };
 
@@ -105,7 +105,7 @@ void PrintTo(const BadTarget& target, std::ostream* os) { *os << target.name; }
 class XlsxFileOfficeBadTarget : public ::testing::TestWithParam<BadTarget> {};
 
 TEST_P(XlsxFileOfficeBadTarget, FailsWithTheReasonAndLeavesNothing) {
-    Folder folder;
+    ScratchFolder folder;
     const std::string target = GetParam().make(folder);
     const std::set<std::string> before = folder.names();
     XlsxFileOffice office([&] { return target; });
@@ -121,27 +121,28 @@ TEST_P(XlsxFileOfficeBadTarget, FailsWithTheReasonAndLeavesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Targets, XlsxFileOfficeBadTarget,
-    ::testing::Values(BadTarget{"MissingFolder", [](const Folder& f) { return f / "нет/x.xlsx"; },
+    ::testing::Values(BadTarget{"MissingFolder",
+                                [](const ScratchFolder& f) { return f / "нет/x.xlsx"; },
                                 "папка не найдена"},
                       BadTarget{"FolderIsAFile",
-                                [](const Folder& f) {
+                                [](const ScratchFolder& f) {
                                     writeFile(f / "file.txt", "x");
                                     return f / "file.txt/x.xlsx";
                                 },
                                 "часть пути к папке — не папка"},
                       BadTarget{"TargetIsAFolder",
-                                [](const Folder& f) {
+                                [](const ScratchFolder& f) {
                                     fs::create_directory(f / "x.xlsx");
                                     return f / "x.xlsx";
                                 },
                                 "по этому пути находится папка"},
-                      BadTarget{"NoFileName", [](const Folder& f) { return f / ""; },
+                      BadTarget{"NoFileName", [](const ScratchFolder& f) { return f / ""; },
                                 "не указано имя файла"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(XlsxFileOfficeSave, ReadOnlyFolderIsRefused) {
     if (geteuid() == 0) GTEST_SKIP() << "root writes into a read-only folder anyway";
-    Folder folder;
+    ScratchFolder folder;
     fs::create_directory(folder / "ro");
     fs::permissions(folder / "ro", fs::perms::owner_read | fs::perms::owner_exec);
     const std::string target = folder / "ro/x.xlsx";
@@ -188,7 +189,7 @@ class XlsxFileOfficeWriteLimit : public ::testing::TestWithParam<WriteLimit> {};
 
 // Many rows fail while they stream out; a small sheet fails only as the file is packed.
 TEST_P(XlsxFileOfficeWriteLimit, AFailedWriteKeepsTheEarlierFileAndLeavesNoTemporary) {
-    Folder folder;
+    ScratchFolder folder;
     const std::string target = folder / "x.xlsx";
     writeFile(target, "earlier summary");
     {
@@ -230,7 +231,7 @@ TEST(XlsxFileOfficeSave, AFullDiskKeepsTheEarlierFile) {
 }
 
 TEST(XlsxFileOfficeStreaming, AnEarlierRowAfterALaterOneIsAProgrammingError) {
-    Folder folder;
+    ScratchFolder folder;
     XlsxFileOffice office([&] { return folder / "x.xlsx"; });
     OfficeSheet& sheet = office.addWorkbook();
     sheet.setCellInput(5, 1, u"a");
@@ -246,7 +247,7 @@ TEST(XlsxFileOfficeStreaming, AnEarlierRowAfterALaterOneIsAProgrammingError) {
 }
 
 TEST(XlsxFileOfficeStreaming, TheSheetIsNamedAndWrappedBeforeItsRowsGoOut) {
-    Folder folder;
+    ScratchFolder folder;
     XlsxFileOffice office([&] { return folder / "x.xlsx"; });
     OfficeSheet& sheet = office.addWorkbook();
     EXPECT_THROW(sheet.setSheetName(u"Итоги: 9А"), std::invalid_argument);  // ":" is refused
@@ -264,7 +265,7 @@ TEST(XlsxFileOfficeStreaming, TheSheetIsNamedAndWrappedBeforeItsRowsGoOut) {
 }
 
 TEST(XlsxFileOfficeStreaming, AnAddedSheetStreamsItsOwnRows) {
-    Folder folder;
+    ScratchFolder folder;
     XlsxFileOffice office([&] { return folder / "x.xlsx"; });
     EXPECT_THROW(office.addSheet(u"Статистика"), std::logic_error);  // no workbook yet
     OfficeSheet& summary = office.addWorkbook();
