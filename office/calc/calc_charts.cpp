@@ -33,17 +33,6 @@
 
 namespace verdaxo {
 
-namespace uno = css::uno;
-using calc::addressOn;
-using calc::hundredthsOfMillimetre;
-using calc::properties;
-using calc::PutBack;
-using css::beans::XPropertySet;
-using css::uno::Any;
-using css::uno::Reference;
-using css::uno::Sequence;
-using css::uno::UNO_QUERY_THROW;
-
 namespace {
 
 // The chart is drawn once, when every change is made, not after each.

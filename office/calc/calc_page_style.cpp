@@ -20,17 +20,6 @@
 
 namespace verdaxo {
 
-namespace uno = css::uno;
-using calc::addressOn;
-using calc::hundredthsOfMillimetre;
-using calc::properties;
-using calc::PutBack;
-using css::beans::XPropertySet;
-using css::uno::Any;
-using css::uno::Reference;
-using css::uno::Sequence;
-using css::uno::UNO_QUERY_THROW;
-
 void CalcSheet::doSetPrintLayout(const PrintLayout& layout) {
     const PageSetup& pageSetup = layout.page;
     send();

@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers the live sheet's parts share: a cell range's address in the office,
-// lengths in the office's unit, and settings put back when a step ends.
+// lengths in the office's unit, settings put back when a step ends, and the short
+// names of the office's types they write (for the plugin's own sources alone).
 
 #include <cmath>
 #include <com/sun/star/beans/XPropertySet.hpp>
@@ -54,3 +55,18 @@ class PutBack {
 };
 
 }  // namespace verdaxo::calc
+
+namespace verdaxo {
+
+namespace uno = css::uno;
+using calc::addressOn;
+using calc::hundredthsOfMillimetre;
+using calc::properties;
+using calc::PutBack;
+using css::beans::XPropertySet;
+using css::uno::Any;
+using css::uno::Reference;
+using css::uno::Sequence;
+using css::uno::UNO_QUERY_THROW;
+
+}  // namespace verdaxo
