@@ -14,6 +14,15 @@
 
 namespace verdaxo {
 
+// A path as written, cut at its last folder separator: the folder ("" for a bare name,
+// the root itself for a name in the root) and the name after it ("" when the path
+// ends in a separator).
+struct PathParts {
+    std::string folder;
+    std::string name;
+};
+PathParts splitPath(const std::string& path);
+
 enum class FileKind { Missing, PlainFile, Folder, Device, Pipe, Socket, Other };
 
 // What a file keeps when a complete workbook replaces it: its permission bits and, as

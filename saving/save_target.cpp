@@ -17,19 +17,6 @@ constexpr int kNameAttempts = 100;
 
 std::atomic<unsigned> temporaryCounter{0};
 
-// The folder part of a path as written: "" for a bare name, "/" at the root.
-std::string writtenFolderOf(const std::string& path) {
-    const auto slash = path.rfind('/');
-    if (slash == std::string::npos) return "";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
-std::string baseOf(const std::string& path) {
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 std::string temporaryName(const std::string& folder, const std::string& base) {
     return pathInFolder(folder, "." + base.substr(0, kMaxBaseInTemporaryName) + ".~" +
                                     std::to_string(processId()) + "-" +
@@ -72,13 +59,14 @@ SaveTarget::SaveTarget(std::string target, SavePolicy policy)
         temporary_ = memoryFile_.path();
         return;
     }
-    if (baseOf(target_).empty()) {
+    if (splitPath(target_).name.empty()) {
         throw SaveError(saveFailureMessage(target_, "не указано имя файла"));
     }
     const std::string destination =
         policy_ == SavePolicy::ReplaceWhenComplete ? resolveTarget() : target_;
-    folder_ = writtenFolderOf(destination);
-    name_ = baseOf(destination);
+    PathParts parts = splitPath(destination);
+    folder_ = std::move(parts.folder);
+    name_ = std::move(parts.name);
     scratch_ = folder_.empty() ? std::string(".") : folder_;
 
     // Written while no one else may read it when an existing file is to be replaced:

@@ -24,14 +24,6 @@ FileKind kindOf(mode_t mode) {
     return FileKind::Other;
 }
 
-// The folder part of a path as written: "" for a bare name, "/" at the root.
-std::string writtenFolderOf(const std::string& path) {
-    const auto slash = path.rfind('/');
-    if (slash == std::string::npos) return "";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
 std::string joined(const std::string& folder, const std::string& name) {
     if (folder.empty()) return name;
     if (folder == "/") return "/" + name;
@@ -138,6 +130,12 @@ Outcome tryPlace(NoReplaceMethod& method, const std::string& from, const std::st
 
 }  // namespace
 
+PathParts splitPath(const std::string& path) {
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos) return {"", path};
+    return {slash == 0 ? std::string("/") : path.substr(0, slash), path.substr(slash + 1)};
+}
+
 SystemError lookAt(const std::string& path, FileFacts& facts) {
     facts = {};
     struct stat followed {};
@@ -172,7 +170,7 @@ SystemError resolveLinks(const std::string& path, std::string& resolved) {
         if (!link) return lastSystemError();
         resolved = !link->empty() && link->front() == '/'
                        ? *link
-                       : joined(writtenFolderOf(resolved), *link);
+                       : joined(splitPath(resolved).folder, *link);
     }
 }
 
