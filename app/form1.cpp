@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -22,12 +21,8 @@
 #include "app/list_row_delegate.h"
 #include "app/widget_dialogs.h"
 #include "app/window_metrics.h"
-#include "app/workbook_name.h"
-#include "platform/file_system.h"
 #include "results/failure.h"
-#include "run/partial_summary_note.h"
 #include "run/result_folder.h"
-#include "run/run_and_save.h"
 
 namespace verdaxo {
 namespace {
@@ -57,15 +52,6 @@ std::string normalisedFolder(std::string folder) {
     return folder.empty() || folder.front() != '/' ? std::string("/") : folder;
 }
 
-bool nameTaken(const std::string& folder, const std::string& name) {
-    return entryExists(childFolder(folder, name));
-}
-
-// Workbooks under names of their own in the documents folder: nothing is replaced.
-std::unique_ptr<XlsxFileOffice> newFileOffice(XlsxFileOffice::PathChooser choosePath) {
-    return std::make_unique<XlsxFileOffice>(std::move(choosePath), SavePolicy::NewFile);
-}
-
 }  // namespace
 
 Form1::Form1(DialogSeam& dialogs, WindowSetup setup, QWidget* parent)
@@ -73,9 +59,13 @@ Form1::Form1(DialogSeam& dialogs, WindowSetup setup, QWidget* parent)
       dialogs_(dialogs),
       documentsFolder_(std::move(setup.documentsFolder)),
       programFolder_(setup.programFolder.isEmpty() ? QCoreApplication::applicationDirPath()
-                                                   : std::move(setup.programFolder)),
-      makeOffice_(setup.makeOffice ? std::move(setup.makeOffice) : newFileOffice),
-      makeLiveOffice_(std::move(setup.makeLiveOffice)) {
+                                                   : std::move(setup.programFolder)) {
+    if (!setup.run.workbookFolder) {
+        setup.run.workbookFolder = [this] {
+            return QFile::encodeName(workbookFolder(documentsFolder_)).toStdString();
+        };
+    }
+    runCommand_ = std::make_unique<RunCommand>(std::move(setup.run));
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QString::fromUtf8(kApplicationTitle));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -209,10 +199,7 @@ void Form1::chooseVolume(int index) {
     enterFolder(root);
 }
 
-Text Form1::promptTitle() {
-    runTitle_ = dialogs_.askTitle(this).toStdU16String();
-    return runTitle_;
-}
+Text Form1::promptTitle() { return dialogs_.askTitle(this).toStdU16String(); }
 
 std::string Form1::folderText() const { return currentFolder_; }
 
@@ -225,46 +212,7 @@ bool Form1::itemSelected(int index) const {
     return entry != nullptr && entry->isSelected();
 }
 
-void Form1::runFinished() { runFinished_ = true; }
-
-void Form1::LbButton3Click() {
-    runFinished_ = false;
-    if (runInLiveOffice()) return;
-    if (!office_) office_ = makeOffice_([this] { return newWorkbookPath(); });
-    const RunOutcome outcome = runAndSave(*this, *office_);
-    // The messages come first, on top: the workbook opens only once they are read.
-    if (!outcome.errorText.empty()) {
-        std::string text = outcome.errorText;
-        if (outcome.savedPath) text += "\n\n" + partialSummaryNote(*outcome.savedPath);
-        dialogs_.showError(this, QString::fromStdString(text));
-    }
-    if (!outcome.saveErrorText.empty()) {
-        dialogs_.showError(this, QString::fromStdString(outcome.saveErrorText));
-    }
-    const bool opened = outcome.savedPath && openWorkbook(*outcome.savedPath);
-    // Only a summary that is saved and open in front of the user lets the window go;
-    // otherwise it stays, so that the run can be repeated or the file found.
-    if (outcome.succeeded && runFinished_ && opened) close();
-}
-
-bool Form1::runInLiveOffice() {
-    if (!liveOfficeAsked_) {
-        liveOfficeAsked_ = true;
-        if (makeLiveOffice_) liveOffice_ = makeLiveOffice_();
-    }
-    if (!liveOffice_) return false;
-    const RunOutcome outcome = runLive(*this, *liveOffice_);
-    if (!outcome.succeeded) {
-        // The office's window came to the front with the document: come back above it.
-        raise();
-        activateWindow();
-    }
-    for (const std::string* text : {&outcome.errorText, &outcome.saveErrorText}) {
-        if (!text->empty()) dialogs_.showError(this, QString::fromStdString(*text));
-    }
-    if (outcome.succeeded && runFinished_) close();
-    return true;
-}
+void Form1::LbButton3Click() { runCommand_->run(*this, *this); }
 
 void Form1::LbButton2Click() { close(); }
 
@@ -276,27 +224,33 @@ void Form1::N2Click() { FileListBox1->selectEverything(); }
 
 void Form1::N3Click() { FileListBox1->invertSelection(); }
 
-std::string Form1::newWorkbookPath() {
-    const std::string folder = QFile::encodeName(workbookFolder(documentsFolder_)).toStdString();
-    const std::string stamp =
-        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH-mm")).toStdString();
-    const std::string name = workbookFileName(
-        runTitle_, stamp,
-        [&folder](const std::string& candidate) { return nameTaken(folder, candidate); });
-    return childFolder(folder, name);
+std::unique_ptr<RunFront::BusySign> Form1::showBusy() { return nullptr; }
+
+void Form1::keepShowing() {}
+
+void Form1::showError(const std::string& text) {
+    dialogs_.showError(this, QString::fromStdString(text));
 }
 
-bool Form1::openWorkbook(const std::string& path) {
-    const QString shown = QFile::decodeName(QByteArray::fromStdString(path));
+void Form1::showInfo(const std::string& text) {
+    dialogs_.showInfo(this, QString::fromStdString(text));
+}
+
+std::string Form1::openWorkbook(const std::string& path) {
     // No second command while the opener is asked: the window only redraws meanwhile.
     setEnabled(false);
-    const QString failure = dialogs_.openWorkbook(shown);
+    const QString failure =
+        dialogs_.openWorkbook(QFile::decodeName(QByteArray::fromStdString(path)));
     setEnabled(true);
-    if (failure.isEmpty()) return true;
-    dialogs_.showInfo(this, QStringLiteral("Сводка сохранена в файле:\n%1\n\nОткрыть её в "
-                                           "программе для работы с таблицами не удалось: %2.")
-                                .arg(shown, failure));
-    return false;
+    return failure.toStdString();
 }
+
+void Form1::comeForward() {
+    // The office's window came to the front with the document: come back above it.
+    raise();
+    activateWindow();
+}
+
+void Form1::closeWindow() { close(); }
 
 }  // namespace verdaxo

@@ -5,16 +5,14 @@
 // the selection; a good run closes it, which ends the program.
 
 #include <QWidget>
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/volumes.h"
-#include "office/live/live_office.h"
-#include "office/xlsx/xlsx_file_office.h"
 #include "run/analysis_run.h"
+#include "run/run_command.h"
 
 class QAction;
 class QComboBox;
@@ -28,22 +26,18 @@ class DirectoryListBox;
 class FileListBox;
 class LbButton;
 
-using OfficeFactory = std::function<std::unique_ptr<XlsxFileOffice>(XlsxFileOffice::PathChooser)>;
-// The live office, or nothing when it cannot be had (then the .xlsx office serves).
-using LiveOfficeFactory = std::function<std::unique_ptr<LiveOffice>()>;
-
 // What the window takes from its surroundings; an empty field means the real thing.
 struct WindowSetup {
-    std::string startFolder;   // file-system bytes; empty: the working folder
-    QString documentsFolder;   // where workbooks go; empty: the user's documents folder
-    QString programFolder;     // where the help is looked for; empty: the program's folder
-    OfficeFactory makeOffice;  // empty: an .xlsx file office
-    // Asked once, at the first run; empty: none, the .xlsx office only (the program
-    // itself gives the plugin's live office, office/live/live_office.h).
-    LiveOfficeFactory makeLiveOffice = {};
+    std::string startFolder;  // file-system bytes; empty: the working folder
+    QString documentsFolder;  // where workbooks go; empty: the user's documents folder
+    QString programFolder;    // where the help is looked for; empty: the program's folder
+    // The run command (run/run_command.h): its workbooks go to the documents folder
+    // unless it says otherwise; by default .xlsx files only (the program itself asks
+    // for the live office where it can be had).
+    RunCommandSetup run = {};
 };
 
-class Form1 : public QWidget, public RunSelection {
+class Form1 : public QWidget, public RunSelection, private RunFront {
     Q_OBJECT
   public:
     explicit Form1(DialogSeam& dialogs, WindowSetup setup = {}, QWidget* parent = nullptr);
@@ -74,7 +68,7 @@ class Form1 : public QWidget, public RunSelection {
     int itemCount() const override;
     std::string itemText(int index) const override;
     bool itemSelected(int index) const override;
-    void runFinished() override;
+    void runFinished() override {}
 
   public slots:
     void LbButton3Click();  // "Просмотр результатов"
@@ -88,28 +82,26 @@ class Form1 : public QWidget, public RunSelection {
     void createControls();
     void placeControls();
     void chooseVolume(int index);
-    // The run in the live office when there is one (true then): the summary stays
-    // open there; a failure's dialog comes up above the office's window.
-    bool runInLiveOffice();
-    std::string newWorkbookPath();
-    // Opens a saved workbook; false (and the user told where it is) when that failed.
-    bool openWorkbook(const std::string& path);
+
+    // What the window does for the run command.
+    std::unique_ptr<BusySign> showBusy() override;
+    void keepShowing() override;
+    void showError(const std::string& text) override;
+    void showInfo(const std::string& text) override;
+    std::string openWorkbook(const std::string& path) override;
+    void comeForward() override;
+    void closeWindow() override;
 
     DialogSeam& dialogs_;
     QString documentsFolder_;
     QString programFolder_;
-    OfficeFactory makeOffice_;
-    std::unique_ptr<XlsxFileOffice> office_;
-    LiveOfficeFactory makeLiveOffice_;
-    std::unique_ptr<LiveOffice> liveOffice_;  // the connection lives as long as the window
-    bool liveOfficeAsked_ = false;
     double scale_ = 1.0;
 
     std::vector<Volume> volumes_;
     std::map<std::string, std::string> lastFolderOn_;  // mount point -> folder
     std::string currentFolder_;
-    Text runTitle_;
-    bool runFinished_ = false;
+    // Holds the run's target, and with it the office connection, as long as the window.
+    std::unique_ptr<RunCommand> runCommand_;
 };
 
 }  // namespace verdaxo

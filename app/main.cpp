@@ -17,7 +17,7 @@ int main(int argc, char* argv[]) {
     verdaxo::WidgetDialogs dialogs;
     verdaxo::WindowSetup setup;
     // The summary goes live into LibreOffice Calc where it can; else into an .xlsx file.
-    setup.makeLiveOffice = [] { return verdaxo::loadLiveOffice().office; };
+    setup.run.target.office = verdaxo::OfficeChoice::LiveElseFile;
     verdaxo::Form1 window(dialogs, std::move(setup));
     window.show();
     return application.exec();

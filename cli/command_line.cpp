@@ -7,8 +7,6 @@
 #include "cli/command_line_selection.h"
 #include "cli/program_identity.h"
 #include "cli/progress_line.h"
-#include "office/live/live_office.h"
-#include "office/xlsx/xlsx_file_office.h"
 #include "platform/locale.h"
 #include "platform/process.h"
 #include "results/text.h"
@@ -16,7 +14,7 @@
 #include "run/io_error.h"
 #include "run/partial_summary_note.h"
 #include "run/result_folder.h"
-#include "run/run_and_save.h"
+#include "run/run_target.h"
 
 namespace verdaxo {
 namespace {
@@ -79,29 +77,24 @@ int buildSummary(const CliOptions& options, std::ostream& err, bool progressShow
         }
     }
 
-    std::unique_ptr<LiveOffice> liveOffice;
+    TargetRequest request;
     if (options.calc) {
-        LiveOfficeSetup setup;
-        setup.options.connection = options.connect.value_or("");
-        LiveOfficeLoad load = loadLiveOffice(setup);
-        if (!load.office) {
-            reportLine(err, errorDialogText(load.whyNot));
-            return kFailed;
-        }
-        liveOffice = std::move(load.office);
+        request.office = OfficeChoice::LiveOnly;
+        request.live.options.connection = options.connect.value_or("");
+    } else {
+        request.workbookPath = [&options] { return options.output; };
+        request.saving =
+            toStandardOutput ? WorkbookSaving::StandardOutput : WorkbookSaving::ReplaceWhenComplete;
+    }
+    const TargetChoice choice = chooseRunTarget(std::move(request));
+    if (!choice.target) {
+        reportLine(err, errorDialogText(choice.whyNot));
+        return kFailed;
     }
 
     ProgressLine progress(err, progressShown);
     CommandLineSelection selection(options.title, folderText, std::move(entries), progress);
-    RunOutcome outcome;
-    if (liveOffice) {
-        outcome = runLive(selection, *liveOffice);
-    } else {
-        XlsxFileOffice office(
-            [&options] { return options.output; },
-            toStandardOutput ? SavePolicy::StandardOutput : SavePolicy::ReplaceWhenComplete);
-        outcome = runAndSave(selection, office);
-    }
+    const RunOutcome outcome = choice.target->run(selection);
     progress.finish();
 
     if (!outcome.errorText.empty()) {

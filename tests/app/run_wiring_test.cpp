@@ -253,10 +253,9 @@ class RunWiringTest : public QObject {
     void unwritableTargetKeepsTheWindow() {
         const std::string target = bytes(temporary_->path()) + "/missing/summary.xlsx";
         ScriptedDialogs dialogs;
-        Form1 window(dialogs,
-                     {pupils_, documents_, {}, [&target](XlsxFileOffice::PathChooser) {
-                          return std::make_unique<XlsxFileOffice>([&target] { return target; });
-                      }});
+        WindowSetup setup{pupils_, documents_, {}};
+        setup.run.target.workbookPath = [&target] { return target; };
+        Form1 window(dialogs, std::move(setup));
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QTest::mouseClick(window.LbButton3, Qt::LeftButton);

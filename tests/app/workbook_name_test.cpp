@@ -1,6 +1,6 @@
 // The name a run's workbook is saved under.
 
-#include "app/workbook_name.h"
+#include "run/workbook_name.h"
 
 #include <QTest>
 #include <set>

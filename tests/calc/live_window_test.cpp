@@ -40,11 +40,14 @@ class RecordingDialogs : public DialogSeam {
     }
 };
 
-std::unique_ptr<LiveOffice> liveOffice(const LiveOfficeOptions& options) {
-    LiveOfficeSetup setup;
-    setup.pluginPath = kPlugin;
-    setup.options = options;
-    return loadLiveOffice(setup).office;
+// The window as the program makes it: the live office where it can be had.
+WindowSetup liveWindow(const std::string& pupils, const QString& documents,
+                       const LiveOfficeOptions& options, const std::string& plugin = kPlugin) {
+    WindowSetup setup{pupils, documents, {}};
+    setup.run.target.office = OfficeChoice::LiveElseFile;
+    setup.run.target.live.pluginPath = plugin;
+    setup.run.target.live.options = options;
+    return setup;
 }
 
 class LiveWindowTest : public QObject {
@@ -68,8 +71,7 @@ class LiveWindowTest : public QObject {
         HeadlessOffice office;
         RecordingDialogs dialogs;
         dialogs.title = QString::fromStdString("Окно " + office.pipe());
-        Form1 window(dialogs,
-                     {pupils_, documents_, {}, {}, [&] { return liveOffice(office.options()); }});
+        Form1 window(dialogs, liveWindow(pupils_, documents_, office.options()));
         window.FileListBox1->selectEverything();
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -90,7 +92,7 @@ class LiveWindowTest : public QObject {
         options.privatePipe = uniquePipe();
         options.launcher = "/bin/false";
         RecordingDialogs dialogs;
-        Form1 window(dialogs, {pupils_, documents_, {}, {}, [&] { return liveOffice(options); }});
+        Form1 window(dialogs, liveWindow(pupils_, documents_, options));
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QTest::mouseClick(window.LbButton3, Qt::LeftButton);
@@ -105,10 +107,7 @@ class LiveWindowTest : public QObject {
     void withoutALiveOfficeTheWorkbookIsSavedAsBefore() {
         RecordingDialogs dialogs;
         dialogs.title = "Запасной путь";
-        LiveOfficeSetup missing;
-        missing.pluginPath = "/nonexistent/verdaxo-calc.so";
-        Form1 window(dialogs,
-                     {pupils_, documents_, {}, {}, [&] { return loadLiveOffice(missing).office; }});
+        Form1 window(dialogs, liveWindow(pupils_, documents_, {}, "/nonexistent/verdaxo-calc.so"));
         window.FileListBox1->selectEverything();
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));

@@ -1,4 +1,8 @@
-#include "app/workbook_name.h"
+#include "run/workbook_name.h"
+
+#include <array>
+
+#include "platform/file_system.h"
 
 namespace verdaxo {
 namespace {
@@ -49,6 +53,25 @@ std::string workbookFileName(const Text& heading, const std::string& stamp,
         name = nameWith(stem, " " + stamp + " (" + std::to_string(copy) + ").xlsx");
     }
     return name;
+}
+
+std::string workbookStamp(std::time_t when) {
+    std::array<char, 32> stamp{};
+    const std::tm* local = std::localtime(&when);
+    if (local == nullptr || std::strftime(stamp.data(), stamp.size(), "%Y-%m-%d %H-%M", local) == 0)
+        return "0000-00-00 00-00";
+    return stamp.data();
+}
+
+std::string newWorkbookPath(const std::string& folder, const Text& heading,
+                            const std::string& stamp) {
+    const auto inFolder = [&folder](const std::string& name) {
+        return folder == "/" ? "/" + name : folder + "/" + name;
+    };
+    const std::string name = workbookFileName(heading, stamp, [&](const std::string& candidate) {
+        return entryExists(inFolder(candidate));
+    });
+    return inFolder(name);
 }
 
 }  // namespace verdaxo

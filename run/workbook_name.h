@@ -3,6 +3,7 @@
 // of the run and ".xlsx", e.g. "9А класс 2026-12-20 14-05.xlsx". The name never
 // replaces an existing file, never makes a hidden file and fits the file system.
 
+#include <ctime>
 #include <functional>
 #include <string>
 
@@ -23,5 +24,13 @@ inline constexpr std::size_t kMaxWorkbookNameBytes = 255;
 // NUL, control characters) become "_"; leading dots and outer blanks are dropped.
 std::string workbookFileName(const Text& heading, const std::string& stamp,
                              const std::function<bool(const std::string&)>& taken);
+
+// `when` in local time as "yyyy-MM-dd HH-mm".
+std::string workbookStamp(std::time_t when);
+
+// The full path of a new workbook in `folder` (file-system bytes): its name as above,
+// taken when anything (a dangling symbolic link too) has it already.
+std::string newWorkbookPath(const std::string& folder, const Text& heading,
+                            const std::string& stamp);
 
 }  // namespace verdaxo
