@@ -1,11 +1,14 @@
 #include "app/form1.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QScreen>
 #include <filesystem>
@@ -224,9 +227,47 @@ void Form1::N2Click() { FileListBox1->selectEverything(); }
 
 void Form1::N3Click() { FileListBox1->invertSelection(); }
 
-std::unique_ptr<RunFront::BusySign> Form1::showBusy() { return nullptr; }
+// The busy cursor over every window of the program while a run goes, taken away on
+// every way out of the run.
+class Form1::BusyCursor : public RunFront::BusySign {
+  public:
+    explicit BusyCursor(bool& busy) : busy_(busy) {
+        busy_ = true;
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    ~BusyCursor() override {
+        QGuiApplication::restoreOverrideCursor();
+        busy_ = false;
+    }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
 
-void Form1::keepShowing() {}
+  private:
+    bool& busy_;
+};
+
+std::unique_ptr<RunFront::BusySign> Form1::showBusy() {
+    auto sign = std::make_unique<BusyCursor>(busy_);
+    // The prompt has just closed: the window system takes it off the screen and the
+    // window draws itself where it was, before the run holds the thread.
+    keepShowing();
+    repaint();
+    return sign;
+}
+
+void Form1::keepShowing() {
+    // Drawing and the window system's news only: input waits for the run's end, so no
+    // second command can start meanwhile.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void Form1::closeEvent(QCloseEvent* event) {
+    if (busy_) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
 
 void Form1::showError(const std::string& text) {
     dialogs_.showError(this, QString::fromStdString(text));

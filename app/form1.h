@@ -78,7 +78,13 @@ class Form1 : public QWidget, public RunSelection, private RunFront {
     void N2Click();         // "Выделить все"
     void N3Click();         // "Инверсия"
 
+  protected:
+    // A close request while a run goes is not taken: the run holds the window.
+    void closeEvent(QCloseEvent* event) override;
+
   private:
+    class BusyCursor;
+
     void createControls();
     void placeControls();
     void chooseVolume(int index);
@@ -100,6 +106,7 @@ class Form1 : public QWidget, public RunSelection, private RunFront {
     std::vector<Volume> volumes_;
     std::map<std::string, std::string> lastFolderOn_;  // mount point -> folder
     std::string currentFolder_;
+    bool busy_ = false;  // from the prompt's answer to the run's end
     // Holds the run's target, and with it the office connection, as long as the window.
     std::unique_ptr<RunCommand> runCommand_;
 };

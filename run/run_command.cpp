@@ -65,6 +65,10 @@ class RunCommand::WatchedRun : public RunSelection {
 };
 
 RunCommand::RunCommand(RunCommandSetup setup) : setup_(std::move(setup)) {
+    // A live office that has to be started takes seconds: the window keeps drawing.
+    if (!setup_.target.live.options.whileWaiting) {
+        setup_.target.live.options.whileWaiting = [this] { keepShowing(); };
+    }
     if (!setup_.target.workbookPath) {
         setup_.target.workbookPath = [this] { return newWorkbookPath(); };
         setup_.target.saving = WorkbookSaving::NewFile;

@@ -190,6 +190,7 @@ void OfficeConnection::connect() {
         const auto deadline = std::chrono::steady_clock::now() + options_.startBound;
         while (std::chrono::steady_clock::now() < deadline) {
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            if (options_.whileWaiting) options_.whileWaiting();
             try {
                 if (openBridge(description)) return;
             } catch (const uno::RuntimeException&) {

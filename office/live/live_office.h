@@ -17,6 +17,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,6 +45,9 @@ struct LiveOfficeOptions {
     // a block the office places well within the interval, each row sized to its text.
     std::chrono::milliseconds sendInterval{100};
     std::size_t maxHeldRows = 500;
+    // Called about every tenth of a second while a started office is awaited, on the
+    // caller's thread (a window redraws itself meanwhile); empty: nothing.
+    std::function<void()> whileWaiting;
 };
 
 class LiveOffice : public OfficeApplication {

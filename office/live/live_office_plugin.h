@@ -9,7 +9,7 @@
 namespace verdaxo {
 
 // Raised whenever the entry point's signature or the types it passes change.
-inline constexpr int kLiveOfficePluginVersion = 1;
+inline constexpr int kLiveOfficePluginVersion = 2;
 
 // Returns the plugin's kLiveOfficePluginVersion.
 using LiveOfficePluginVersion = int (*)();

@@ -4,8 +4,10 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <filesystem>
 
 #include "app/dialog_seam.h"
@@ -101,6 +103,38 @@ class LiveWindowTest : public QObject {
             dialogs.errors,
             QStringList{"Не удалось запустить LibreOffice: программа запуска завершилась (код 1)"});
         QVERIFY(dialogs.errorAboveTheOffice);
+        QVERIFY(window.isVisible());
+    }
+
+    // The office takes its time to start: meanwhile the window's events are taken in
+    // (what needs drawing is drawn) under a busy cursor, and nothing else.
+    void aStartingOfficeLeavesTheWindowDrawing() {
+        const ScratchFolder scratch;
+        const std::string launcher =
+            scratch.write("slow-launcher", "#!/bin/sh\nsleep 0.5\nexit 1\n");
+        std::filesystem::permissions(launcher, std::filesystem::perms::owner_all);
+        LiveOfficeOptions options;
+        options.privatePipe = uniquePipe();
+        options.launcher = launcher;
+        RecordingDialogs dialogs;
+        Form1 window(dialogs, liveWindow(pupils_, documents_, options));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        int ticksWhileBusy = 0;
+        QTimer ticks;
+        connect(&ticks, &QTimer::timeout, [&] {
+            if (QGuiApplication::overrideCursor() != nullptr) ++ticksWhileBusy;
+        });
+        ticks.start(20);
+        QTest::mouseClick(window.LbButton3, Qt::LeftButton);
+        ticks.stop();
+
+        QCOMPARE(dialogs.errors,
+                 QStringList{"Не удалось запустить LibreOffice: программа запуска завершилась "
+                             "(код 1)"});
+        QVERIFY2(ticksWhileBusy > 0, "the window stood still while the office was awaited");
+        QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
         QVERIFY(window.isVisible());
     }
 
