@@ -82,7 +82,22 @@ void FileListBox::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
+    // The keyboard's ways to the popup menu. Some window systems turn the menu key into
+    // a context menu request of their own first; the popup is up then and takes the key.
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (event->key() == Qt::Key_Menu ||
+        (event->key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier)) {
+        event->accept();
+        emit customContextMenuRequested(popupPosition());
+        return;
+    }
     QListWidget::keyPressEvent(event);
+}
+
+QPoint FileListBox::popupPosition() const {
+    const QRect entry = visualItemRect(currentItem());
+    if (currentItem() == nullptr || !viewport()->rect().intersects(entry)) return QPoint(0, 0);
+    return entry.center();
 }
 
 }  // namespace verdaxo

@@ -147,7 +147,7 @@ void Form1::createControls() {
     connect(N3, &QAction::triggered, this, &Form1::N3Click);
     FileListBox1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(FileListBox1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-        PopupMenu1->popup(FileListBox1->viewport()->mapToGlobal(at));
+        if (!PopupMenu1->isVisible()) PopupMenu1->popup(FileListBox1->viewport()->mapToGlobal(at));
     });
 
     setTabOrder(DriveComboBox1, DirectoryListBox1);

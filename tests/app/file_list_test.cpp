@@ -133,6 +133,47 @@ class FileListTest : public QObject {
         QCOMPARE(selectedRows(*window.FileListBox1), after);
     }
 
+    // The popup from the keyboard as from the mouse, at the focused entry, the
+    // selection left alone.
+    void popupKeys_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("menu key") << int(Qt::Key_Menu) << int(Qt::NoModifier) << true;
+        QTest::newRow("Shift+F10") << int(Qt::Key_F10) << int(Qt::ShiftModifier) << true;
+        QTest::newRow("F10 alone") << int(Qt::Key_F10) << int(Qt::NoModifier) << false;
+        QTest::newRow("Ctrl+F10") << int(Qt::Key_F10) << int(Qt::ControlModifier) << false;
+    }
+    void popupKeys() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(bool, opens);
+        QTemporaryDir folder;
+        for (const char* name : {"1.txt", "2.txt", "3.txt"}) {
+            makeFile(bytes(folder.path()) + "/" + name);
+        }
+        ScriptedDialogs dialogs;
+        Form1 window(dialogs, {bytes(folder.path()), {}, {}, {}});
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.FileListBox1->item(0)->setSelected(true);
+        window.FileListBox1->setCurrentRow(2, QItemSelectionModel::NoUpdate);
+        window.FileListBox1->setFocus();
+
+        QTest::keyClick(window.FileListBox1, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+
+        QCOMPARE(window.PopupMenu1->isVisible(), opens);
+        if (opens) {
+            const QRect entry = window.FileListBox1->visualItemRect(window.FileListBox1->item(2));
+            const QRect entryOnScreen(window.FileListBox1->viewport()->mapToGlobal(entry.topLeft()),
+                                      entry.size());
+            QVERIFY2(entryOnScreen.contains(window.PopupMenu1->pos()),
+                     "the popup is not at the focused entry");
+        }
+        window.PopupMenu1->close();
+        QCOMPARE(selectedRows(*window.FileListBox1), QString("0"));
+    }
+
     void popupCommandsOnAnEmptyList() {
         QTemporaryDir folder;
         ScriptedDialogs dialogs;
