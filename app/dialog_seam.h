@@ -17,8 +17,10 @@ class DialogSeam {
     // The error dialog with a text already in dialog form.
     virtual void showError(QWidget* parent, const QString& text) = 0;
     virtual void showInfo(QWidget* parent, const QString& text) = 0;
-    // Hands a location to the desktop; false when nothing could be started for it.
-    virtual bool openUrl(const QUrl& url) = 0;
+    // Opens a file location (the help page) in the desktop's program for it, waiting for
+    // the opener's verdict as openWorkbook() does: empty when it was opened, else why
+    // not (Russian, no full stop).
+    virtual QString openUrl(const QUrl& url) = 0;
     // Opens a saved workbook (a full path) in the desktop's program for it and waits,
     // a few seconds at most and with the window still answering, for the opener's
     // verdict: empty when it was opened, else why not (Russian, no full stop).

@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QPointer>
 #include <QScreen>
 #include <filesystem>
 #include <system_error>
@@ -25,6 +26,7 @@
 #include "app/widget_dialogs.h"
 #include "app/window_metrics.h"
 #include "results/failure.h"
+#include "run/error_text.h"
 #include "run/result_folder.h"
 
 namespace verdaxo {
@@ -54,6 +56,25 @@ std::string normalisedFolder(std::string folder) {
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
     return folder.empty() || folder.front() != '/' ? std::string("/") : folder;
 }
+
+// The window takes no input while the desktop's opener is awaited (it only redraws
+// meanwhile), and is as before afterwards, its keyboard focus included.
+class InputPause {
+  public:
+    explicit InputPause(QWidget& window) : window_(window), focus_(window.focusWidget()) {
+        window_.setEnabled(false);
+    }
+    ~InputPause() {
+        window_.setEnabled(true);
+        if (focus_) focus_->setFocus();
+    }
+    InputPause(const InputPause&) = delete;
+    InputPause& operator=(const InputPause&) = delete;
+
+  private:
+    QWidget& window_;
+    QPointer<QWidget> focus_;
+};
 
 }  // namespace
 
@@ -219,7 +240,18 @@ void Form1::LbButton3Click() { runCommand_->run(*this, *this); }
 
 void Form1::LbButton2Click() { close(); }
 
-void Form1::LbButton1Click() { dialogs_.openUrl(helpLocation(programFolder_)); }
+void Form1::LbButton1Click() {
+    const QUrl page = helpLocation(programFolder_);
+    QString failure;
+    {
+        const InputPause pause(*this);
+        failure = dialogs_.openUrl(page);
+    }
+    if (failure.isEmpty()) return;
+    const std::string text = "Не удалось открыть справку «" + page.toLocalFile().toStdString() +
+                             "»: " + failure.toStdString();
+    dialogs_.showError(this, QString::fromStdString(errorDialogText(text)));
+}
 
 void Form1::N1Click() { FileListBox1->clearAll(); }
 

@@ -1,7 +1,5 @@
 #include "app/widget_dialogs.h"
 
-#include <QDesktopServices>
-
 #include "app/desktop_opener.h"
 #include "app/title_prompt.h"
 
@@ -26,7 +24,7 @@ void WidgetDialogs::showInfo(QWidget* parent, const QString& text) {
     makeMessageBox(QMessageBox::Information, text, parent)->exec();
 }
 
-bool WidgetDialogs::openUrl(const QUrl& url) { return QDesktopServices::openUrl(url); }
+QString WidgetDialogs::openUrl(const QUrl& url) { return openWithDesktop(url.toLocalFile()); }
 
 QString WidgetDialogs::openWorkbook(const QString& path) { return openWithDesktop(path); }
 

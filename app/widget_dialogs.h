@@ -1,6 +1,6 @@
 #pragma once
 // The dialogs of the real program: the heading prompt, message boxes captioned with
-// the application title, and the desktop's opener for locations.
+// the application title, and the desktop's opener for files.
 
 #include <QMessageBox>
 #include <memory>
@@ -20,7 +20,7 @@ class WidgetDialogs : public DialogSeam {
     QString askTitle(QWidget* parent) override;
     void showError(QWidget* parent, const QString& text) override;
     void showInfo(QWidget* parent, const QString& text) override;
-    bool openUrl(const QUrl& url) override;
+    QString openUrl(const QUrl& url) override;
     QString openWorkbook(const QString& path) override;
 };
 

@@ -21,7 +21,7 @@ class SilentDialogs : public verdaxo::DialogSeam {
     QString askTitle(QWidget*) override { return {}; }
     void showError(QWidget*, const QString&) override {}
     void showInfo(QWidget*, const QString&) override {}
-    bool openUrl(const QUrl&) override { return false; }
+    QString openUrl(const QUrl&) override { return {}; }
     QString openWorkbook(const QString&) override { return QStringLiteral("не открывается"); }
 };
 

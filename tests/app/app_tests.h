@@ -1,12 +1,15 @@
 #pragma once
 // The window's test classes, run one after another by main.cpp, and what they share.
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/dialog_seam.h"
@@ -37,7 +40,7 @@ const std::vector<RegisteredTestClass>& registeredTestClasses();
 class ScriptedDialogs : public DialogSeam {
   public:
     QString title;
-    bool openSucceeds = true;
+    QString urlOpenFailure;       // what openUrl() answers; empty: opened
     QString workbookOpenFailure;  // what openWorkbook() answers; empty: opened
 
     int titlesAsked = 0;
@@ -62,11 +65,26 @@ class ScriptedDialogs : public DialogSeam {
         infos << text;
         events << "info";
     }
-    bool openUrl(const QUrl& url) override {
+    QString openUrl(const QUrl& url) override {
         opened.push_back(url);
-        return openSucceeds;
+        return urlOpenFailure;
     }
     QString openWorkbook(const QString& path) override;
+};
+
+// A home, settings and data folders of their own for the processes a test starts, no
+// display and no desktop: nothing is registered to open anything. Undone at its end.
+class EnvironmentOverride {
+  public:
+    explicit EnvironmentOverride(const QString& home);
+    ~EnvironmentOverride();
+    EnvironmentOverride(const EnvironmentOverride&) = delete;
+    EnvironmentOverride& operator=(const EnvironmentOverride&) = delete;
+
+  private:
+    void set(const char* name, const std::optional<QString>& value);
+
+    std::vector<std::pair<QByteArray, std::optional<QByteArray>>> saved_;
 };
 
 // Makes an empty file (and the folders on its way) at `path` (file-system bytes).

@@ -44,57 +44,6 @@ class RealOpenerDialogs : public ScriptedDialogs {
     }
 };
 
-// A home, settings and data folders of their own for the processes this test starts,
-// no display and no desktop: nothing is registered to open anything.
-class EnvironmentOverride {
-  public:
-    explicit EnvironmentOverride(const QString& home) {
-        const QString empty = home + "/nothing";
-        QDir().mkpath(empty);
-        set("HOME", home);
-        for (const char* folder : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME",
-                                   "XDG_DATA_DIRS", "XDG_CONFIG_DIRS"}) {
-            set(folder, empty);
-        }
-        for (const char* name :
-             {"DISPLAY", "WAYLAND_DISPLAY", "XDG_CURRENT_DESKTOP", "DESKTOP_SESSION",
-              "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID", "XDG_SESSION_DESKTOP"}) {
-            set(name, std::nullopt);
-        }
-        // Its last resorts find nothing either: no mailcap entry, and a "browser" that
-        // always fails in place of any text browser the machine may have.
-        QFile mailcap(home + "/mailcap");
-        if (mailcap.open(QIODevice::WriteOnly)) mailcap.close();
-        set("MAILCAPS", mailcap.fileName());
-        set("BROWSER", QStringLiteral("false"));
-    }
-    ~EnvironmentOverride() {
-        for (const auto& [name, value] : saved_) {
-            if (value) {
-                qputenv(name.constData(), *value);
-            } else {
-                qunsetenv(name.constData());
-            }
-        }
-    }
-    EnvironmentOverride(const EnvironmentOverride&) = delete;
-    EnvironmentOverride& operator=(const EnvironmentOverride&) = delete;
-
-  private:
-    void set(const char* name, const std::optional<QString>& value) {
-        saved_.emplace_back(name, qEnvironmentVariableIsSet(name)
-                                      ? std::optional<QByteArray>(qgetenv(name))
-                                      : std::nullopt);
-        if (value) {
-            qputenv(name, value->toLocal8Bit());
-        } else {
-            qunsetenv(name);
-        }
-    }
-
-    std::vector<std::pair<QByteArray, std::optional<QByteArray>>> saved_;
-};
-
 class RunWiringTest : public QObject {
     Q_OBJECT
   private slots:

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QListWidget>
 #include <QTest>
@@ -36,6 +37,48 @@ bool registerTestClass(const char* name, TestClassFactory make) {
 }
 
 const std::vector<RegisteredTestClass>& registeredTestClasses() { return testClasses(); }
+
+EnvironmentOverride::EnvironmentOverride(const QString& home) {
+    const QString empty = home + "/nothing";
+    QDir().mkpath(empty);
+    set("HOME", home);
+    for (const char* folder : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME",
+                               "XDG_DATA_DIRS", "XDG_CONFIG_DIRS"}) {
+        set(folder, empty);
+    }
+    for (const char* name :
+         {"DISPLAY", "WAYLAND_DISPLAY", "XDG_CURRENT_DESKTOP", "DESKTOP_SESSION",
+          "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID", "XDG_SESSION_DESKTOP"}) {
+        set(name, std::nullopt);
+    }
+    // Its last resorts find nothing either: no mailcap entry, and a "browser" that
+    // always fails in place of any text browser the machine may have.
+    QFile mailcap(home + "/mailcap");
+    if (mailcap.open(QIODevice::WriteOnly)) mailcap.close();
+    set("MAILCAPS", mailcap.fileName());
+    set("BROWSER", QStringLiteral("false"));
+}
+
+EnvironmentOverride::~EnvironmentOverride() {
+    for (const auto& [name, value] : saved_) {
+        if (value) {
+            qputenv(name.constData(), *value);
+        } else {
+            qunsetenv(name.constData());
+        }
+    }
+}
+
+void EnvironmentOverride::set(const char* name, const std::optional<QString>& value) {
+    saved_.emplace_back(name, qEnvironmentVariableIsSet(name)
+                                  ? std::optional<QByteArray>(qgetenv(name))
+                                  : std::nullopt);
+    if (value) {
+        qputenv(name, value->toLocal8Bit());
+    } else {
+        qunsetenv(name);
+    }
+}
 
 void makeFolder(const std::string& path) { std::filesystem::create_directories(path); }
 

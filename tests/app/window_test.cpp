@@ -1,5 +1,6 @@
 // The window's own contract: size, controls, keyboard order, buttons, exit and help.
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QSignalSpy>
@@ -10,10 +11,20 @@
 #include "app/file_list_box.h"
 #include "app/form1.h"
 #include "app/lb_button.h"
+#include "app/widget_dialogs.h"
 #include "tests/app/app_tests.h"
 
 namespace verdaxo::test {
 namespace {
+
+// The test's dialogs, but the help handed to the real opener.
+class RealHelpOpener : public ScriptedDialogs {
+  public:
+    QString openUrl(const QUrl& url) override {
+        ScriptedDialogs::openUrl(url);
+        return WidgetDialogs().openUrl(url);
+    }
+};
 
 class WindowTest : public QObject {
     Q_OBJECT
@@ -94,7 +105,6 @@ class WindowTest : public QObject {
         Form1 window(dialogs, {bytes(temporary.path()), {}, programFolder, {}});
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        dialogs.openSucceeds = false;  // the command looks at no result
         QTest::mouseClick(window.LbButton1, Qt::LeftButton);
         QTest::mouseClick(window.LbButton1, Qt::LeftButton);
         QCOMPARE(dialogs.opened.size(), std::size_t(2));
@@ -103,6 +113,63 @@ class WindowTest : public QObject {
         QVERIFY(dialogs.opened[0].toEncoded().contains("/a%20b%23c%25d%20%D0%9A"));
         QVERIFY(dialogs.errors.isEmpty() && dialogs.infos.isEmpty());
         QVERIFY(window.isVisible());
+    }
+
+    // The opener's failure is said with the page's path, and the window stays as it was.
+    void helpThatCannotBeOpenedIsSaidWithItsPath_data() {
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<QString>("end");  // the dialog's full stop, after a letter only
+        QTest::newRow("no program for the page")
+            << "на компьютере не назначена программа для файлов этого типа"
+            << ".";
+        QTest::newRow("no opener")
+            << "на компьютере нет программы xdg-open, которая открывает файлы"
+            << ".";
+        QTest::newRow("the opener failed") << "программа xdg-open завершилась с ошибкой (код 4)"
+                                           << "";
+    }
+    void helpThatCannotBeOpenedIsSaidWithItsPath() {
+        QFETCH(QString, failure);
+        QFETCH(QString, end);
+        QTemporaryDir temporary;
+        const QString programFolder = temporary.path() + "/a b#c Кир";
+        for (const char* name : {"1.txt", "2.txt"}) makeFile(bytes(temporary.path()) + "/" + name);
+        ScriptedDialogs dialogs;
+        dialogs.urlOpenFailure = failure;
+        Form1 window(dialogs, {bytes(temporary.path()), {}, programFolder, {}});
+        window.FileListBox1->item(1)->setSelected(true);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        window.LbButton1->setFocus();
+
+        QTest::keyClick(window.LbButton1, Qt::Key_Space);
+
+        QCOMPARE(dialogs.opened.size(), std::size_t(1));
+        QCOMPARE(dialogs.errors, QStringList{"Не удалось открыть справку «" + programFolder +
+                                             "/help/index.htm»: " + failure + end});
+        QVERIFY(dialogs.infos.isEmpty());
+        QVERIFY(window.isVisible() && window.isEnabled());
+        QCOMPARE(window.folderText(), bytes(temporary.path()));
+        QCOMPARE(selectedRows(*window.FileListBox1), QString("1"));
+        QCOMPARE(QApplication::focusWidget(), window.LbButton1);
+    }
+
+    // The real opener with no browser registered: what it says reaches the dialog.
+    void helpWithoutABrowserIsSaid() {
+        QTemporaryDir temporary;
+        const QString programFolder = temporary.path() + "/program";
+        makeFile(bytes(programFolder) + "/help/index.htm", "<html></html>");
+        const EnvironmentOverride environment(temporary.path() + "/home");
+        RealHelpOpener dialogs;
+        Form1 window(dialogs, {bytes(temporary.path()), {}, programFolder, {}});
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTest::mouseClick(window.LbButton1, Qt::LeftButton);
+        QCOMPARE(dialogs.errors,
+                 QStringList{"Не удалось открыть справку «" + programFolder +
+                             "/help/index.htm»: на компьютере не назначена программа для файлов "
+                             "этого типа."});
+        QVERIFY(window.isVisible() && window.isEnabled());
     }
 };
 

@@ -32,9 +32,9 @@ class RecordingDialogs : public DialogSeam {
         errorAboveTheOffice = parent != nullptr && parent->window()->isActiveWindow();
     }
     void showInfo(QWidget*, const QString&) override {}
-    bool openUrl(const QUrl& url) override {
+    QString openUrl(const QUrl& url) override {
         opened.push_back(url);
-        return true;
+        return {};
     }
     QString openWorkbook(const QString& path) override {
         opened.push_back(QUrl::fromLocalFile(path));
