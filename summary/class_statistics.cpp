@@ -42,6 +42,56 @@ Text classKey(const CellInput& cell) {
     return u"e";
 }
 
+bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+
+// Letters in their alphabet's order: "ё" right after "е", the rest by code.
+unsigned letterWeight(char16_t c) {
+    return c == u'ё' ? 2u * u'е' + 1u : 2u * static_cast<unsigned>(c);
+}
+
+// A class label as a person compares it: run by run of its text (blanks only part
+// runs), a run of digits by its number and before any other run, other runs letter
+// by letter with letter case ignored; a label that is the start of another comes
+// first. So "9А" < "9Б" < "10А" < "10Б", "10" < "10А", and labels with no number
+// come after every one that starts with one. Returns <0, 0 or >0.
+int compareClassLabels(TextView leftLabel, TextView rightLabel) {
+    const Text left = lowerCase(leftLabel);
+    const Text right = lowerCase(rightLabel);
+    std::size_t i = 0;
+    std::size_t j = 0;
+    while (true) {
+        while (i < left.size() && isBlank(left[i])) ++i;
+        while (j < right.size() && isBlank(right[j])) ++j;
+        if (i == left.size() || j == right.size())
+            return (i == left.size() ? 0 : 1) - (j == right.size() ? 0 : 1);
+        const bool leftDigits = isDigit(left[i]);
+        if (leftDigits != isDigit(right[j])) return leftDigits ? -1 : 1;
+        const auto runEnd = [&](const Text& text, std::size_t at) {
+            while (at < text.size() && !isBlank(text[at]) && isDigit(text[at]) == leftDigits) ++at;
+            return at;
+        };
+        const std::size_t leftEnd = runEnd(left, i);
+        const std::size_t rightEnd = runEnd(right, j);
+        if (leftDigits) {
+            // By value, however many digits: without leading zeros, longer is larger.
+            while (i + 1 < leftEnd && left[i] == u'0') ++i;
+            while (j + 1 < rightEnd && right[j] == u'0') ++j;
+            if (leftEnd - i != rightEnd - j) return leftEnd - i < rightEnd - j ? -1 : 1;
+        }
+        for (; i < leftEnd && j < rightEnd; ++i, ++j) {
+            const unsigned a = leftDigits ? left[i] : letterWeight(left[i]);
+            const unsigned b = leftDigits ? right[j] : letterWeight(right[j]);
+            if (a != b) return a < b ? -1 : 1;
+        }
+        if (i != leftEnd || j != rightEnd) return i == leftEnd ? -1 : 1;
+    }
+}
+
+// The text a class shows in its cell: what its order goes by.
+Text shownLabel(const ClassAverages& label) {
+    return label.label == ClassAverages::Label::Number ? shownNumber(label.number) : label.text;
+}
+
 const Text& cellText(const PupilRow& row, int column) {
     return row[static_cast<std::size_t>(column - 1)];
 }
@@ -133,9 +183,19 @@ std::vector<FieldCount> ClassStatistics::recommendedFields() const {
 }
 
 std::vector<ClassAverages> ClassStatistics::classes() const {
+    std::vector<const ClassSums*> sorted;
+    sorted.reserve(classes_.size());
+    for (const ClassSums& sums : classes_) sorted.push_back(&sums);
+    std::stable_sort(sorted.begin(), sorted.end(), [](const ClassSums* a, const ClassSums* b) {
+        const bool aEmpty = a->averages.label == ClassAverages::Label::Empty;
+        const bool bEmpty = b->averages.label == ClassAverages::Label::Empty;
+        if (aEmpty || bEmpty) return !aEmpty && bEmpty;
+        return compareClassLabels(shownLabel(a->averages), shownLabel(b->averages)) < 0;
+    });
     std::vector<ClassAverages> result;
     result.reserve(classes_.size());
-    for (const ClassSums& sums : classes_) {
+    for (const ClassSums* sumsAt : sorted) {
+        const ClassSums& sums = *sumsAt;
         ClassAverages& averages = result.emplace_back(sums.averages);
         for (std::size_t i = 0; i < kPercentageColumns.size(); ++i) {
             if (sums.numbers[i] > 0) {

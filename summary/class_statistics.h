@@ -59,8 +59,11 @@ class ClassStatistics {
     std::vector<FieldCount> recommendedFields() const;
     // Pupils whose desired field (column 5, trimmed) is one of their recommended fields.
     int desiredAmongRecommended() const { return desiredAmongRecommended_; }
-    // In the order in which the classes first appeared; pupils without a class
-    // together as one class with an empty label.
+    // As a person sorts classes, by the text each shows: by number, then letter
+    // ("9А", "9Б", "10А", "10Б"; letter case ignored, runs of digits by their value),
+    // labels without a leading number after those with one, pupils without a class
+    // (together as one class with an empty label) last; labels that compare equal
+    // ("9А" and "9 А") keep the order in which they first appeared.
     std::vector<ClassAverages> classes() const;
 
   private:

@@ -67,18 +67,64 @@ TEST(ClassStatistics, GroupsClassesByTheirTypedValue) {
     statistics.addPupil(pupil(u"0", {}, {}, {}, {}));
     const std::vector<ClassAverages> classes = statistics.classes();
     ASSERT_EQ(classes.size(), 4u);
-    EXPECT_EQ(classes[0].label, ClassAverages::Label::Number);
-    EXPECT_EQ(classes[0].text, u"9");
-    EXPECT_EQ(classes[0].pupils, 2);
-    EXPECT_EQ(classes[0].averages[0], 80.0);  // the text "н/д" is no number
-    EXPECT_EQ(classes[1].text, u"9А");
+    EXPECT_EQ(classes[0].label, ClassAverages::Label::Number);  // 0 is not "no class"
+    EXPECT_EQ(classes[0].pupils, 1);
+    EXPECT_FALSE(classes[0].averages[0].has_value());
+    EXPECT_EQ(classes[1].label, ClassAverages::Label::Number);
+    EXPECT_EQ(classes[1].text, u"9");
     EXPECT_EQ(classes[1].pupils, 2);
-    EXPECT_EQ(classes[1].averages[0], 50.0);
-    EXPECT_EQ(classes[2].label, ClassAverages::Label::Empty);
-    EXPECT_EQ(classes[3].label, ClassAverages::Label::Number);  // 0 is not "no class"
-    EXPECT_EQ(classes[3].pupils, 1);
-    EXPECT_FALSE(classes[3].averages[0].has_value());
+    EXPECT_EQ(classes[1].averages[0], 80.0);  // the text "н/д" is no number
+    EXPECT_EQ(classes[2].text, u"9А");
+    EXPECT_EQ(classes[2].pupils, 2);
+    EXPECT_EQ(classes[2].averages[0], 50.0);
+    EXPECT_EQ(classes[3].label, ClassAverages::Label::Empty);
 }
+
+// Classes as they come in (one pupil each, the empty text for "no class") and the
+// order a person puts them in.
+struct ClassOrderCase {
+    const char* name;
+    std::vector<Text> given;
+    std::vector<Text> sorted;
+};
+
+void PrintTo(const ClassOrderCase& c, std::ostream* out) { *out << c.name; }
+
+class ClassOrder : public testing::TestWithParam<ClassOrderCase> {};
+
+TEST_P(ClassOrder, SortsClassesAsAPersonDoes) {
+    ClassStatistics statistics;
+    for (const Text& label : GetParam().given) statistics.addPupil(pupil(label, {}, {}, {}));
+    std::vector<Text> shown;
+    for (const ClassAverages& c : statistics.classes()) shown.push_back(c.text);
+    EXPECT_EQ(shown, GetParam().sorted);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Labels, ClassOrder,
+    testing::Values(
+        ClassOrderCase{
+            "NumberThenLetter", {u"10А", u"9Б", u"10Б", u"9А"}, {u"9А", u"9Б", u"10А", u"10Б"}},
+        ClassOrderCase{"LetterCaseIgnored", {u"9в", u"9Б", u"9а"}, {u"9а", u"9Б", u"9в"}},
+        ClassOrderCase{"YoRightAfterYe", {u"9Ж", u"9Ё", u"9Е"}, {u"9Е", u"9Ё", u"9Ж"}},
+        ClassOrderCase{"BareNumberBeforeItsLetters",
+                       {u"11А", u"11", u"2", u"10"},
+                       {u"2", u"10", u"11", u"11А"}},
+        ClassOrderCase{
+            "NumbersInsideByValue", {u"10-11", u"10-2", u"10-1"}, {u"10-1", u"10-2", u"10-11"}},
+        ClassOrderCase{"ManyDigitsByValue",
+                       {u"100000000000000000001А", u"99999999999999999999А", u"007Б"},
+                       {u"007Б", u"99999999999999999999А", u"100000000000000000001А"}},
+        ClassOrderCase{"WithoutANumberAfterNumbered",
+                       {u"Подготовительный", u"11Б", u"выпуск", u"1А"},
+                       {u"1А", u"11Б", u"выпуск", u"Подготовительный"}},
+        ClassOrderCase{"WithoutAClassLast", {u"", u"5А", u"-", u"4А"}, {u"4А", u"5А", u"-", u""}},
+        ClassOrderCase{"EqualLabelsInOrderOfFirstPupil",
+                       {u"9 Б", u"9А", u"9Б", u"09 а"},
+                       {u"9А", u"09 а", u"9 Б", u"9Б"}}),
+    [](const testing::TestParamInfo<ClassOrderCase>& info) {
+        return std::string(info.param.name);
+    });
 
 }  // namespace
 }  // namespace verdaxo

@@ -47,6 +47,18 @@ def shown(value):
     return value
 
 
+def class_order(label):
+    """How a person sorts classes, by the text each shows: run by run, a run of digits
+    by its number and before a run of anything else, letters with letter case ignored
+    and "ё" right after "е", blanks only parting runs; no class at all comes last."""
+    if label is None:
+        return (1,)
+    runs = re.findall(r"[0-9]+|[^0-9 \t\u00a0]+", shown(label).lower())
+    return (0, [(0, int(run)) if run[0] in "0123456789" else
+                (1, [2 * ord("е") + 1 if c == "ё" else 2 * ord(c) for c in run])
+                for run in runs])
+
+
 def fields_of(value):
     pieces, seen = [], set()
     for piece in shown(value).split(","):
@@ -118,7 +130,8 @@ def expected_sheet(rows):
         key = (("n", float(value)) if is_number(value) else
                ("s", value.lower()) if isinstance(value, str) else ("e",))
         classes.setdefault(key, []).append(r)
-    for key, members in classes.items():
+    # sorted() is stable: classes that compare equal keep the order of their first pupil.
+    for members in sorted(classes.values(), key=lambda members: class_order(members[0][0])):
         first = members[0][0]
         cells[(row, 1)] = "класс не указан" if first is None else first
         cells[(row, 2)] = len(members)
