@@ -10,6 +10,8 @@
                                                  the .xlsx files SAMPLES/NAME.xlsx
     calc_document.py compare-run PIPE TITLE XLSX compares a run's document with a file
     calc_document.py sheets PIPE TITLE           prints its sheets' names, the shown one first
+    calc_document.py formatted PIPE TITLE        prints each number in a format of its own
+                                                 as shown: "SHEET!CELL<tab>TEXT" lines
     calc_document.py dump PIPE TITLE SHEET       prints a sheet's used cells (formula, value)
                                                  and its charts (type, title, legend)
     calc_document.py statistics PIPE SAMPLES NAME..  checks the statistics sheets of the
@@ -397,6 +399,24 @@ def statistics_check(_context, document, xlsx):
     return statistics_faults(document, xlsx)
 
 
+def formatted_numbers(document):
+    """(sheet, cell, text shown) of every number, or formula with a number, whose
+    format is not the standard one."""
+    found = []
+    for sheet in document.Sheets:
+        rows, columns = used_area(sheet)
+        for row in range(rows):
+            for column in range(columns):
+                cell = sheet.getCellByPosition(column, row)
+                kind = cell.Type.value
+                number = kind == "VALUE" or (kind == "FORMULA" and cell.getError() == 0
+                                             and cell.FormulaResultType2 == 1)  # VALUE
+                if number and cell.NumberFormat != 0:
+                    found.append((sheet.Name, cell.AbsoluteName.rsplit(".", 1)[1].replace("$", ""),
+                                  cell.String))
+    return found
+
+
 def dump(sheet):
     for (row, column), (formula, value) in sorted(sheet_cells(sheet).items()):
         print(f"R{row}C{column}\t{formula or ''}\t{value}")
@@ -506,6 +526,10 @@ def main():
         print(document.CurrentController.ActiveSheet.Name)
         for name in document.Sheets.ElementNames:
             print(name)
+        return 0
+    if command == "formatted":
+        for sheet, cell, text in formatted_numbers(find(context, sys.argv[3])):
+            print(f"{sheet}!{cell}\t{text}")
         return 0
     if command == "dump":
         dump(find(context, sys.argv[3]).Sheets.getByName(sys.argv[4]))

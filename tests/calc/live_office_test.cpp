@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <regex>
 #include <sstream>
 #include <thread>
 
@@ -230,6 +231,30 @@ TEST_F(LiveCalc, SettingsReachTheDocument) {
     for (const auto& [key, value] : expected) {
         EXPECT_EQ(got.count(key) ? got.at(key) : "(missing)", value) << key;
     }
+}
+
+// A Russian office shows the workbook's own number formats (the averages, the
+// shares) with its decimal comma, as it shows every other number of the document.
+TEST(LiveCalcLocale, ARussianOfficeShowsTheWorkbooksFormatsWithADecimalComma) {
+    HeadlessOffice russian(kRussianOfficeSettings);
+    const auto office = liveOffice(russian.options());
+    KeptSheet kept(*office);
+    SummarySheet sheet(kept);
+    samples::writeSample(sheet, u"Русский офис", 10, false);
+    office->finishWorkbook();
+
+    const Finished read = calcDocument({"formatted", russian.pipe(), "Русский офис"});
+    ASSERT_EQ(read.exitCode, 0) << read.out;
+    const std::regex decimalComma(R"([^\t]+\t[0-9]+,[0-9]%?)");
+    int averages = 0;
+    int shares = 0;
+    std::istringstream lines(read.out);
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_TRUE(std::regex_match(line, decimalComma)) << line;
+        ++(line.ends_with('%') ? shares : averages);
+    }
+    EXPECT_GT(averages, 4) << read.out;  // the summary's four, and the classes'
+    EXPECT_GT(shares, 0) << read.out;
 }
 
 TEST_F(LiveCalc, AFailedFileLeavesEverythingWrittenBeforeItInTheDocument) {

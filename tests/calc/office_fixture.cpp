@@ -73,7 +73,23 @@ int killOfficesNaming(const std::string& marker, int signal) {
     return static_cast<int>(groups.size());
 }
 
-HeadlessOffice::HeadlessOffice() : pipe_(uniquePipe()) {
+const char kRussianOfficeSettings[] =
+    R"(<item oor:path="/org.openoffice.Setup/L10N"><prop oor:name="ooSetupSystemLocale" )"
+    R"(oor:op="fuse"><value>ru-RU</value></prop></item>)";
+
+HeadlessOffice::HeadlessOffice(const std::string& settings) : pipe_(uniquePipe()) {
+    if (!settings.empty()) {
+        fs::create_directories(folder_ / "profile/user");
+        std::ofstream xcu(folder_ / "profile/user/registrymodifications.xcu");
+        xcu << R"(<?xml version="1.0" encoding="UTF-8"?>)"
+               "\n"
+            << R"(<oor:items xmlns:oor="http://openoffice.org/2001/registry" )"
+               R"(xmlns:xs="http://www.w3.org/2001/XMLSchema" )"
+               R"(xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance">)"
+               "\n"
+            << settings << "\n</oor:items>\n";
+        if (!xcu.flush()) throw std::runtime_error("the office's settings could not be written");
+    }
     std::vector<std::string> argv{kLauncher};
     for (const std::string& argument : privateOfficeArguments(folder_.path()))
         argv.push_back(argument);

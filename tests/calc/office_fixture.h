@@ -37,11 +37,16 @@ std::vector<std::string> privateOfficeArguments(const std::string& folder);
 // folder), by process group, and waits until they are gone; returns how many.
 int killOfficesNaming(const std::string& marker, int signal);
 
+// The settings items of a profile that make the office Russian: its locale setting,
+// which the documents' number formats and charts follow.
+extern const char kRussianOfficeSettings[];
+
 // A headless office listening on its own pipe, with its own profile; stopped (its
-// whole session killed) and its profile removed at the end.
+// whole session killed) and its profile removed at the end. `settings`: items of the
+// profile's registrymodifications.xcu, written before the office starts.
 class HeadlessOffice {
   public:
-    HeadlessOffice();
+    explicit HeadlessOffice(const std::string& settings = {});
     ~HeadlessOffice();
     HeadlessOffice(const HeadlessOffice&) = delete;
     HeadlessOffice& operator=(const HeadlessOffice&) = delete;
