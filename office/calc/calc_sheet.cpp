@@ -235,11 +235,12 @@ int CalcSheet::numberFormatKey(const Text& formatCode) {
     run([&] {
         const Reference<css::util::XNumberFormatsSupplier> supplier(document_, UNO_QUERY_THROW);
         const Reference<css::util::XNumberFormats> formats = supplier->getNumberFormats();
-        // Codes are in the invariant syntax whatever the office's language.
-        const css::lang::Locale english("en", "US", "");
-        const OUString code = toUno(formatCode);
-        key = formats->queryKey(code, english, false);
-        if (key < 0) key = formats->addNew(code, english);
+        // Codes are in the invariant (en-US) syntax; the format is made in the
+        // document's own locale, the empty one of its standard format, so that it shows
+        // as every other number of the document does ("65,1" in a Russian office). A
+        // format already there is found, not added again.
+        const css::lang::Locale invariant("en", "US", "");
+        key = formats->addNewConverted(toUno(formatCode), invariant, css::lang::Locale());
     });
     numberFormats_[formatCode] = key;
     return key;
