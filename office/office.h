@@ -80,6 +80,9 @@ struct ChartSpec {
     // The chart's size, in columns of the sheet's column width and standard rows.
     int widthInColumns = 5;
     int heightInRows = 15;
+    // The value axis' step from mark to mark, for values that are counts (a whole
+    // number); 0: the office's own choice. A pie has no axis and ignores it.
+    int valueStep = 0;
 };
 
 // A sheet of a workbook. The public calls check what every target refuses alike (a

@@ -5,6 +5,7 @@
 
 #include "office/average_formula.h"
 #include "office/typed_input.h"
+#include "summary/count_axis.h"
 #include "summary/print_layout.h"
 
 namespace verdaxo {
@@ -283,6 +284,8 @@ class Writer {
             chart.title = Text(kFieldsChartTitle);
             chart.categories = {firstRow, 1, firstRow + charted - 1, 1};
             chart.series = {{headerRow, 2, {firstRow, 2, firstRow + charted - 1, 2}}};
+            // Pupils are counted whole; the most recommended field comes first.
+            chart.valueStep = countAxisStep(fields.front().pupils);
             addChart(chart, titleRow);
         }
         ++row_;

@@ -175,6 +175,10 @@ void CalcSheet::doAddChart(const ChartSpec& spec) {
             const Reference<XPropertySet> valueAxis = properties(values->getYAxis());
             valueAxis->setPropertyValue("AutoMin", Any(false));
             valueAxis->setPropertyValue("Min", Any(0.0));
+            if (spec.valueStep > 0) {
+                valueAxis->setPropertyValue("AutoStepMain", Any(false));
+                valueAxis->setPropertyValue("StepMain", Any(static_cast<double>(spec.valueStep)));
+            }
             if (spec.kind == ChartSpec::Kind::Bar) {
                 const Reference<css::chart::XAxisXSupplier> categories(diagram, UNO_QUERY_THROW);
                 properties(categories->getXAxis())->setPropertyValue("ReverseDirection", Any(true));

@@ -341,7 +341,11 @@ class XlsxFileOffice::Workbook::Sheet : public OfficeSheet {
                 chart_legend_set_position(chart, LXW_CHART_LEGEND_BOTTOM);
                 break;
         }
-        if (spec.kind != ChartSpec::Kind::Pie) chart_axis_set_min(valueAxis(chart, spec.kind), 0);
+        if (spec.kind != ChartSpec::Kind::Pie) {
+            chart_axis_set_min(valueAxis(chart, spec.kind), 0);
+            if (spec.valueStep > 0)
+                chart_axis_set_major_unit(valueAxis(chart, spec.kind), spec.valueStep);
+        }
 
         // Sized in the sheet's columns and standard rows, from the library's default
         // chart of 480 x 288 pixels.

@@ -250,15 +250,24 @@ def series_count(chart):
     return len(system.getChartTypes()[0].getDataSeries())
 
 
+def value_step(chart):
+    """The value axis' step from mark to mark where one is set; None: the office's own."""
+    if chart_kind(chart) == "pie":
+        return None
+    axis = chart.getDiagram().getYAxis()
+    return None if axis.AutoStepMain else axis.StepMain
+
+
 def sheet_charts(sheet):
-    """(kind, title, legend, series, anchor cell) of each chart, in the order added."""
+    """(kind, title, legend, series, value step, anchor cell) of each chart, in the
+    order added."""
     charts = sheet.Charts
     found = []
     for index in range(charts.Count):
         chart = charts.getByIndex(index).EmbeddedObject
         legend = chart.Legend.Alignment.value if chart.HasLegend else "NONE"
         title = chart.Title.String if chart.HasMainTitle else ""
-        found.append((chart_kind(chart), title, legend, series_count(chart)))
+        found.append((chart_kind(chart), title, legend, series_count(chart), value_step(chart)))
     shapes = [sheet.DrawPage.getByIndex(i) for i in range(sheet.DrawPage.Count)]
     anchors = [(shape.Anchor.CellAddress.Row + 1, shape.Anchor.CellAddress.Column + 1)
                for shape in shapes if shape.supportsService("com.sun.star.drawing.OLE2Shape")]
@@ -282,7 +291,8 @@ def chart_size_faults(sheet, title):
 
 
 def xlsx_charts(path):
-    """(kind, title, legend, series, anchor cell) of each chart of the .xlsx file."""
+    """(kind, title, legend, series, value step, anchor cell) of each chart of the .xlsx
+    file."""
     import re
     import zipfile
     with zipfile.ZipFile(path) as archive:
@@ -303,7 +313,10 @@ def xlsx_charts(path):
             title = "".join(re.findall(r"<a:t>([^<]*)</a:t>", xml.split("</c:title>")[0]))
             position = re.search(r'<c:legendPos val="(\w)"', xml)
             legend = {"r": "RIGHT", "b": "BOTTOM"}[position.group(1)] if position else "NONE"
-            found.append((kind, title, legend, xml.count("<c:ser>"), anchor))
+            step = re.search(r'<c:valAx>.*?<c:majorUnit val="([^"]+)"/>.*?</c:valAx>', xml,
+                             re.DOTALL)
+            found.append((kind, title, legend, xml.count("<c:ser>"),
+                          float(step.group(1)) if step else None, anchor))
     return found
 
 
@@ -420,8 +433,8 @@ def formatted_numbers(document):
 def dump(sheet):
     for (row, column), (formula, value) in sorted(sheet_cells(sheet).items()):
         print(f"R{row}C{column}\t{formula or ''}\t{value}")
-    for kind, title, legend, series, anchor in sheet_charts(sheet):
-        print(f"chart\t{kind}\t{title}\t{legend}\t{series} series\tat {anchor}")
+    for kind, title, legend, series, step, anchor in sheet_charts(sheet):
+        print(f"chart\t{kind}\t{title}\t{legend}\t{series} series\tstep {step}\tat {anchor}")
 
 
 def mm(hundredths):

@@ -217,10 +217,36 @@ def check(path, check_formulas=True):
                 faults.append(f"{name}: Статистика {(r, c)}: a criterion in {formula!r}")
 
     with zipfile.ZipFile(path) as archive:
-        written = [n for n in archive.namelist() if re.match(r"xl/charts/chart\d+\.xml$", n)]
+        written = [archive.read(n).decode() for n in archive.namelist()
+                   if re.match(r"xl/charts/chart\d+\.xml$", n)]
     if len(written) != charts:
         faults.append(f"{name}: {len(written)} charts, want {charts}")
+    for xml in written:
+        title = "".join(re.findall(r"<a:t>([^<]*)</a:t>", xml.split("</c:title>")[0]))
+        step = re.search(r'<c:valAx>.*?<c:majorUnit val="([^"]+)"/>.*?</c:valAx>', xml, re.DOTALL)
+        got = float(step.group(1)) if step else None
+        want_step = count_step(rows) if title == FIELDS_CHART else None
+        if got != want_step:
+            faults.append(f"{name}: the chart {title!r} steps by {got}, want {want_step}")
     return faults
+
+
+FIELDS_CHART = "Самые рекомендуемые области"
+
+
+def count_step(rows):
+    """The whole step of the fields chart's pupil axis: 1, else the smallest of 2, 5 and
+    10 times a power of ten that keeps its marks to ten at most."""
+    counts = {}
+    for r in rows:
+        for field in fields_of(r[12]):
+            counts[field.lower()] = counts.get(field.lower(), 0) + 1
+    largest = max(counts.values(), default=1)
+    step = 1
+    while -(-largest // step) > 10:
+        digits = str(step)
+        step = step * 5 // 2 if digits[0] == "2" else step * 2
+    return float(step)
 
 
 def _is_value_cell(want, row, column):
