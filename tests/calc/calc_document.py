@@ -11,7 +11,8 @@
     calc_document.py compare-run PIPE TITLE XLSX compares a run's document with a file
     calc_document.py sheets PIPE TITLE           prints its sheets' names, the shown one first
     calc_document.py formatted PIPE TITLE        prints each number in a format of its own
-                                                 as shown: "SHEET!CELL<tab>TEXT" lines
+                                                 as shown: "SHEET!CELL<tab>TEXT" lines, and
+                                                 80 on a chart axis in a format of its own
     calc_document.py dump PIPE TITLE SHEET       prints a sheet's used cells (formula, value)
                                                  and its charts (type, title, legend)
     calc_document.py statistics PIPE SAMPLES NAME..  checks the statistics sheets of the
@@ -412,11 +413,23 @@ def statistics_check(_context, document, xlsx):
     return statistics_faults(document, xlsx)
 
 
-def formatted_numbers(document):
+def formatted_numbers(context, document):
     """(sheet, cell, text shown) of every number, or formula with a number, whose
-    format is not the standard one."""
+    format is not the standard one; and of the number 80 on each chart's value axis
+    in a format of its own."""
     found = []
     for sheet in document.Sheets:
+        for index in range(sheet.Charts.Count):
+            chart = sheet.Charts.getByIndex(index).EmbeddedObject
+            if chart_kind(chart) == "pie":
+                continue
+            key = chart.getDiagram().getYAxis().NumberFormat
+            if key != 0:
+                formatter = context.ServiceManager.createInstanceWithContext(
+                    "com.sun.star.util.NumberFormatter", context)
+                formatter.attachNumberFormatsSupplier(chart)
+                found.append((sheet.Name, f"{chart.Title.String} axis",
+                              formatter.convertNumberToString(key, 80.0)))
         rows, columns = used_area(sheet)
         for row in range(rows):
             for column in range(columns):
@@ -541,7 +554,7 @@ def main():
             print(name)
         return 0
     if command == "formatted":
-        for sheet, cell, text in formatted_numbers(find(context, sys.argv[3])):
+        for sheet, cell, text in formatted_numbers(context, find(context, sys.argv[3])):
             print(f"{sheet}!{cell}\t{text}")
         return 0
     if command == "dump":

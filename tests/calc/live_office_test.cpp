@@ -234,7 +234,8 @@ TEST_F(LiveCalc, SettingsReachTheDocument) {
 }
 
 // A Russian office shows the workbook's own number formats (the averages, the
-// shares) with its decimal comma, as it shows every other number of the document.
+// shares, the axis of the averages' chart, which takes their format) with its decimal
+// comma, as it shows every other number of the document.
 TEST(LiveCalcLocale, ARussianOfficeShowsTheWorkbooksFormatsWithADecimalComma) {
     HeadlessOffice russian(kRussianOfficeSettings);
     const auto office = liveOffice(russian.options());
@@ -255,6 +256,8 @@ TEST(LiveCalcLocale, ARussianOfficeShowsTheWorkbooksFormatsWithADecimalComma) {
     }
     EXPECT_GT(averages, 4) << read.out;  // the summary's four, and the classes'
     EXPECT_GT(shares, 0) << read.out;
+    EXPECT_NE(read.out.find("Средние значения по классам axis\t80,0\n"), std::string::npos)
+        << read.out;
 }
 
 TEST_F(LiveCalc, AFailedFileLeavesEverythingWrittenBeforeItInTheDocument) {
