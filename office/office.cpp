@@ -57,7 +57,18 @@ void OfficeSheet::setCellNumberFormat(int row, int column, const Text& formatCod
     doSetCellNumberFormat(row, column, formatCode);
 }
 
+void OfficeSheet::setCellAlignment(const CellRange& range, const CellAlignment& alignment) {
+    checkRangeInsideSheet(range);
+    if (alignment.wrapWidth < 0) throw std::invalid_argument("a negative width to wrap at");
+    doSetCellAlignment(range, alignment);
+}
+
 void OfficeSheet::setAllColumnsWidth(int width) { doSetAllColumnsWidth(width); }
+
+void OfficeSheet::setColumnWidth(int column, int width) {
+    checkInsideSheet(1, column);
+    doSetColumnWidth(column, width);
+}
 
 void OfficeSheet::setColumnWrap(int column, int width) {
     checkInsideSheet(1, column);

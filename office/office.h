@@ -85,6 +85,15 @@ struct ChartSpec {
     int valueStep = 0;
 };
 
+// How the texts of cells sit in them. A wrapped text breaks into lines within its
+// column's width, and its row grows to show it whole; `wrapWidth` is the width its
+// row is sized for by a target that writes each row once (as for setColumnWrap).
+struct CellAlignment {
+    bool centred = false;  // across; otherwise as the office places a value of its kind
+    bool middle = false;   // down the row; otherwise at the bottom
+    int wrapWidth = 0;     // 0: not wrapped
+};
+
 // A sheet of a workbook. The public calls check what every target refuses alike (a
 // cell outside the sheet: Failure; a formula without "=", a page break above the
 // first row, a chart without a series or over a range that is neither one row nor
@@ -112,11 +121,20 @@ class OfficeSheet {
     // The display format of a cell's number, as a format code in the invariant
     // (English) syntax, e.g. "0.0"; the stored value is unchanged.
     void setCellNumberFormat(int row, int column, const Text& formatCode);
+    // How the cells of the range align their texts (CellAlignment above); wrapWidth
+    // at least 0 (std::invalid_argument).
+    void setCellAlignment(const CellRange& range, const CellAlignment& alignment);
     // Width of every column of the sheet, in digit widths of the standard font.
     void setAllColumnsWidth(int width);
+    // Width of one column, in the same unit: the last width set for a column holds,
+    // whether set for it alone or for all. A live office sizes its rows again for the
+    // new width.
+    void setColumnWidth(int column, int width);
     // Texts in this column wrap within the column's width, and its rows grow to show
-    // them whole. `width` is the width the column has when the sheet is complete (it
-    // may be set later): a target that writes each row once sizes the row for it.
+    // them whole. `width` is the width a target that writes each row once sizes the
+    // row for: the column's width when the sheet is complete, or, where that is set at
+    // the end, the most it may be (a text that fits in it on one line fits in the
+    // column, which is then at least as wide as that text).
     void setColumnWrap(int column, int width);
 
     // The sheet's tab name.
@@ -143,7 +161,9 @@ class OfficeSheet {
     virtual void doSetCellFontSize(int row, int column, int points) = 0;
     virtual void doSetCellBold(int row, int column) = 0;
     virtual void doSetCellNumberFormat(int row, int column, const Text& formatCode) = 0;
+    virtual void doSetCellAlignment(const CellRange& range, const CellAlignment& alignment) = 0;
     virtual void doSetAllColumnsWidth(int width) = 0;
+    virtual void doSetColumnWidth(int column, int width) = 0;
     virtual void doSetColumnWrap(int column, int width) = 0;
     virtual void doSetSheetName(const Text& name) = 0;
     virtual void doSetDocumentProperties(const DocumentProperties& properties) = 0;

@@ -1,9 +1,11 @@
 #include "summary/statistics_sheet.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "office/average_formula.h"
+#include "office/text_width.h"
 #include "office/typed_input.h"
 #include "summary/count_axis.h"
 #include "summary/print_layout.h"
@@ -12,6 +14,11 @@ namespace verdaxo {
 namespace {
 
 constexpr int kColumnWidth = 18;
+// Columns A and B hold texts (titles, meanings, classes, fields): each grows to its
+// widest, up to this; a longer text wraps. With the others at 18 the sheet is as wide
+// as the summary at its widest.
+constexpr int kTextColumns = 2;
+constexpr int kTextColumnWidest = 42;
 constexpr int kHeadingFontSize = 14;
 constexpr int kPupilsRow = 3;
 constexpr int kFirstSectionRow = 5;
@@ -74,8 +81,9 @@ class Writer {
         : sheet_(sheet), statistics_(statistics), pupils_(statistics.pupils()) {}
 
     void write() {
-        sheet_.setColumnWrap(1, kColumnWidth);
-        sheet_.setColumnWrap(2, kColumnWidth);
+        for (int column = 1; column <= kTextColumns; ++column) {
+            sheet_.setColumnWrap(column, kTextColumnWidest);
+        }
         sheet_.setAllColumnsWidth(kColumnWidth);
 
         sheet_.setCellInput(1, 1, Text(kHeading));
@@ -102,6 +110,11 @@ class Writer {
         const int fieldsRow = row_;
         writeFields();
 
+        for (int column = 1; column <= kTextColumns; ++column) {
+            const int width = std::min(
+                kTextColumnWidest, columnWidthFor(widest_[static_cast<std::size_t>(column - 1)]));
+            if (width > kColumnWidth) sheet_.setColumnWidth(column, width);
+        }
         const int lastRow = std::max(row_ - 2, chartsEnd_ - 1);
         sheet_.setPrintLayout(
             {{1, 1, lastRow, kLastColumn}, 0, {classesRow, fieldsRow}, summaryPage()});
@@ -115,8 +128,17 @@ class Writer {
                u":" + cellName(lastRow, column, true);
     }
 
+    // A text, its width noted in a text column.
+    void input(int row, int column, const Text& text) {
+        sheet_.setCellInput(row, column, text);
+        if (column <= kTextColumns) {
+            TextWidth& widest = widest_[static_cast<std::size_t>(column - 1)];
+            widest = std::max(widest, textWidth(text));
+        }
+    }
+
     void bold(int row, int column, TextView text) {
-        sheet_.setCellInput(row, column, Text(text));
+        input(row, column, Text(text));
         sheet_.setCellBold(row, column);
     }
 
@@ -167,14 +189,14 @@ class Writer {
         const int firstRow = row_;
         for (std::size_t i = 0; i < group.codes.size(); ++i) {
             const int pupils = i < counts.codes.size() ? counts.codes[i] : 0;
-            sheet_.setCellInput(row_, 1, Text(group.codes[i].code));
-            sheet_.setCellInput(row_, 2, Text(group.codes[i].meaning));
+            input(row_, 1, Text(group.codes[i].code));
+            input(row_, 2, Text(group.codes[i].meaning));
             count(row_, 3, u"=SUMPRODUCT(--(" + cells + u"=" + cellName(row_, 1, true) + u"))",
                   pupils);
             share(row_, 3, pupils);
             ++row_;
         }
-        sheet_.setCellInput(row_, 2, Text(kOther));
+        input(row_, 2, Text(kOther));
         count(row_, 3,
               u"=COUNTA(" + cells + u")-SUM(" + cellName(firstRow, 3) + u":" +
                   cellName(row_ - 1, 3) + u")",
@@ -195,7 +217,7 @@ class Writer {
         bold(row_++, 1, kDesiredTitle);
         header({{3, kPupilsColumnTitle}, {4, kShareTitle}});
         const int matched = statistics_.desiredAmongRecommended();
-        sheet_.setCellInput(row_, 1, Text(kDesiredAmongRecommended));
+        input(row_, 1, Text(kDesiredAmongRecommended));
         sheet_.setCellInput(row_, 3, decimal(matched));
         share(row_, 3, matched);
         row_ += 2;
@@ -225,10 +247,10 @@ class Writer {
             // most of what these formulas cost over many pupils.
             Text ofClass;
             if (group.label == ClassAverages::Label::Empty) {
-                sheet_.setCellInput(row_, 1, Text(kNoClass));
+                input(row_, 1, Text(kNoClass));
                 ofClass = u"(" + classCells + u"=\"\")";
             } else {
-                sheet_.setCellInput(row_, 1, group.text);
+                input(row_, 1, group.text);
                 ofClass = u"(" + classCells + u"=" + cellName(row_, 1, true) + u")";
                 if (isZero(group.text)) ofClass += u"*(" + classCells + u"<>\"\")";
             }
@@ -272,8 +294,8 @@ class Writer {
         header({{1, kFieldTitle}, {2, kPupilsColumnTitle}, {3, kShareTitle}});
         const int firstRow = row_;
         for (const FieldCount& field : fields) {
-            sheet_.setCellInput(row_, 1, field.field);
-            sheet_.setCellInput(row_, 2, decimal(field.pupils));
+            input(row_, 1, field.field);
+            input(row_, 2, decimal(field.pupils));
             share(row_, 2, field.pupils);
             ++row_;
         }
@@ -296,6 +318,7 @@ class Writer {
     const int pupils_;
     int row_ = 1;
     int chartsEnd_ = 1;  // the first row below every chart so far
+    std::array<TextWidth, kTextColumns> widest_{};
 };
 
 }  // namespace

@@ -14,10 +14,11 @@
 // personality types and social orientations (code, meaning, pupils, share), each
 // with "другое" for any other value; the desired field among the recommended ones;
 // the classes (class, pupils, the four averages); the recommended fields (field,
-// pupils, share). The charts stand in columns H to K beside the temperaments, the
-// classes and the recommended fields; a table with a chart begins below the chart
-// before it, and the classes and the fields each begin a printed page. Without
-// pupils the counts are 0 and there are no charts.
+// pupils, share). Columns A and B, which hold the texts, are as wide as their widest
+// text up to 42 digit widths (a longer one wraps), the others 18. The charts stand in
+// columns H to K beside the temperaments, the classes and the recommended fields; a
+// table with a chart begins below the chart before it, and the classes and the fields
+// each begin a printed page. Without pupils the counts are 0 and there are no charts.
 
 #include "office/office.h"
 #include "summary/class_statistics.h"

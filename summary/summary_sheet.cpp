@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "summary/column_widths.h"
 #include "summary/print_layout.h"
 #include "summary/statistics_sheet.h"
 
@@ -15,7 +16,7 @@ constexpr int kHeadingRow = 2;
 constexpr int kHeadingColumn = 4;
 constexpr int kHeadingFontSize = 14;
 constexpr int kHeaderRow = kSummaryHeaderRow;
-constexpr int kColumnWidth = 15;
+constexpr int kColumnWidth = kStandardColumnWidth;
 constexpr int kLastColumn = kSummaryColumns;  // M
 
 constexpr TextView kSheetName = kSummarySheetName;
@@ -66,6 +67,7 @@ SummarySheet::SummarySheet(OfficeApplication& office) : office_(office) {}
 
 void SummarySheet::startSheet(const Text& title) {
     footerRow_ = 0;
+    widest_ = {};
     office_.show();
     sheet_ = &office_.addWorkbook();
 
@@ -75,7 +77,9 @@ void SummarySheet::startSheet(const Text& title) {
     sheet_->setDocumentProperties({headingShown(title) ? title : Text(kUntitledDocument),
                                    Text(kDocumentSubject), Text(kDocumentAuthor)});
     sheet_->freezeTopRows(kHeaderRow);
-    sheet_->setColumnWrap(kRecommendedFieldsColumn, kColumnWidth);
+    // Its width is known at the end only: rows are sized for the most it may be, so
+    // that a text wraps only where it is wider than that.
+    sheet_->setColumnWrap(kRecommendedFieldsColumn, kRecommendedFieldsWidest);
 
     // A title holding "{" is not written, yet its cell is formatted all the same.
     if (title.find(u'{') == Text::npos) {
@@ -90,18 +94,42 @@ void SummarySheet::startSheet(const Text& title) {
     for (int column = 1; column <= kLastColumn; ++column) {
         sheet_->setCellBold(kHeaderRow, column);
     }
+    // Whole titles: wrapped within the narrowest their columns may be, which is as
+    // wide as their widest word. Neighbours of one width share one call.
+    for (int first = 1; first <= kLastColumn;) {
+        const int width = narrowestSummaryColumn(first);
+        int last = first;
+        while (last < kLastColumn && narrowestSummaryColumn(last + 1) == width) ++last;
+        sheet_->setCellAlignment({kHeaderRow, first, kHeaderRow, last}, {true, true, width});
+        first = last + 1;
+    }
 }
 
 void SummarySheet::writeDataCell(int row, int column, const Text& text) {
     if (sheet_ == nullptr) throw std::logic_error("writeDataCell before startSheet");
     sheet_->setCellInput(row, column, text);
+    if (column >= 1 && column <= kSummaryColumns) {
+        TextWidth& widest = widest_[static_cast<std::size_t>(column - 1)];
+        widest = std::max(widest, textWidth(text));
+    }
+    // A row is a line tall unless its recommended fields wrap: the rest sit in the
+    // middle of it.
+    if (column == kRecommendedFieldsColumn) {
+        sheet_->setCellAlignment({row, 1, row, kLastColumn}, {false, true, 0});
+    }
 }
 
 void SummarySheet::writeFooter(int nextRow) {
     if (sheet_ == nullptr) throw std::logic_error("writeFooter before startSheet");
     if (nextRow < kFirstDataRow) throw std::invalid_argument("nextRow below the first data row");
 
+    // Every column 15 wide, then those of the table as wide as their texts.
     sheet_->setAllColumnsWidth(kColumnWidth);
+    const SummaryWidths widths = summaryColumnWidths(widest_);
+    for (int column = 1; column <= kLastColumn; ++column) {
+        const int width = widths[static_cast<std::size_t>(column - 1)];
+        if (width != kColumnWidth) sheet_->setColumnWidth(column, width);
+    }
 
     const int averagesRow = nextRow + kAveragesOffset;
     sheet_->setCellInput(averagesRow, 1, u"Средние значения:");

@@ -34,7 +34,9 @@
 #include <com/sun/star/sheet/XUnnamedDatabaseRanges.hpp>
 #include <com/sun/star/sheet/XViewFreezable.hpp>
 #include <com/sun/star/style/XStyleFamiliesSupplier.hpp>
+#include <com/sun/star/table/CellHoriJustify.hpp>
 #include <com/sun/star/table/CellRangeAddress.hpp>
+#include <com/sun/star/table/CellVertJustify2.hpp>
 #include <com/sun/star/table/XCell.hpp>
 #include <com/sun/star/table/XCellRange.hpp>
 #include <com/sun/star/table/XColumnRowRange.hpp>
@@ -255,6 +257,7 @@ void CalcSheet::put(int row, int column, Cell cell) {
         return;
     }
     held_[row][column] = std::move(cell);
+    lastRowWritten_ = std::max(lastRowWritten_, row);
     sendIfDue();
 }
 
@@ -296,7 +299,7 @@ void CalcSheet::sendCellsDirectly(int row, int column, const Cell& cell) {
 
 void CalcSheet::send() {
     lastSend_ = std::chrono::steady_clock::now();
-    if (held_.empty() && formats_.empty()) return;
+    if (held_.empty() && formats_.empty() && !rowsToSize_) return;
     run([&] {
         if (!held_.empty()) {
             const CellRange block = heldBlock(held_);
@@ -366,6 +369,15 @@ void CalcSheet::send() {
             firstHeldRow_ = lastRow;
         }
         sendFormats();
+        if (rowsToSize_) {
+            // A wider column leaves rows as tall as the narrower one had them.
+            properties(
+                Reference<css::table::XColumnRowRange>(
+                    sheet_->getCellRangeByPosition(0, 0, 0, lastRowWritten_ - 1), UNO_QUERY_THROW)
+                    ->getRows())
+                ->setPropertyValue("OptimalHeight", Any(true));
+            rowsToSize_ = false;
+        }
         checkDocumentAlive();
     });
 }
@@ -395,7 +407,9 @@ void CalcSheet::sendFormats() {
                 false);
             target = properties(ranges);
         }
-        if (group.format == CellFormat::NumberFormat) {
+        // Neither number formats nor alignments other than wrapping change a row's height.
+        if (group.format == CellFormat::NumberFormat ||
+            (group.format == CellFormat::Alignment && (group.value & kAlignWrapped) == 0)) {
             if (!heightsKept) heightsKept.emplace(rowsLeftUnsized(properties(document_)));
         } else {
             heightsKept.reset();
@@ -410,14 +424,39 @@ void CalcSheet::sendFormats() {
             case CellFormat::NumberFormat:
                 target->setPropertyValue("NumberFormat", Any(static_cast<sal_Int32>(group.value)));
                 break;
+            case CellFormat::Alignment:
+                // Only what the alignment has: a wrapped column stays wrapped.
+                if ((group.value & kAlignCentred) != 0) {
+                    target->setPropertyValue("HoriJustify",
+                                             Any(css::table::CellHoriJustify_CENTER));
+                }
+                if ((group.value & kAlignMiddle) != 0) {
+                    target->setPropertyValue("VertJustify",
+                                             Any(css::table::CellVertJustify2::CENTER));
+                }
+                if ((group.value & kAlignWrapped) != 0) {
+                    target->setPropertyValue("IsTextWrapped", Any(true));
+                }
+                break;
         }
     }
     formats_.clear();
 }
 
-void CalcSheet::doSetAllColumnsWidth(int width) {
-    send();
-    run([&] {
+void CalcSheet::doSetCellAlignment(const CellRange& range, const CellAlignment& alignment) {
+    const int value = (alignment.centred ? kAlignCentred : 0) |
+                      (alignment.middle ? kAlignMiddle : 0) |
+                      (alignment.wrapWidth > 0 ? kAlignWrapped : 0);
+    if (value == 0) return;  // as a new cell is
+    for (int row = range.firstRow; row <= range.lastRow; ++row) {
+        for (int column = range.firstColumn; column <= range.lastColumn; ++column) {
+            format(row, column, CellFormat::Alignment, value);
+        }
+    }
+}
+
+sal_Int32 CalcSheet::columnWidthOf(int digits) {
+    if (!digitMillimetres_) {
         // The width of a digit of the standard font, measured by the office: the
         // widest of the ten at a large size, scaled to the font's size in points.
         const Reference<css::style::XStyleFamiliesSupplier> styles(document_, UNO_QUERY_THROW);
@@ -437,16 +476,32 @@ void CalcSheet::doSetAllColumnsWidth(int width) {
         descriptor.Name = fontName;
         descriptor.Height = kMeasuringHeight;
         const Reference<css::awt::XFont> font = device->getFont(descriptor);
-        const Sequence<sal_Int16> digits = font->getCharWidths(u'0', u'9');
+        const Sequence<sal_Int16> digitWidths = font->getCharWidths(u'0', u'9');
         sal_Int16 widest = 0;
-        for (const sal_Int16 digit : digits) widest = std::max(widest, digit);
+        for (const sal_Int16 digit : digitWidths) widest = std::max(widest, digit);
         const double digitPoints = points * widest / kMeasuringHeight;
-        const double millimetres = width * digitPoints * 25.4 / 72;
+        digitMillimetres_ = digitPoints * 25.4 / 72;
+    }
+    return hundredthsOfMillimetre(digits * *digitMillimetres_);
+}
 
+void CalcSheet::doSetAllColumnsWidth(int width) {
+    send();
+    run([&] {
         const Reference<css::table::XColumnRowRange> all(sheet_, UNO_QUERY_THROW);
-        properties(all->getColumns())
-            ->setPropertyValue("Width", Any(hundredthsOfMillimetre(millimetres)));
+        properties(all->getColumns())->setPropertyValue("Width", Any(columnWidthOf(width)));
     });
+}
+
+void CalcSheet::doSetColumnWidth(int column, int width) {
+    send();
+    run([&] {
+        const Reference<css::table::XColumnRowRange> all(sheet_, UNO_QUERY_THROW);
+        properties(
+            Reference<uno::XInterface>(all->getColumns()->getByIndex(column - 1), UNO_QUERY_THROW))
+            ->setPropertyValue("Width", Any(columnWidthOf(width)));
+    });
+    if (lastRowWritten_ > 0) rowsToSize_ = true;
 }
 
 void CalcSheet::doSetColumnWrap(int column, int /*width*/) {

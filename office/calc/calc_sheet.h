@@ -51,7 +51,11 @@ class CalcSheet : public OfficeSheet {
     void doSetCellFontSize(int row, int column, int points) override;
     void doSetCellBold(int row, int column) override;
     void doSetCellNumberFormat(int row, int column, const Text& formatCode) override;
+    // The office sizes the rows of wrapped cells itself, whatever their width.
+    void doSetCellAlignment(const CellRange& range, const CellAlignment& alignment) override;
     void doSetAllColumnsWidth(int width) override;
+    // The rows written so far are sized again for it, once, with the next cells sent.
+    void doSetColumnWidth(int column, int width) override;
     // The office sizes the rows of a wrapped column itself, whatever their width.
     void doSetColumnWrap(int column, int width) override;
     void doSetSheetName(const Text& name) override;
@@ -79,6 +83,8 @@ class CalcSheet : public OfficeSheet {
     void sendFormats();
     void checkDocumentAlive();
     int numberFormatKey(const Text& formatCode);
+    // A width in digits of the document's standard font, in 1/100 mm.
+    sal_Int32 columnWidthOf(int digits);
     css::table::CellRangeAddress address(const CellRange& range) const;
     sal_Int16 sheetIndexOf(const Text& name);
     OUString unusedChartName();
@@ -105,6 +111,9 @@ class CalcSheet : public OfficeSheet {
     int firstHeldRow_ = 1;
     std::vector<FormatRequest> formats_;
     std::map<Text, int> numberFormats_;
+    std::optional<double> digitMillimetres_;  // of the standard font, once measured
+    int lastRowWritten_ = 0;
+    bool rowsToSize_ = false;  // a column's width changed under rows already written
     std::chrono::steady_clock::time_point lastSend_;
 };
 

@@ -26,13 +26,18 @@ CellRange heldBlock(const std::map<int, std::map<int, Cell>>& rows);
 // row by row.
 std::vector<CellRange> formulaRectangles(const std::vector<std::pair<int, int>>& cells);
 
-enum class CellFormat { Bold, FontSize, NumberFormat };
+enum class CellFormat { Bold, FontSize, NumberFormat, Alignment };
+
+// The alignment of a cell as a format's value: the sum of what it has.
+inline constexpr int kAlignCentred = 1;
+inline constexpr int kAlignMiddle = 2;
+inline constexpr int kAlignWrapped = 4;
 
 struct FormatRequest {
     int row;
     int column;
     CellFormat format;
-    int value;  // points, or the number format's key; 0 for bold
+    int value;  // points, the number format's key, or the alignment; 0 for bold
 };
 
 // The cells of one kind and value of format, as few rectangles as the cells allow:

@@ -3,49 +3,55 @@
 #include <algorithm>
 #include <cmath>
 
+#include "office/text_width.h"
+
 namespace verdaxo {
 namespace {
 
-// Letters per digit width of a line: a column of the standard font holds about one
-// lower-case letter per digit width, a little more in most fonts (a 15-wide column
-// shows 16 in DejaVu Sans, LibreOffice's stand-in for the standard font).
-constexpr double kUsableShare = 1.0;
 // One line of the standard 11-point font in a row: 15 points.
 constexpr double kLineHeightPerPoint = 15.0 / 11.0;
 constexpr double kLargestRowHeight = 409.0;
 
-bool breaksAfter(char16_t c) { return c == u' ' || c == u'\t' || c == u'-'; }
-bool isLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+bool isBlank(char16_t c) { return c == u' ' || c == u'\t'; }
+bool breaksAfter(char16_t c) { return isBlank(c) || c == u'-'; }
 
-// The lines of one paragraph (no line feed in it), filled greedily word by word.
-long long paragraphLines(TextView paragraph, long long perLine) {
+// The lines of one paragraph (no line feed in it), filled greedily word by word, as
+// text_width.h measures them.
+long long paragraphLines(TextView paragraph, TextWidth room) {
     long long lines = 1;
-    long long used = 0;  // characters on the current line
+    TextWidth used = 0;  // of the current line, the blanks after its last word included
     std::size_t at = 0;
     while (at < paragraph.size()) {
         // The next word with what follows it up to its break.
-        long long word = 0;
-        std::size_t end = at;
-        while (end < paragraph.size()) {
-            const char16_t c = paragraph[end++];
-            if (!isLowSurrogate(c)) ++word;
+        const std::size_t start = at;
+        TextWidth word = 0;
+        while (at < paragraph.size()) {
+            const char16_t c = paragraph[at++];
+            word += letterWidth(c);
             if (breaksAfter(c)) break;
         }
         // Blanks at the end of a line take no room of their own.
-        const bool endsInBlank = paragraph[end - 1] == u' ' || paragraph[end - 1] == u'\t';
-        const long long visible = endsInBlank ? word - 1 : word;
-        if (visible > 0 && used > 0 && used + visible > perLine) {
+        const bool endsInBlank = isBlank(paragraph[at - 1]);
+        const TextWidth blank = endsInBlank ? letterWidth(paragraph[at - 1]) : 0;
+        const TextWidth visible = word - blank;
+        if (visible > 0 && used > 0 && used + visible > room) {
             ++lines;
             used = 0;
         }
-        if (visible > perLine) {  // broken inside the word
-            lines += (visible - 1) / perLine;
-            used = (visible - 1) % perLine + 1;
+        if (visible > room) {
+            // Broken inside the word, letter by letter; at least a letter a line.
+            for (std::size_t i = start; i < at - (endsInBlank ? 1 : 0); ++i) {
+                const TextWidth letter = letterWidth(paragraph[i]);
+                if (used > 0 && used + letter > room) {
+                    ++lines;
+                    used = 0;
+                }
+                used += letter;
+            }
         } else {
             used += visible;
         }
-        if (endsInBlank) used += 1;
-        at = end;
+        used += blank;
     }
     return lines;
 }
@@ -53,15 +59,14 @@ long long paragraphLines(TextView paragraph, long long perLine) {
 }  // namespace
 
 int wrappedLineCount(TextView text, double columnWidth) {
-    const auto perLine =
-        std::max<long long>(1, static_cast<long long>(std::floor(columnWidth * kUsableShare)));
+    const TextWidth room = lineRoom(columnWidth);
     long long lines = 0;
     std::size_t start = 0;
     while (true) {
         const std::size_t feed = text.find(u'\n', start);
         const TextView paragraph =
             text.substr(start, feed == TextView::npos ? TextView::npos : feed - start);
-        lines += paragraphLines(paragraph, perLine);
+        lines += paragraphLines(paragraph, room);
         if (feed == TextView::npos) break;
         start = feed + 1;
     }

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <ctime>
 #include <map>
+#include <set>
 #include <stdexcept>
 #include <tuple>
 #include <unordered_map>
@@ -34,11 +35,24 @@ struct PendingCell {
     std::optional<int> fontSize;
     bool bold = false;
     std::string numberFormat;  // empty: the general format
+    CellAlignment alignment;
 };
 
 // What a cell's format is made of; cells alike share one format of the file.
-using FormatKey = std::tuple<int, bool, bool, std::string>;  // size (0: default), bold,
-                                                             // wrap, number format
+struct FormatKey {
+    int size = 0;  // 0: the default
+    bool bold = false;
+    bool wrap = false;
+    bool centred = false;
+    bool middle = false;
+    std::string numberFormat;
+
+    bool operator<(const FormatKey& other) const {
+        return std::tie(size, bold, wrap, centred, middle, numberFormat) <
+               std::tie(other.size, other.bold, other.wrap, other.centred, other.middle,
+                        other.numberFormat);
+    }
+};
 
 constexpr std::uint8_t kPaperA4 = 9;
 constexpr int kStandardFontSize = 11;
@@ -134,11 +148,12 @@ class XlsxFileOffice::Workbook {
         if (made == nullptr) {
             made = workbook_add_format(workbook_);
             if (made == nullptr) failAndFree("недостаточно памяти");
-            const auto& [size, bold, wrap, numberFormat] = key;
-            if (size != 0) format_set_font_size(made, size);
-            if (bold) format_set_bold(made);
-            if (wrap) format_set_text_wrap(made);
-            if (!numberFormat.empty()) format_set_num_format(made, numberFormat.c_str());
+            if (key.size != 0) format_set_font_size(made, key.size);
+            if (key.bold) format_set_bold(made);
+            if (key.wrap) format_set_text_wrap(made);
+            if (key.centred) format_set_align(made, LXW_ALIGN_CENTER);
+            if (key.middle) format_set_align(made, LXW_ALIGN_VERTICAL_CENTER);
+            if (!key.numberFormat.empty()) format_set_num_format(made, key.numberFormat.c_str());
         }
         return made;
     }
@@ -221,6 +236,20 @@ class XlsxFileOffice::Workbook::Sheet : public OfficeSheet {
         touch(row, column).numberFormat = xlsxPlainText(formatCode);
     }
 
+    // A range over several rows is touched row by row, as rows stream.
+    void doSetCellAlignment(const CellRange& range, const CellAlignment& alignment) override {
+        for (int row = range.firstRow; row <= range.lastRow; ++row) {
+            for (int column = range.firstColumn; column <= range.lastColumn; ++column) {
+                touch(row, column).alignment = alignment;
+            }
+        }
+    }
+
+    void doSetColumnWidth(int column, int width) override {
+        book_.checkOpen();
+        columnWidths_[column] = width;
+    }
+
     void doSetColumnWrap(int column, int width) override {
         book_.checkOpen();
         // A row written out keeps the format and height it was written with.
@@ -299,6 +328,7 @@ class XlsxFileOffice::Workbook::Sheet : public OfficeSheet {
     void doSetAllColumnsWidth(int width) override {
         book_.checkOpen();
         allColumnsWidth_ = width;
+        columnWidths_.clear();
     }
 
     void doAddChart(const ChartSpec& spec) override {
@@ -403,19 +433,26 @@ class XlsxFileOffice::Workbook::Sheet : public OfficeSheet {
     }
 
     // The width of every column, and the wrap of the wrapped ones, which their
-    // column format carries for cells typed in later.
+    // column format carries for cells typed in later. Columns of a width or wrap of
+    // their own are written one by one, the rest in runs of the width for all.
     void writeColumns() {
-        if (!allColumnsWidth_ && wrappedColumns_.empty()) return;
+        std::set<int> own;
+        for (const auto& entry : columnWidths_) own.insert(entry.first);
+        for (const auto& entry : wrappedColumns_) own.insert(entry.first);
+        if (!allColumnsWidth_ && own.empty()) return;
         const double width = allColumnsWidth_ ? *allColumnsWidth_ : LXW_DEF_COL_WIDTH;
         lxw_col_t next = 0;
-        for (const auto& entry : wrappedColumns_) {
-            const auto wrapped = static_cast<lxw_col_t>(entry.first - 1);
-            if (allColumnsWidth_ && next < wrapped) {
-                book_.check(worksheet_set_column(sheet(), next, wrapped - 1, width, nullptr));
+        for (const int column : own) {
+            const auto at = lxwColumn(column);
+            if (allColumnsWidth_ && next < at) {
+                book_.check(worksheet_set_column(sheet(), next, at - 1, width, nullptr));
             }
-            book_.check(worksheet_set_column(sheet(), wrapped, wrapped, width,
-                                             book_.format(FormatKey{0, false, true, {}})));
-            next = wrapped + 1;
+            const auto ownWidth = columnWidths_.find(column);
+            const bool wrapped = wrappedColumns_.count(column) != 0;
+            book_.check(worksheet_set_column(
+                sheet(), at, at, ownWidth != columnWidths_.end() ? ownWidth->second : width,
+                wrapped ? book_.format(FormatKey{0, false, true, false, false, {}}) : nullptr));
+            next = at + 1;
         }
         if (allColumnsWidth_ && next < LXW_COL_MAX) {
             book_.check(worksheet_set_column(sheet(), next, LXW_COL_MAX - 1, width, nullptr));
@@ -452,10 +489,14 @@ class XlsxFileOffice::Workbook::Sheet : public OfficeSheet {
     }
 
     lxw_format* format(const PendingCell& cell, int column) {
-        const bool wrap = wrappedColumns_.count(column) != 0;
-        if (!cell.fontSize && !cell.bold && !wrap && cell.numberFormat.empty()) return nullptr;
-        return book_.format(
-            FormatKey{cell.fontSize.value_or(0), cell.bold, wrap, cell.numberFormat});
+        const CellAlignment& alignment = cell.alignment;
+        const bool wrap = wrappedColumns_.count(column) != 0 || alignment.wrapWidth > 0;
+        if (!cell.fontSize && !cell.bold && !wrap && !alignment.centred && !alignment.middle &&
+            cell.numberFormat.empty()) {
+            return nullptr;
+        }
+        return book_.format(FormatKey{cell.fontSize.value_or(0), cell.bold, wrap, alignment.centred,
+                                      alignment.middle, cell.numberFormat});
     }
 
     void flushRow() {
@@ -512,9 +553,15 @@ class XlsxFileOffice::Workbook::Sheet : public OfficeSheet {
         double tallest = 0;
         int mostLines = 1;
         for (const auto& [column, cell] : pendingCells_) {
-            const auto wrapped = wrappedColumns_.find(column);
-            if (wrapped == wrappedColumns_.end() || cell.kind != PendingCell::Kind::Text) continue;
-            const int lines = wrappedLineCount(fromUtf8(cell.utf8), wrapped->second);
+            if (cell.kind != PendingCell::Kind::Text) continue;
+            // A cell wrapped of its own is sized for its own width.
+            int width = cell.alignment.wrapWidth;
+            if (width == 0) {
+                const auto wrapped = wrappedColumns_.find(column);
+                if (wrapped == wrappedColumns_.end()) continue;
+                width = wrapped->second;
+            }
+            const int lines = wrappedLineCount(fromUtf8(cell.utf8), width);
             mostLines = std::max(mostLines, lines);
             tallest = std::max(tallest,
                                wrappedRowHeight(lines, cell.fontSize.value_or(kStandardFontSize)));
@@ -529,6 +576,7 @@ class XlsxFileOffice::Workbook::Sheet : public OfficeSheet {
     std::map<int, PendingCell> pendingCells_;
     std::unordered_map<int, ColumnNumbers> numbers_;
     std::optional<int> allColumnsWidth_;
+    std::map<int, int> columnWidths_;    // of a column alone, set after the width for all
     std::map<int, int> wrappedColumns_;  // column -> the width its rows are sized for
     bool rowsWrittenOut_ = false;
     std::string sheetName_;  // empty: the library's default name

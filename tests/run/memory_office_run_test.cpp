@@ -98,9 +98,9 @@ TEST(RunIntoAFailingOffice, EndsAtTheFailingCellWithTheFileClosed) {
     ScratchFolder folder;
     folder.write("a.txt", resultFileBytes());
     MemoryOffice office;
-    // show, addWorkbook, the sheet settings (4), the heading (3) and the header (26) go
-    // through; then 3 cells.
-    office.failAfter(2 + 4 + 3 + 26 + 3, "Офис не отвечает");
+    // show, addWorkbook, the sheet settings (4), the heading (3) and the header (26,
+    // and 6 alignments) go through; then 3 cells.
+    office.failAfter(2 + 4 + 3 + 26 + 6 + 3, "Офис не отвечает");
     CallLog log;
     FakeSelection window(log, folder.path(), {{"a.txt"}});
     SummarySheet sheet(office);

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <set>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "results/failure.h"
+#include "summary/column_widths.h"
 #include "tests/support/memory_office.h"
 #include "tests/support/recording_office.h"
 
@@ -38,6 +41,15 @@ std::vector<std::string> headerCalls() {
     for (int column = 1; column <= 13; ++column) {
         calls.push_back("bold 4," + std::to_string(column));
     }
+    // Wrapped at the narrowest their columns may be: as wide as a title's widest word.
+    for (const char* call : {"align 4,1:4,7 centred middle wrapped at 15",
+                             "align 4,8:4,8 centred middle wrapped at 17",
+                             "align 4,9:4,10 centred middle wrapped at 16",
+                             "align 4,11:4,11 centred middle wrapped at 17",
+                             "align 4,12:4,12 centred middle wrapped at 16",
+                             "align 4,13:4,13 centred middle wrapped at 15"}) {
+        calls.push_back(call);
+    }
     return calls;
 }
 
@@ -45,7 +57,7 @@ std::vector<std::string> headerCalls() {
 std::vector<std::string> settingsCalls(const std::string& documentTitle) {
     return {"sheet name Сводка",
             "properties " + documentTitle + " / Сводка результатов тестирования / Verdaxo",
-            "freeze 4", "wrap 13 width 15"};
+            "freeze 4", "wrap 13 width 60"};
 }
 
 // startSheet() for a title: the sheet set up (the document titled by the heading, or
@@ -93,8 +105,14 @@ TEST(SummarySheetCalls, FooterWritesWidthAveragesAndLegendInOrder) {
     office.calls.clear();
     sheet.writeFooter(15);
 
+    // No data: every column as narrow as it may be, those of the long titles wider.
     const std::vector<std::string> expected = {
         "width 15",
+        "width of 8 17",
+        "width of 9 16",
+        "width of 10 16",
+        "width of 11 17",
+        "width of 12 16",
         "input 17,1 Средние значения:",
         "formula 17,8 =СРЗНАЧ(H5:H14)",
         "number format 17,8 0.0",
@@ -142,7 +160,7 @@ TEST(SummarySheetCalls, FooterWritesWidthAveragesAndLegendInOrder) {
     EXPECT_EQ(office.calls, expected);
 }
 
-TEST(SummarySheetCalls, DataCellsGoStraightToTheirCell) {
+TEST(SummarySheetCalls, DataCellsGoStraightToTheirCellAndTheRowSitsInTheMiddleOnceWhole) {
     RecordingOffice office;
     SummarySheet sheet(office);
     sheet.startSheet(u"");
@@ -150,6 +168,8 @@ TEST(SummarySheetCalls, DataCellsGoStraightToTheirCell) {
     sheet.writeDataCell(5, 1, u"9А");
     sheet.writeDataCell(5, 8, u"75");
     EXPECT_EQ(office.calls, (std::vector<std::string>{"input 5,1 9А", "input 5,8 75"}));
+    sheet.writeDataCell(5, 13, u"медицина");
+    EXPECT_EQ(office.calls.back(), "align 5,1:5,13 middle");
 }
 
 TEST(SummarySheetCalls, StatisticsComeAfterTheFooterOfAsManyPupils) {
@@ -173,8 +193,10 @@ TEST(SummarySheetCalls, RowArithmeticReachesTheLastRowOfTheLongestRun) {
     sheet.startSheet(u"");
     office.calls.clear();
     sheet.writeFooter(32767);
-    ASSERT_GT(office.calls.size(), 2u);
-    EXPECT_EQ(office.calls[2], "formula 32769,8 =СРЗНАЧ(H5:H32766)");
+    const auto averages =
+        std::find(office.calls.begin(), office.calls.end(), "input 32769,1 Средние значения:");
+    ASSERT_LT(averages + 1, office.calls.end());
+    EXPECT_EQ(*(averages + 1), "formula 32769,8 =СРЗНАЧ(H5:H32766)");
     EXPECT_EQ(office.calls.back(), "input 32786,3 Артистический");
 }
 
@@ -292,6 +314,66 @@ TEST_P(SummaryLayout, HoldsHeadingHeaderRowsAveragesAndLegend) {
 INSTANTIATE_TEST_SUITE_P(Files, SummaryLayout,
                          ::testing::Values(Layout{0, u"#DIV/0!"}, Layout{1, u"10"},
                                            Layout{10, u"55"}));
+
+// The columns as wide as their widest texts, known at the end only; the rows a line
+// tall unless their recommended fields are wider than those may grow.
+TEST(SummarySheetLayout, ColumnsFollowTheirWidestTextsAndRowsSitInTheMiddle) {
+    const Text desired = u"программирование";
+    const Text fields = u"информатика, программирование, математика, физика";
+    MemoryOffice office;
+    SummarySheet sheet(office);
+    sheet.startSheet(u"Итоги");
+    const std::array<Text, 3> recommended = {u"медицина", fields, u"химия"};
+    for (int row = 5; row <= 7; ++row) {
+        for (int column = 1; column <= 13; ++column) {
+            sheet.writeDataCell(row, column,
+                                column == 5    ? desired
+                                : column == 13 ? recommended[static_cast<std::size_t>(row - 5)]
+                                               : Text(u"9А"));
+        }
+    }
+    const MemorySheet& cells = office.lastSheet();
+    EXPECT_EQ(cells.columnWidth(13), std::nullopt) << "the widths come with the footer";
+    // Rows are sized for the most the column may be: these fields stay on a line.
+    EXPECT_EQ(cells.wrapWidths().at(13), 60);
+    sheet.writeFooter(8);
+
+    EXPECT_EQ(cells.columnWidth(5), columnWidthFor(textWidth(desired)));
+    EXPECT_GT(cells.columnWidth(5), 15);
+    EXPECT_EQ(cells.columnWidth(13), columnWidthFor(textWidth(fields)));
+    EXPECT_EQ(cells.columnWidth(1), 15);
+    EXPECT_EQ(cells.columnWidth(14), 15);
+    EXPECT_EQ(cells.columnWidth(16384), 15);
+
+    // The header wrapped and centred both ways, the data in the middle of their rows,
+    // nothing else aligned.
+    for (const auto& [at, cell] : cells.cells()) {
+        const CellAlignment& alignment = cell.alignment;
+        const std::string where = std::to_string(at.first) + "," + std::to_string(at.second);
+        if (at.first == 4) {
+            EXPECT_TRUE(alignment.centred && alignment.middle) << where;
+            EXPECT_EQ(alignment.wrapWidth, narrowestSummaryColumn(at.second)) << where;
+        } else {
+            EXPECT_FALSE(alignment.centred) << where;
+            EXPECT_EQ(alignment.middle, at.first >= 5 && at.first <= 7) << where;
+            EXPECT_EQ(alignment.wrapWidth, 0) << where;
+        }
+    }
+}
+
+// Columns widths are of the run's own rows: a second run starts narrow again.
+TEST(SummarySheetLayout, ASecondRunMeasuresItsOwnRows) {
+    MemoryOffice office;
+    SummarySheet sheet(office);
+    sheet.startSheet(u"Первый");
+    sheet.writeDataCell(5, 2, u"Константинопольская");
+    sheet.writeFooter(6);
+    EXPECT_GT(office.lastSheet().columnWidth(2), 15);
+    sheet.startSheet(u"Второй");
+    sheet.writeDataCell(5, 2, u"Ли");
+    sheet.writeFooter(6);
+    EXPECT_EQ(office.lastSheet().columnWidth(2), 15);
+}
 
 class HeadingRule : public ::testing::TestWithParam<std::pair<Text, bool>> {};
 

@@ -64,14 +64,36 @@ void MemorySheet::doSetCellNumberFormat(int row, int column, const Text& formatC
     touch(row, column).numberFormat = formatCode;
 }
 
+void MemorySheet::doSetCellAlignment(const CellRange& range, const CellAlignment& alignment) {
+    beforeOperation();
+    for (int row = range.firstRow; row <= range.lastRow; ++row) {
+        for (int column = range.firstColumn; column <= range.lastColumn; ++column) {
+            cells_[{row, column}].alignment = alignment;
+        }
+    }
+}
+
 void MemorySheet::doSetAllColumnsWidth(int width) {
     beforeOperation();
     allColumnsWidth_ = width;
+    columnWidths_.clear();
 }
 
-void MemorySheet::doSetColumnWrap(int column, int /*width*/) {
+void MemorySheet::doSetColumnWidth(int column, int width) {
+    beforeOperation();
+    columnWidths_[column] = width;
+}
+
+std::optional<int> MemorySheet::columnWidth(int column) const {
+    const auto own = columnWidths_.find(column);
+    if (own != columnWidths_.end()) return own->second;
+    return allColumnsWidth_;
+}
+
+void MemorySheet::doSetColumnWrap(int column, int width) {
     beforeOperation();
     wrappedColumns_.insert(column);
+    wrapWidths_[column] = width;
 }
 
 void MemorySheet::doSetSheetName(const Text& name) {

@@ -30,6 +30,7 @@ struct MemoryCell {
     std::optional<int> fontSize;  // points; nothing for the default font
     bool bold = false;
     Text numberFormat;  // empty: the office's general format
+    CellAlignment alignment;
 };
 
 class MemorySheet : public OfficeSheet {
@@ -52,7 +53,10 @@ class MemorySheet : public OfficeSheet {
     void doSetCellFontSize(int row, int column, int points) override;
     void doSetCellBold(int row, int column) override;
     void doSetCellNumberFormat(int row, int column, const Text& formatCode) override;
+    // Touches every cell of the range.
+    void doSetCellAlignment(const CellRange& range, const CellAlignment& alignment) override;
     void doSetAllColumnsWidth(int width) override;
+    void doSetColumnWidth(int column, int width) override;
     // Row heights are not kept: `width` only matters to a target that sizes rows.
     void doSetColumnWrap(int column, int width) override;
     void doSetSheetName(const Text& name) override;
@@ -78,8 +82,12 @@ class MemorySheet : public OfficeSheet {
     const std::map<std::pair<int, int>, MemoryCell>& cells() const { return cells_; }
     // The width set for all columns, if any.
     std::optional<int> allColumnsWidth() const { return allColumnsWidth_; }
+    // The width a column has: its own, else the one set for all; nothing if neither.
+    std::optional<int> columnWidth(int column) const;
     // The sheet's settings as last set; nothing where never set.
     const std::set<int>& wrappedColumns() const { return wrappedColumns_; }
+    // The width each wrapped column's rows are sized for.
+    const std::map<int, int>& wrapWidths() const { return wrapWidths_; }
     const std::optional<Text>& sheetName() const { return sheetName_; }
     const std::optional<DocumentProperties>& documentProperties() const { return properties_; }
     const std::optional<int>& frozenTopRows() const { return frozenTopRows_; }
@@ -94,7 +102,9 @@ class MemorySheet : public OfficeSheet {
     std::function<void()> beforeEachOperation_;
     std::map<std::pair<int, int>, MemoryCell> cells_;
     std::optional<int> allColumnsWidth_;
+    std::map<int, int> columnWidths_;
     std::set<int> wrappedColumns_;
+    std::map<int, int> wrapWidths_;
     std::optional<Text> sheetName_;
     std::optional<DocumentProperties> properties_;
     std::optional<int> frozenTopRows_;

@@ -68,9 +68,22 @@ void RecordingSheet::doSetCellNumberFormat(int row, int column, const Text& form
     note(at("number format", row, column) + " " + toUtf8(formatCode));
 }
 
+void RecordingSheet::doSetCellAlignment(const CellRange& range, const CellAlignment& alignment) {
+    std::string how;
+    if (alignment.centred) how += " centred";
+    if (alignment.middle) how += " middle";
+    if (alignment.wrapWidth != 0) how += " wrapped at " + std::to_string(alignment.wrapWidth);
+    note("align " + rangeText(range) + how);
+}
+
 void RecordingSheet::doSetAllColumnsWidth(int width) {
     ++widthsSet;
     note("width " + std::to_string(width));
+}
+
+void RecordingSheet::doSetColumnWidth(int column, int width) {
+    ++widthsSet;
+    note("width of " + std::to_string(column) + " " + std::to_string(width));
 }
 
 void RecordingSheet::doSetColumnWrap(int column, int width) {

@@ -47,7 +47,9 @@ class RecordingSheet : public OfficeSheet {
     void doSetCellFontSize(int row, int column, int points) override;
     void doSetCellBold(int row, int column) override;
     void doSetCellNumberFormat(int row, int column, const Text& formatCode) override;
+    void doSetCellAlignment(const CellRange& range, const CellAlignment& alignment) override;
     void doSetAllColumnsWidth(int width) override;
+    void doSetColumnWidth(int column, int width) override;
     void doSetColumnWrap(int column, int width) override;
     void doSetSheetName(const Text& name) override;
     void doSetDocumentProperties(const DocumentProperties& properties) override;

@@ -2,14 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include "office/text_width.h"
+
 namespace verdaxo {
 namespace {
 
+// Digits are one digit width each, a blank half of one: lines of a column 15 wide
+// (14.5 digits of room) come out exact.
 struct Wrapping {
     const char* name;
     Text text;
     int lines;  // in a column 15 wide
 };
+
+void PrintTo(const Wrapping& value, std::ostream* out) { *out << value.name; }
 
 class WrappedLines : public ::testing::TestWithParam<Wrapping> {};
 
@@ -20,19 +26,40 @@ TEST_P(WrappedLines, BreakWhereAnOfficeBreaks) {
 INSTANTIATE_TEST_SUITE_P(
     Texts, WrappedLines,
     ::testing::Values(Wrapping{"Empty", u"", 1}, Wrapping{"Short", u"Биология", 1},
-                      Wrapping{"FillsTheLine", u"Биология, химия", 1},
-                      Wrapping{"BreaksAfterABlank", u"Биология, химия, медицина", 2},
+                      Wrapping{"FillsTheLine", u"0123456789 0123", 1},
+                      Wrapping{"BreaksAfterABlank", u"0123456789 01234", 2},
                       // Blanks at the end of a line take no room.
-                      Wrapping{"TrailingBlanks", u"Биология, химия     ", 1},
-                      Wrapping{"BreaksAfterAHyphen", u"естественно-научный", 2},
-                      Wrapping{"LongWordIsCut", u"педагогика,социальная,работа", 2},
-                      Wrapping{"ExactlyTwoLinesOfOneWord", Text(30, u'ж'), 2},
+                      Wrapping{"TrailingBlanks", u"0123456789 0123     ", 1},
+                      Wrapping{"BreaksAfterAHyphen", u"0123456789-01234", 2},
+                      // No break after a comma: the word is cut where the line is full.
+                      Wrapping{"ACommaIsNoBreak", u"0123456789,0123456789", 2},
+                      Wrapping{"ALongWordIsCutWhereTheLineIsFull", Text(30, u'0'), 3},
                       Wrapping{"LineFeeds", u"а\nб\n\nв", 4},
-                      Wrapping{"Examples", u"психология, педагогика,социальная работа,медицина", 4},
-                      Wrapping{"SurrogatePairsAreOneLetter", Text(u"😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀"), 1}),
+                      Wrapping{"SevenPictographsFit", Text(u"😀😀😀😀😀😀😀"), 1},
+                      Wrapping{"EightDoNot", Text(u"😀😀😀😀😀😀😀😀"), 2}),
     [](const ::testing::TestParamInfo<Wrapping>& info) { return info.param.name; });
 
 TEST(WrappedLines, ANarrowColumnHoldsALetterALine) { EXPECT_EQ(wrappedLineCount(u"абв", 0.5), 3); }
+
+// A text fits on one line of the column sized for it, and of no narrower one: the
+// rows a target sizes agree with the widths the summary gives its columns.
+TEST(WrappedLines, OneLineExactlyInTheColumnSizedForTheText) {
+    for (const Text& text :
+         {Text(u"физическая культура и спорт,служба в силовых структурах,туризм"),
+          Text(u"Соц. направленность"), Text(u"естественно-научный"),
+          Text(u"медицина, биология,химия, фармацевтика")}) {
+        const int width = columnWidthFor(textWidth(text));
+        EXPECT_EQ(wrappedLineCount(text, width), 1) << toUtf8(text);
+        EXPECT_GT(wrappedLineCount(text, width - 1), 1) << toUtf8(text);
+    }
+}
+
+// The widest recommended fields of the examples, in the widest column they get.
+TEST(WrappedLines, ATextWiderThanTheColumnBreaksAtItsBlanks) {
+    const Text fields = u"журналистика, филология,педагогика,реклама и связи с общественностью";
+    EXPECT_EQ(wrappedLineCount(fields, 60), 2);
+    EXPECT_EQ(wrappedLineCount(fields, 200), 1);
+}
 
 TEST(WrappedRowHeight, FifteenPointsALineOfTheStandardFontUpToTheLargestRow) {
     EXPECT_EQ(wrappedRowHeight(1, 11), 15);

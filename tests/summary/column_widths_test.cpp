@@ -1,0 +1,95 @@
+#include "summary/column_widths.h"
+
+#include <gtest/gtest.h>
+
+#include <numeric>
+
+namespace verdaxo {
+namespace {
+
+int total(const SummaryWidths& widths) { return std::accumulate(widths.begin(), widths.end(), 0); }
+
+// The header row wraps its titles at their blanks: at the narrowest its column may
+// be, every word of a title fits on a line, and no column is below the standard 15.
+TEST(SummaryColumns, EveryTitleWordFitsItsNarrowestColumn) {
+    for (int column = 1; column <= kSummaryColumns; ++column) {
+        const int narrowest = narrowestSummaryColumn(column);
+        EXPECT_GE(narrowest, kStandardColumnWidth) << column;
+        const TextView title = kColumnTitles[static_cast<std::size_t>(column - 1)];
+        std::size_t start = 0;
+        while (start < title.size()) {
+            const std::size_t blank = std::min(title.find(u' ', start), title.size());
+            const TextView word = title.substr(start, blank - start);
+            EXPECT_LE(textWidth(word), lineRoom(narrowest)) << toUtf8(word);
+            start = blank + 1;
+        }
+    }
+    // Titles of one word fit their column whole; "Соц. направленность" wraps.
+    EXPECT_LE(textWidth(kColumnTitles[kSelfEsteemColumn - 1]),
+              lineRoom(narrowestSummaryColumn(kSelfEsteemColumn)));
+    EXPECT_GT(textWidth(kColumnTitles[kSocialOrientationColumn - 1]),
+              lineRoom(narrowestSummaryColumn(kSocialOrientationColumn)));
+}
+
+struct Widest {
+    const char* name;
+    std::vector<std::pair<int, Text>> texts;  // column, its widest text
+    std::vector<std::pair<int, int>> widths;  // column, the width it gets
+};
+
+void PrintTo(const Widest& widest, std::ostream* out) { *out << widest.name; }
+
+class SummaryColumnWidths : public ::testing::TestWithParam<Widest> {};
+
+TEST_P(SummaryColumnWidths, FollowTheWidestTexts) {
+    std::array<TextWidth, kSummaryColumns> widest{};
+    for (const auto& [column, text] : GetParam().texts) widest[column - 1] = textWidth(text);
+    const SummaryWidths widths = summaryColumnWidths(widest);
+    for (int column = 1; column <= kSummaryColumns; ++column) {
+        EXPECT_GE(widths[column - 1], narrowestSummaryColumn(column)) << column;
+    }
+    for (const auto& [column, width] : GetParam().widths) {
+        EXPECT_EQ(widths[column - 1], width) << "column " << column;
+    }
+    EXPECT_LE(total(widths), kSummaryWidthBudget);
+}
+
+const Text kLongFields = u"журналистика, филология,педагогика,реклама и связи с общественностью";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SummaryColumnWidths,
+    ::testing::Values(
+        Widest{"NoPupilsTheNarrowest", {}, {{1, 15}, {5, 15}, {13, 15}}},
+        Widest{"ShortTextsKeepTheStandardWidth",
+               {{1, u"9А"}, {2, u"Иванов"}, {5, u"медицина"}, {13, u"химия"}},
+               {{1, 15}, {2, 15}, {5, 15}, {13, 15}}},
+        Widest{"ADesiredFieldGrowsToItsText",
+               {{5, u"программирование"}},
+               {{5, columnWidthFor(textWidth(u"программирование"))}, {4, 15}}},
+        Widest{"RecommendedFieldsAsWideAsTheirText",
+               {{13, u"информатика, программирование, техника"}},
+               {{13, columnWidthFor(textWidth(u"информатика, программирование, техника"))}}},
+        Widest{"RecommendedFieldsAtMostTheirWidest",
+               {{13, kLongFields}},
+               {{13, kRecommendedFieldsWidest}}},
+        Widest{"OtherColumnsShareWhatTheBudgetLeaves",
+               {{2, Text(100, u'0')}, {3, Text(100, u'0')}, {13, kLongFields}},
+               {{13, kRecommendedFieldsWidest}, {1, 15}}}),
+    [](const ::testing::TestParamInfo<Widest>& info) { return info.param.name; });
+
+TEST(SummaryColumnWidths, TheBudgetIsSharedInProportionAndTheRecommendedFieldsKeepTheirs) {
+    std::array<TextWidth, kSummaryColumns> widest{};
+    widest[1] = 30000;  // surnames of 300 digits
+    widest[2] = 10000;  // first names of 100
+    widest[12] = textWidth(kLongFields);
+    const SummaryWidths widths = summaryColumnWidths(widest);
+    // Within it, short of it by what the shares' rounding leaves at most.
+    EXPECT_LE(total(widths), kSummaryWidthBudget);
+    EXPECT_GE(total(widths), kSummaryWidthBudget - 2);
+    EXPECT_EQ(widths[12], kRecommendedFieldsWidest);
+    // The surnames asked for three times what the first names did beyond 15.
+    EXPECT_NEAR(widths[1] - 15, 3 * (widths[2] - 15), 3);
+}
+
+}  // namespace
+}  // namespace verdaxo
