@@ -27,6 +27,23 @@ constexpr std::array<std::uint8_t, 0x460 - 0x400> kCyrillic = {
     110, 100, 89,  100, 158, 100, 111, 105, 151, 156, 132, 154, 111, 100, 154, 105,  // р-я
     100, 100, 110, 75,  100, 100, 50,  51,  51,  175, 163, 110, 98,  111, 100, 109,  // ѐ-џ
 };
+// The same of the file's standard font alone, regular and bold.
+constexpr std::array<std::uint8_t, 0x7F - 0x20> kFileAscii = {
+    45,  65,  87,  99,  100, 144, 140, 46,  62,  62,  99, 99,  51, 61,  53,  85,   // ' '-'/'
+    100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 55, 55,  99, 99,  99,  92,   // '0'-'?'
+    178, 120, 111, 106, 125, 97,  91,  126, 125, 53,  66, 108, 84, 173, 130, 134,  // '@'-'O'
+    105, 136, 112, 94,  98,  129, 117, 179, 109, 103, 95, 65,  85, 65,  99,  99,   // 'P'-'_'
+    60,  98,  106, 84,  106, 100, 63,  94,  106, 49,  51, 95,  49, 161, 106, 107,  // '`'-'o'
+    106, 106, 71,  79,  69,  106, 94,  147, 91,  94,  79, 68,  94, 68,  99,        // 'p'-'~'
+};
+constexpr std::array<std::uint8_t, 0x460 - 0x400> kFileCyrillic = {
+    97,  97,  126, 86,  108, 94,  53,  53,  66,  177, 177, 125, 112, 129, 108, 124,  // Ѐ-Џ
+    120, 110, 111, 86,  133, 97,  165, 96,  129, 129, 112, 125, 173, 125, 134, 125,  // А-П
+    105, 106, 98,  108, 143, 109, 130, 113, 177, 183, 127, 158, 110, 109, 181, 114,  // Р-Я
+    98,  106, 98,  70,  115, 100, 146, 85,  110, 110, 98,  104, 141, 108, 107, 106,  // а-п
+    106, 84,  77,  94,  134, 91,  111, 97,  151, 156, 111, 141, 98,  88,  149, 99,   // р-я
+    100, 100, 110, 70,  88,  79,  49,  49,  51,  154, 157, 108, 98,  110, 94,  106,  // ѐ-џ
+};
 // Any other letter: a little wider than most, and twice that for the wide letters of
 // East Asian scripts and for pictographs (a surrogate pair).
 constexpr TextWidth kOtherLetter = 120;
@@ -42,18 +59,19 @@ bool isWide(char16_t c) {
 }
 
 // The width of one line (no line feed in it), blanks at its end left out.
-TextWidth lineWidth(TextView line) {
+TextWidth lineWidth(TextView line, Fonts fonts) {
     while (!line.empty() && isBlank(line.back())) line.remove_suffix(1);
     TextWidth width = 0;
-    for (const char16_t c : line) width += letterWidth(c);
+    for (const char16_t c : line) width += letterWidth(c, fonts);
     return width;
 }
 
 }  // namespace
 
-TextWidth letterWidth(char16_t c) {
-    if (c >= 0x20 && c < 0x7F) return kAscii[c - 0x20];
-    if (c >= 0x400 && c < 0x460) return kCyrillic[c - 0x400];
+TextWidth letterWidth(char16_t c, Fonts fonts) {
+    const bool file = fonts == Fonts::File;
+    if (c >= 0x20 && c < 0x7F) return (file ? kFileAscii : kAscii)[c - 0x20];
+    if (c >= 0x400 && c < 0x460) return (file ? kFileCyrillic : kCyrillic)[c - 0x400];
     switch (c) {
         case u'\u00A0':
             return 50;
@@ -73,20 +91,21 @@ TextWidth letterWidth(char16_t c) {
     return kOtherLetter;
 }
 
-TextWidth textWidth(TextView text) {
+TextWidth textWidth(TextView text, Fonts fonts) {
     TextWidth widest = 0;
     std::size_t start = 0;
     while (true) {
         const std::size_t feed = text.find(u'\n', start);
         widest = std::max(
             widest,
-            lineWidth(text.substr(start, feed == TextView::npos ? TextView::npos : feed - start)));
+            lineWidth(text.substr(start, feed == TextView::npos ? TextView::npos : feed - start),
+                      fonts));
         if (feed == TextView::npos) return widest;
         start = feed + 1;
     }
 }
 
-TextWidth widestWordWidth(TextView text) {
+TextWidth widestWordWidth(TextView text, Fonts fonts) {
     TextWidth widest = 0;
     TextWidth word = 0;
     for (const char16_t c : text) {
@@ -94,7 +113,7 @@ TextWidth widestWordWidth(TextView text) {
             word = 0;
             continue;
         }
-        word += letterWidth(c);
+        word += letterWidth(c, fonts);
         widest = std::max(widest, word);
         if (breaksAfter(c)) word = 0;
     }

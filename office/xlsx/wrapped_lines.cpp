@@ -15,8 +15,8 @@ constexpr double kLargestRowHeight = 409.0;
 bool isBlank(char16_t c) { return c == u' ' || c == u'\t'; }
 bool breaksAfter(char16_t c) { return isBlank(c) || c == u'-'; }
 
-// The lines of one paragraph (no line feed in it), filled greedily word by word, as
-// text_width.h measures them.
+// The lines of one paragraph (no line feed in it), filled greedily word by word, in
+// the file's standard font as text_width.h measures it.
 long long paragraphLines(TextView paragraph, TextWidth room) {
     long long lines = 1;
     TextWidth used = 0;  // of the current line, the blanks after its last word included
@@ -27,12 +27,12 @@ long long paragraphLines(TextView paragraph, TextWidth room) {
         TextWidth word = 0;
         while (at < paragraph.size()) {
             const char16_t c = paragraph[at++];
-            word += letterWidth(c);
+            word += letterWidth(c, Fonts::File);
             if (breaksAfter(c)) break;
         }
         // Blanks at the end of a line take no room of their own.
         const bool endsInBlank = isBlank(paragraph[at - 1]);
-        const TextWidth blank = endsInBlank ? letterWidth(paragraph[at - 1]) : 0;
+        const TextWidth blank = endsInBlank ? letterWidth(paragraph[at - 1], Fonts::File) : 0;
         const TextWidth visible = word - blank;
         if (visible > 0 && used > 0 && used + visible > room) {
             ++lines;
@@ -41,7 +41,7 @@ long long paragraphLines(TextView paragraph, TextWidth room) {
         if (visible > room) {
             // Broken inside the word, letter by letter; at least a letter a line.
             for (std::size_t i = start; i < at - (endsInBlank ? 1 : 0); ++i) {
-                const TextWidth letter = letterWidth(paragraph[i]);
+                const TextWidth letter = letterWidth(paragraph[i], Fonts::File);
                 if (used > 0 && used + letter > room) {
                     ++lines;
                     used = 0;

@@ -19,7 +19,10 @@
                                                  documents "sample-NAME" against the oracle
                                                  and SAMPLES/NAME.xlsx
     calc_document.py statistics-run PIPE TITLE XLSX  the same for a run's document
-    calc_document.py place PIPE TITLE X Y W H    moves the document's window (pictures)"""
+    calc_document.py place PIPE TITLE X Y W H    moves the document's window (pictures)
+    calc_document.py layout PIPE TITLE           checks the summary's layout as the office lays
+                                                 it out, prints the pupils shown at 1280 x 720
+    calc_document.py file-layout PIPE XLSX       the layout of a file the office opens"""
 
 import math
 import sys
@@ -32,7 +35,11 @@ sys.path.insert(0, __file__.rsplit("/", 2)[0] + "/summary")
 
 BOLD = 150.0
 STANDARD_SIZE_XLSX = 11  # the .xlsx target's standard font: Calibri 11
-XLSX_WIDTH = 15.7109375  # 15 digits, as the format stores a width (with its padding)
+XLSX_PADDING = 0.7109375  # what the format adds to a width of whole digits
+XLSX_WIDTH = 15 + XLSX_PADDING  # 15 digits, as the format stores a width
+FIRST_DATA_ROW = 5
+COLUMNS = 13
+WIDEST_FIELDS = 60  # the recommended fields' column at its widest, in digits
 
 
 def connect(pipe, timeout=60):
@@ -184,15 +191,21 @@ def compare(context, document, xlsx):
             if not all(same(g, e) for g, e in zip(got, expected)):
                 faults.append(f"{document.Title} R{row}C{column}: live {str(got)[:90]}, "
                               f"file {str(expected)[:90]}")
-    # The width: 15 digits of each target's own standard font.
+    # The widths: as many digits of each target's own standard font in both, 15
+    # beyond the table.
     digit = digit_width(context, font, points)
-    for column in (1, 13, 14, 100, 1024):
+    for column in list(range(1, COLUMNS + 1)) + [14, 100, 1024]:
         width = sheet.Columns.getByIndex(column - 1).Width
-        if abs(width / digit - 15) > 0.02:
-            faults.append(f"{document.Title}: column {column} is {width / digit:.3f} digits wide")
         file_width = expected_summary.column_width(workbook, column)
-        if file_width is None or abs(file_width - XLSX_WIDTH) > 0.01:
+        if file_width is None:
+            faults.append(f"{xlsx}: column {column} has no width")
+            continue
+        digits = file_width - XLSX_PADDING
+        if column > COLUMNS and abs(digits - 15) > 0.01:
             faults.append(f"{xlsx}: column {column} is {file_width} wide")
+        if abs(width / digit - digits) > 0.02:
+            faults.append(f"{document.Title}: column {column} is {width / digit:.3f} digits wide, "
+                          f"the file's {digits}")
     if not document.isModified() or document.URL != "":
         faults.append(f"{document.Title}: saved or unmodified ({document.URL!r})")
     return faults
@@ -200,6 +213,86 @@ def compare(context, document, xlsx):
 
 SUMMARY = "Сводка"
 STATISTICS = "Статистика"
+
+
+def text_width(context, cell, text):
+    """How wide the office lays a line of text out in the cell's font, in 1/100 mm."""
+    from com.sun.star.awt import FontDescriptor
+    toolkit = context.ServiceManager.createInstanceWithContext("com.sun.star.awt.Toolkit", context)
+    device = toolkit.createScreenCompatibleDevice(1, 1)
+    descriptor = FontDescriptor()
+    descriptor.Name = cell.CharFontName
+    descriptor.Height = 1000
+    descriptor.Weight = cell.CharWeight
+    return device.getFont(descriptor).getStringWidth(text) / 1000 * cell.CharHeight * 2540 / 72
+
+
+def one_line_height(sheet):
+    """The height the office gives a row of one line of the standard font."""
+    return sheet.Rows.getByIndex(sheet.Rows.Count - 1).Height
+
+
+def layout_faults(context, document):
+    """The summary's layout as the office lays it out with its own fonts: every value
+    of columns A to L on one line of its column; a recommended field wider than its
+    column only where that is at its widest, and then no word of it wider than the
+    column; every word of a title within its column; each pupil's row a line tall
+    unless its recommended fields wrap, and then no taller than they need."""
+    title = document.Title
+    sheet = document.Sheets.getByIndex(0)
+    faults = []
+    line = one_line_height(sheet)
+    digit = digit_width(context, *standard_font(document))
+    widths = [sheet.Columns.getByIndex(c).Width for c in range(COLUMNS)]
+    for column in range(COLUMNS):
+        cell = sheet.getCellByPosition(column, 3)
+        for word in cell.String.split():
+            if text_width(context, cell, word) > widths[column]:
+                faults.append(f"{title}: the title word {word!r} is wider than column {column + 1}")
+    row = FIRST_DATA_ROW - 1
+    while sheet.getCellByPosition(0, row + 2).String != "Средние значения:":
+        height = sheet.Rows.getByIndex(row).Height
+        lines = 1
+        for column in range(COLUMNS):
+            cell = sheet.getCellByPosition(column, row)
+            text = cell.String
+            if not text or "\n" in text:
+                continue
+            width = text_width(context, cell, text)
+            if width <= widths[column]:
+                continue
+            where = f"{title} R{row + 1}C{column + 1}"
+            if column < COLUMNS - 1:
+                faults.append(f"{where}: {text!r} ({width:.0f}) wider than its column "
+                              f"({widths[column]})")
+                continue
+            # (A file's width carries its padding: a little more than the digits.)
+            if widths[column] / digit < WIDEST_FIELDS - 0.02:
+                faults.append(f"{where}: {text!r} wraps in a column of "
+                              f"{widths[column] / digit:.2f} digits, not at its widest")
+            for word in text.replace(",", ", ").split():
+                if text_width(context, cell, word) > widths[column]:
+                    faults.append(f"{where}: the word {word!r} is wider than the column")
+            lines = 2 + int(width // widths[column])
+        if lines == 1 and abs(height - line) > 2:
+            faults.append(f"{title}: row {row + 1} is {height} high, one line is {line}")
+        if lines > 1 and not line < height <= lines * line + 2:
+            faults.append(f"{title}: row {row + 1} is {height} high for about {lines} lines")
+        row += 1
+        if row > 1100000:
+            return faults + [f"{title}: no averages' row"]
+    return faults
+
+
+def visible_pupils(document, width, height):
+    """How many pupils' rows the document's window shows whole at this size, from the
+    top of the sheet (the last row a pane shows may be cut)."""
+    controller = document.CurrentController
+    controller.Frame.ContainerWindow.setPosSize(0, 0, width, height, 15)  # PosSize.POSSIZE
+    # With the header rows frozen, the pane below them shows the pupils.
+    last = max(controller.getByIndex(i).getVisibleRange().EndRow
+               for i in range(controller.getCount()))
+    return max(0, last - (FIRST_DATA_ROW - 1))
 
 
 def shown_value(cell):
@@ -539,6 +632,32 @@ def main():
         finally:
             document.close(True)
         return 0
+    if command == "layout":
+        # The summary's layout of a live document, and how many pupils its window
+        # shows at 1280 x 720.
+        document = find(context, sys.argv[3])
+        faults = layout_faults(context, document)
+        print(f"pupils shown={visible_pupils(document, 1280, 720)}")
+        for fault in faults[:50]:
+            print(fault)
+        print(f"{len(faults)} faults")
+        return 1 if faults else 0
+    if command == "file-layout":
+        # The same of an .xlsx file as the office opens it.
+        import os
+        from com.sun.star.beans import PropertyValue
+        hidden = PropertyValue()
+        hidden.Name, hidden.Value = "Hidden", True
+        document = desktop(context).loadComponentFromURL(
+            uno.systemPathToFileUrl(os.path.abspath(sys.argv[3])), "_blank", 0, (hidden,))
+        try:
+            faults = layout_faults(context, document)
+        finally:
+            document.close(True)
+        for fault in faults[:50]:
+            print(fault)
+        print(f"{len(faults)} faults")
+        return 1 if faults else 0
     if command == "place":
         window = find(context, sys.argv[3]).CurrentController.Frame.ContainerWindow
         x, y, width, height = (int(value) for value in sys.argv[4:8])

@@ -161,6 +161,40 @@ TEST_F(LiveCalc, SamplesAgreeCellForCellWithTheXlsxTarget) {
     const Finished statistics = calcDocument({"statistics", office_->pipe(), VERDAXO_SAMPLES_FOLDER,
                                               "none", "one", "ten", "hostile", "class"});
     EXPECT_EQ(statistics.exitCode, 0) << statistics.out;
+    // Laid out by the office with its fonts, live and from the file: every value on a
+    // line of its column but the recommended fields wider than they may grow, which
+    // break between words.
+    for (const char* name : {"ten", "class"}) {
+        const Finished live =
+            calcDocument({"layout", office_->pipe(), std::string("sample-") + name});
+        EXPECT_EQ(live.exitCode, 0) << live.out;
+        const Finished file =
+            calcDocument({"file-layout", office_->pipe(),
+                          std::string(VERDAXO_SAMPLES_FOLDER) + "/" + name + ".xlsx"});
+        EXPECT_EQ(file.exitCode, 0) << file.out;
+    }
+}
+
+// The example class as a reader meets it: a line a pupil, every pupil in a window of
+// 1280 x 720 without scrolling, in the live document and in the file alike.
+TEST_F(LiveCalc, TheExampleClassShowsEveryPupilOnALineOfItsOwn) {
+    const Scratch scratch;
+    const Text title = u"Класс " + fromUtf8(office_->pipe());
+    const auto office = liveOffice(office_->options());
+    TestWindow liveWindow(kExamples, title);
+    ASSERT_TRUE(runLive(liveWindow, *office).succeeded);
+    const Finished live = calcDocument({"layout", office_->pipe(), toUtf8(title)});
+    EXPECT_EQ(live.exitCode, 0) << live.out;
+    const std::map<std::string, std::string> read = keyValues(live.out);
+    const auto shown = read.find("pupils shown");
+    ASSERT_NE(shown, read.end()) << live.out;
+    EXPECT_GE(std::stoi(shown->second), static_cast<int>(liveWindow.entries_.size())) << live.out;
+
+    TestWindow fileWindow(kExamples, title);
+    XlsxFileOffice file([&] { return scratch / "class.xlsx"; });
+    ASSERT_TRUE(runAndSave(fileWindow, file).succeeded);
+    const Finished laidOut = calcDocument({"file-layout", office_->pipe(), scratch / "class.xlsx"});
+    EXPECT_EQ(laidOut.exitCode, 0) << laidOut.out;
 }
 
 TEST_F(LiveCalc, ARunAgreesWithTheXlsxTargetAndStaysOpenUnsaved) {

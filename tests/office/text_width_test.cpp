@@ -55,5 +55,13 @@ TEST(ColumnWidthFor, WholeDigitsWithTheCellsRoomUpToTheWidestColumn) {
     }
 }
 
+// Rows a file sizes in its own font hold what the widths decided in the widest allow.
+TEST(LetterWidth, TheFilesFontIsNeverWiderThanTheWidest) {
+    for (char16_t c = 0x20; c < 0x500; ++c) {
+        EXPECT_LE(letterWidth(c, Fonts::File), letterWidth(c)) << int(c);
+    }
+    EXPECT_EQ(letterWidth(u'0', Fonts::File), kDigitWidth);
+}
+
 }  // namespace
 }  // namespace verdaxo

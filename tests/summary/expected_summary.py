@@ -35,9 +35,10 @@ LEGEND = [  # (offset below nextRow, column, text, bold)
 
 DIV0 = "#DIV/0!"
 
-# Recommended fields that wrap on to several lines of their column.
-LONG_FIELDS = "Биология, химия, медицина, фармацевтика, ветеринария"
-LONG_FIELDS_LINES = 3  # at least, in a column 15 wide
+# Recommended fields wider than their column may grow: they wrap on to two lines.
+LONG_FIELDS = ("Биология, химия, медицина, фармацевтика, ветеринария, экология, генетика, "
+               "биотехнология")
+LONG_FIELDS_LINES = 2  # at least, in a column 60 wide
 LINE_HEIGHT = 15  # points, of the standard font
 
 
@@ -63,7 +64,12 @@ WORKBOOKS = {
     "hostile": (None, [HOSTILE], [DIV0, DIV0, -3, DIV0]),
 }
 
-WIDTH = 15.7109375  # 15 digits of the default font, as the format stores it
+PADDING = 0.7109375  # what the format adds to a width of whole digits
+WIDTH = 15 + PADDING  # 15 digits of the default font, as the format stores it
+WIDEST_FIELDS = 60  # the recommended fields' column at its widest, in digits
+WIDTH_BUDGET = 256  # all thirteen columns together, in digits
+# A letter of these texts is at least 0.9 digits wide in any of the fonts.
+LEAST_LETTER = 0.9
 
 # The document's title: the heading shown in D2, else the sheet's name.
 DOCUMENT_TITLES = {"none": "Сводка", "one": "Итоги 9А класса", "ten": " Итоги  параллели ",
@@ -160,13 +166,38 @@ def check(path, name, error_types=("e", "s"), escaped_texts=True, check_formulas
             got = formulas.cell(n + 2, column).value
             c.expect(got == want, f"{letter}{n + 2}: formula {got!r}, want {want!r}")
 
-    for column in (1, 13, 14, 100, 16384):
-        width = column_width(values, column)
-        c.expect(width is not None and abs(width - WIDTH) < 0.01,
-                 f"column {get_column_letter(column)}: width {width}, want {WIDTH}")
+    check_widths(c, values, rows)
 
     check_settings(c, values, name, n, rows, resaved)
     return c.faults
+
+
+def check_widths(c, sheet, rows):
+    """Columns A to M whole digits wide, at least 15, at least as wide as their
+    longest text needs (by its letters, up to the recommended fields' widest), all
+    together within the page's budget; every other column 15."""
+    total = 0
+    for column in range(1, 14):
+        width = column_width(sheet, column)
+        where = f"column {get_column_letter(column)}"
+        if width is None:
+            c.expect(False, f"{where}: no width")
+            continue
+        digits = width - PADDING
+        total += digits
+        c.expect(abs(digits - round(digits)) < 0.01 and digits >= 15 - 0.01,
+                 f"{where}: width {width}, want whole digits, at least 15")
+        texts = [str(row[column - 1]) for row in rows if row[column - 1] is not None]
+        longest = max((len(text) for text in texts if "\n" not in text), default=0)
+        needed = min(WIDEST_FIELDS, math.ceil(LEAST_LETTER * longest))
+        c.expect(digits >= needed - 0.01, f"{where}: width {width}, want {needed} for its texts")
+        if column == 13:
+            c.expect(digits <= WIDEST_FIELDS + 0.01, f"{where}: width {width}, want at most 60")
+    c.expect(total <= WIDTH_BUDGET + 0.01, f"columns A to M: {total} digits, want at most 256")
+    for column in (14, 100, 16384):
+        width = column_width(sheet, column)
+        c.expect(width is not None and abs(width - WIDTH) < 0.01,
+                 f"column {get_column_letter(column)}: width {width}, want {WIDTH}")
 
 
 def check_settings(c, sheet, name, n, rows, resaved):
@@ -196,17 +227,34 @@ def check_settings(c, sheet, name, n, rows, resaved):
             want = "0.0" if average else "General"
             c.expect(cell.number_format == want,
                      f"{cell.coordinate}: number format {cell.number_format!r}, want {want!r}")
-            wrapped = cell.column == 13 and 4 <= cell.row < n
+            wrapped = cell.row == 4 or (cell.column == 13 and 4 <= cell.row < n)
             # An office wraps a text with a line feed wherever it stands.
             if wrapped or (cell.value is not None and "\n" not in str(cell.value)):
                 c.expect(bool(cell.alignment.wrap_text) == wrapped,
                          f"{cell.coordinate}: wrap {cell.alignment.wrap_text}, want {wrapped}")
-    # A row whose recommended fields take several lines is as tall as they are.
+            # The titles centred both ways, the data in the middle of their rows.
+            across = "center" if cell.row == 4 else None
+            down = "center" if 4 <= cell.row < n else None
+            got = (cell.alignment.horizontal, cell.alignment.vertical)
+            if resaved:  # LibreOffice writes the defaults out
+                got = (None if got[0] == "general" else got[0],
+                       None if got[1] == "bottom" else got[1])
+            c.expect(got == (across, down),
+                     f"{cell.coordinate}: aligned {got}, want {(across, down)}")
+    # A row is a line tall, unless its recommended fields are wider than their column
+    # may grow: then it is as tall as they are. The header takes the two lines of
+    # "Соц. направленность".
     for offset, values in enumerate(rows):
+        height = sheet.row_dimensions[5 + offset].height
         if values[12] == LONG_FIELDS:
-            height = sheet.row_dimensions[5 + offset].height
             c.expect(height is not None and height >= LONG_FIELDS_LINES * LINE_HEIGHT,
                      f"row {5 + offset}: height {height}, want {LONG_FIELDS_LINES} lines")
+        elif "\n" not in "".join(str(v) for v in values):
+            c.expect(height is None or height <= LINE_HEIGHT,
+                     f"row {5 + offset}: height {height}, want a line")
+    height = sheet.row_dimensions[4].height
+    c.expect(height is not None and height >= 2 * LINE_HEIGHT,
+             f"row 4: height {height}, want 2 lines")
 
     setup = sheet.page_setup
     c.expect(setup.orientation == "landscape", f"orientation {setup.orientation!r}")

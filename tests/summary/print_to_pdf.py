@@ -1,9 +1,11 @@
 """Prints summaries written by verdaxo-cli to PDF with LibreOffice (headless, a
 private profile) and checks the pages as they come out of the printer: A4 landscape,
-every column on every page with the header row repeated on top, the page footer
-"Страница N из M", and a small class on a single page; then the statistics sheet
-with its tables on a few pages of their own. The class folder of examples gives the
-pictures of the README (its pages are left in WORK_FOLDER as PNG).
+every column on every page with the header row repeated on top, every title whole,
+the page footer "Страница N из M"; the class of the examples (14 pupils, averages and
+legend) on one page with no word of a pupil's broken, a class of 30 on at most two;
+then the statistics sheet with its tables on a few pages of their own. The class
+folder of examples gives the pictures of the README (its pages are left in
+WORK_FOLDER as PNG).
     print_to_pdf.py CLI SOFFICE EXAMPLES_FOLDER WORK_FOLDER"""
 
 import os
@@ -16,12 +18,14 @@ import sys
 
 TIMEOUT_SECONDS = 120
 A4_LANDSCAPE = (841.89, 595.28)  # points
-HEADER = ["Класс", "Фамилия", "Имя", "Отчество", "Жел. область", "Темперамент",
-          "Тип личности", "Рек. области"]  # the titles that never run into a neighbour
-# The whole class: its wrapped recommended fields make the rows tall, so the legend
-# goes on to a second page; never more.
-MOST_PAGES_OF_THE_CLASS = 2
-SMALL_CLASS = 3  # pupils that fit on one page
+TITLES = ["Класс", "Фамилия", "Имя", "Отчество", "Жел. область", "Темперамент",
+          "Тип личности", "Аналитичность,%", "Креативность,%", "Соц. направленность",
+          "Самоуважение,%", "Самоконтроль,%", "Рек. области"]
+# Wrapped at their blanks, each word of a title prints whole, apart from its neighbours.
+TITLE_WORDS = [word for title in TITLES for word in title.split()]
+PAGES_OF_THE_CLASS = 1  # the examples' 14 pupils with the averages and the legend
+LARGE_CLASS = 30
+MOST_PAGES_OF_THE_LARGE_CLASS = 2
 # The statistics sheet follows: its first page, the classes' page and the fields'
 # page (a class's many fields may run on to one more).
 STATISTICS_START = "Учащихся:"
@@ -92,9 +96,10 @@ def check(pdf, faults, most_pages):
         if abs(width - A4_LANDSCAPE[0]) > 1 or abs(height - A4_LANDSCAPE[1]) > 1:
             faults.append(f"{where}: {width} x {height} pt, want A4 landscape")
         if number <= len(summary):
-            for title in HEADER:
-                if title not in text:
-                    faults.append(f"{where}: the header row lacks {title!r}")
+            words = set(text.split())
+            for word in TITLE_WORDS:
+                if word not in words:
+                    faults.append(f"{where}: the header row lacks {word!r} whole")
         # The pages of both sheets are numbered through.
         footer = f"Страница {number} из {len(pages)}"
         if footer not in text:
@@ -104,6 +109,21 @@ def check(pdf, faults, most_pages):
         if table not in printed:
             faults.append(f"{pdf.name}: the statistics lack {table!r}")
     return summary
+
+
+def pupil_words(workbook):
+    """Every word of the pupils' texts (at blanks and commas) as the summary holds them."""
+    import openpyxl
+    sheet = openpyxl.load_workbook(workbook).worksheets[0]
+    words = []
+    row = 5
+    while sheet.cell(row, 1).value is not None:
+        for column in range(1, 14):
+            value = sheet.cell(row, column).value
+            if isinstance(value, str):
+                words += [w for w in re.split(r"[\s,]+", value) if w]
+        row += 1
+    return words
 
 
 def main():
@@ -118,19 +138,27 @@ def main():
     whole = work / "9А.xlsx"
     run([cli, "--title", "9А профориентация", "--output", str(whole), "--folder",
          str(examples)], 60)
-    pages = check(print_to_pdf(soffice, whole, work), faults, MOST_PAGES_OF_THE_CLASS)
+    pages = check(print_to_pdf(soffice, whole, work), faults, PAGES_OF_THE_CLASS)
+    if len(pages) != PAGES_OF_THE_CLASS:
+        faults.append(f"{whole.name}: {len(pages)} summary pages, want {PAGES_OF_THE_CLASS}")
     # The print area holds the whole table and footer: every pupil, the averages and
-    # the legend's last line are printed somewhere.
+    # the legend's last line are printed somewhere; and every word of a pupil's texts
+    # prints whole (a word broken inside, or cut at its column's edge, does not).
     printed = "".join(text for _, text in pages)
-    surnames = [f.stem.split("_")[0] for f in examples.glob("*.txt")]
-    for wanted in surnames + ["Средние значения:", "Артистический"]:
+    for wanted in pupil_words(whole) + ["Средние значения:", "Артистический"]:
         if wanted not in printed:
-            faults.append(f"{whole.name}: {wanted!r} is not printed")
+            faults.append(f"{whole.name}: {wanted!r} is not printed whole")
 
-    small = work / "small.xlsx"
-    files = sorted(str(f) for f in examples.glob("*.txt"))[:SMALL_CLASS]
-    run([cli, "--title", "Малая группа", "--output", str(small)] + files, 60)
-    check(print_to_pdf(soffice, small, work), faults, 1)
+    # A larger class: the examples again and again, each file under a name of its own.
+    large = work / "large"
+    large.mkdir()
+    sources = sorted(examples.glob("*.txt"))
+    for i in range(LARGE_CLASS):
+        source = sources[i % len(sources)]
+        shutil.copyfile(source, large / f"{i:02d}_{source.name}")
+    larger = work / "30.xlsx"
+    run([cli, "--title", "Параллель", "--output", str(larger), "--folder", str(large)], 60)
+    check(print_to_pdf(soffice, larger, work), faults, MOST_PAGES_OF_THE_LARGE_CLASS)
 
     run(["pdftoppm", "-r", "80", "-png", str(whole.with_suffix(".pdf")), str(work / "page")], 60)
 

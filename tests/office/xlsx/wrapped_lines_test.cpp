@@ -41,14 +41,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(WrappedLines, ANarrowColumnHoldsALetterALine) { EXPECT_EQ(wrappedLineCount(u"абв", 0.5), 3); }
 
-// A text fits on one line of the column sized for it, and of no narrower one: the
-// rows a target sizes agree with the widths the summary gives its columns.
+// A text fits on one line of the column the summary sizes for it, and of the one sized
+// in the file's font, but of no narrower one: the rows a file sizes agree with the
+// widths the summary gives its columns.
 TEST(WrappedLines, OneLineExactlyInTheColumnSizedForTheText) {
     for (const Text& text :
          {Text(u"физическая культура и спорт,служба в силовых структурах,туризм"),
           Text(u"Соц. направленность"), Text(u"естественно-научный"),
           Text(u"медицина, биология,химия, фармацевтика")}) {
-        const int width = columnWidthFor(textWidth(text));
+        EXPECT_EQ(wrappedLineCount(text, columnWidthFor(textWidth(text))), 1) << toUtf8(text);
+        const int width = columnWidthFor(textWidth(text, Fonts::File));
+        EXPECT_LE(width, columnWidthFor(textWidth(text)));
         EXPECT_EQ(wrappedLineCount(text, width), 1) << toUtf8(text);
         EXPECT_GT(wrappedLineCount(text, width - 1), 1) << toUtf8(text);
     }
