@@ -187,6 +187,30 @@ TEST(SummarySheetCalls, StatisticsComeAfterTheFooterOfAsManyPupils) {
     EXPECT_EQ(office.lastWorkbook().sheet(1).sheetName(), Text(u"Статистика"));
 }
 
+// The statistics' text columns A and B as wide as their texts, up to their widest;
+// the rest 18.
+TEST(StatisticsSheetLayout, TextColumnsAsWideAsTheirTexts) {
+    MemoryOffice office;
+    SummarySheet sheet(office);
+    sheet.startSheet(u"");
+    const Text field = u"изобразительное искусство и архитектура среды";
+    PupilRow pupil;
+    pupil[0] = u"9А";
+    pupil[12] = field;
+    for (int column = 1; column <= 13; ++column) sheet.writeDataCell(5, column, pupil[column - 1]);
+    ClassStatistics statistics;
+    statistics.addPupil(pupil);
+    sheet.writeFooter(6);
+    sheet.writeStatistics(statistics);
+    const MemorySheet& written = office.lastWorkbook().sheet(1);
+    // "Желаемая область среди рекомендованных" in A, "социально-гуманитарный" in B.
+    EXPECT_EQ(written.columnWidth(1), 42);
+    EXPECT_EQ(written.columnWidth(2), columnWidthFor(textWidth(u"социально-гуманитарный")));
+    EXPECT_EQ(written.columnWidth(3), 18);
+    EXPECT_EQ(written.wrapWidths().at(1), 42);
+    EXPECT_GT(textWidth(field), lineRoom(42)) << "wraps in A";
+}
+
 TEST(SummarySheetCalls, RowArithmeticReachesTheLastRowOfTheLongestRun) {
     RecordingOffice office;
     SummarySheet sheet(office);
