@@ -178,7 +178,7 @@ TEST_F(LiveCalc, SamplesAgreeCellForCellWithTheXlsxTarget) {
 // The example class as a reader meets it: a line a pupil, every pupil in a window of
 // 1280 x 720 without scrolling, in the live document and in the file alike.
 TEST_F(LiveCalc, TheExampleClassShowsEveryPupilOnALineOfItsOwn) {
-    const Scratch scratch;
+    const ScratchFolder scratch;
     const Text title = u"Класс " + fromUtf8(office_->pipe());
     const auto office = liveOffice(office_->options());
     TestWindow liveWindow(kExamples, title);
