@@ -299,7 +299,7 @@ void CalcSheet::sendCellsDirectly(int row, int column, const Cell& cell) {
 
 void CalcSheet::send() {
     lastSend_ = std::chrono::steady_clock::now();
-    if (held_.empty() && formats_.empty() && !rowsToSize_) return;
+    if (held_.empty() && formats_.empty() && !layoutDue_) return;
     run([&] {
         if (!held_.empty()) {
             const CellRange block = heldBlock(held_);
@@ -369,14 +369,24 @@ void CalcSheet::send() {
             firstHeldRow_ = lastRow;
         }
         sendFormats();
-        if (rowsToSize_) {
-            // A wider column leaves rows as tall as the narrower one had them.
-            properties(
-                Reference<css::table::XColumnRowRange>(
-                    sheet_->getCellRangeByPosition(0, 0, 0, lastRowWritten_ - 1), UNO_QUERY_THROW)
-                    ->getRows())
-                ->setPropertyValue("OptimalHeight", Any(true));
-            rowsToSize_ = false;
+        if (layoutDue_) {
+            // The columns' wraps, then every row sized once for the widths as they
+            // are now: a changed width leaves rows as tall as they were.
+            const Reference<css::table::XColumnRowRange> all(sheet_, UNO_QUERY_THROW);
+            for (const int column : wrapsDue_) {
+                properties(Reference<uno::XInterface>(all->getColumns()->getByIndex(column - 1),
+                                                      UNO_QUERY_THROW))
+                    ->setPropertyValue("IsTextWrapped", Any(true));
+            }
+            wrapsDue_.clear();
+            if (lastRowWritten_ > 0) {
+                properties(Reference<css::table::XColumnRowRange>(
+                               sheet_->getCellRangeByPosition(0, 0, 0, lastRowWritten_ - 1),
+                               UNO_QUERY_THROW)
+                               ->getRows())
+                    ->setPropertyValue("OptimalHeight", Any(true));
+            }
+            layoutDue_ = false;
         }
         checkDocumentAlive();
     });
@@ -485,33 +495,31 @@ sal_Int32 CalcSheet::columnWidthOf(int digits) {
     return hundredthsOfMillimetre(digits * *digitMillimetres_);
 }
 
+// A width needs no cell of the sheet: the held ones go later.
 void CalcSheet::doSetAllColumnsWidth(int width) {
-    send();
     run([&] {
         const Reference<css::table::XColumnRowRange> all(sheet_, UNO_QUERY_THROW);
         properties(all->getColumns())->setPropertyValue("Width", Any(columnWidthOf(width)));
     });
+    layoutDue_ = true;
 }
 
 void CalcSheet::doSetColumnWidth(int column, int width) {
-    send();
     run([&] {
         const Reference<css::table::XColumnRowRange> all(sheet_, UNO_QUERY_THROW);
         properties(
             Reference<uno::XInterface>(all->getColumns()->getByIndex(column - 1), UNO_QUERY_THROW))
             ->setPropertyValue("Width", Any(columnWidthOf(width)));
     });
-    if (lastRowWritten_ > 0) rowsToSize_ = true;
+    layoutDue_ = true;
 }
 
+// Wrapped as the widths are set, or at the end: until then its texts take one line
+// and the office sizes no row for them (sizing every row for the wrapped texts of a
+// column not yet as wide as it will be was most of the time of a large fill).
 void CalcSheet::doSetColumnWrap(int column, int /*width*/) {
-    send();
-    run([&] {
-        const Reference<css::table::XColumnRowRange> all(sheet_, UNO_QUERY_THROW);
-        const Reference<XPropertySet> target(all->getColumns()->getByIndex(column - 1),
-                                             UNO_QUERY_THROW);
-        target->setPropertyValue("IsTextWrapped", Any(true));
-    });
+    if (failure_) throw Failure(*failure_);
+    wrapsDue_.insert(column);
 }
 
 void CalcSheet::doSetSheetName(const Text& name) {
@@ -563,6 +571,7 @@ void CalcSheet::doSetAutoFilter(const CellRange& range) {
 }
 void CalcSheet::finish() {
     if (failure_) return;
+    if (!wrapsDue_.empty()) layoutDue_ = true;
     send();
 }
 

@@ -19,6 +19,7 @@
 #include <com/sun/star/util/XModifiable.hpp>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -38,7 +39,8 @@ class CalcSheet : public OfficeSheet {
     // the sheet shown. Throws Failure.
     CalcSheet(const CalcSheet& first, const Text& name);
 
-    // Sends what is held back. Quiet when the sheet has already failed.
+    // Sends what is held back and lays out the wraps still due. Quiet when the sheet
+    // has already failed.
     void finish();
 
   private:
@@ -54,9 +56,11 @@ class CalcSheet : public OfficeSheet {
     // The office sizes the rows of wrapped cells itself, whatever their width.
     void doSetCellAlignment(const CellRange& range, const CellAlignment& alignment) override;
     void doSetAllColumnsWidth(int width) override;
-    // The rows written so far are sized again for it, once, with the next cells sent.
+    // Set at once; the rows written so far are sized again for the widths, once, with
+    // the next cells sent (as after setAllColumnsWidth).
     void doSetColumnWidth(int column, int width) override;
-    // The office sizes the rows of a wrapped column itself, whatever their width.
+    // The office sizes the rows of a wrapped column itself, whatever their width. The
+    // column wraps from the next width set, or from the end (finish()).
     void doSetColumnWrap(int column, int width) override;
     void doSetSheetName(const Text& name) override;
     void doSetDocumentProperties(const DocumentProperties& properties) override;
@@ -113,7 +117,8 @@ class CalcSheet : public OfficeSheet {
     std::map<Text, int> numberFormats_;
     std::optional<double> digitMillimetres_;  // of the standard font, once measured
     int lastRowWritten_ = 0;
-    bool rowsToSize_ = false;  // a column's width changed under rows already written
+    std::set<int> wrapsDue_;  // columns to wrap with the next layout
+    bool layoutDue_ = false;  // wraps and row heights, at the next send
     std::chrono::steady_clock::time_point lastSend_;
 };
 
