@@ -25,6 +25,7 @@
     calc_document.py file-layout PIPE XLSX       the layout of a file the office opens"""
 
 import math
+import os
 import sys
 import time
 
@@ -215,16 +216,21 @@ SUMMARY = "Сводка"
 STATISTICS = "Статистика"
 
 
+FONTS = {}  # (name, weight) -> the office's font at height 1000
+
+
 def text_width(context, cell, text):
     """How wide the office lays a line of text out in the cell's font, in 1/100 mm."""
-    from com.sun.star.awt import FontDescriptor
-    toolkit = context.ServiceManager.createInstanceWithContext("com.sun.star.awt.Toolkit", context)
-    device = toolkit.createScreenCompatibleDevice(1, 1)
-    descriptor = FontDescriptor()
-    descriptor.Name = cell.CharFontName
-    descriptor.Height = 1000
-    descriptor.Weight = cell.CharWeight
-    return device.getFont(descriptor).getStringWidth(text) / 1000 * cell.CharHeight * 2540 / 72
+    key = (cell.CharFontName, cell.CharWeight)
+    if key not in FONTS:
+        from com.sun.star.awt import FontDescriptor
+        toolkit = context.ServiceManager.createInstanceWithContext(
+            "com.sun.star.awt.Toolkit", context)
+        device = toolkit.createScreenCompatibleDevice(1, 1)
+        descriptor = FontDescriptor()
+        descriptor.Name, descriptor.Height, descriptor.Weight = key[0], 1000, key[1]
+        FONTS[key] = device.getFont(descriptor)
+    return FONTS[key].getStringWidth(text) / 1000 * cell.CharHeight * 2540 / 72
 
 
 def one_line_height(sheet):
@@ -621,7 +627,6 @@ def main():
         return 0
     if command == "file-cells":
         import json
-        import os
         from com.sun.star.beans import PropertyValue
         hidden = PropertyValue()
         hidden.Name, hidden.Value = "Hidden", True
@@ -644,7 +649,6 @@ def main():
         return 1 if faults else 0
     if command == "file-layout":
         # The same of an .xlsx file as the office opens it.
-        import os
         from com.sun.star.beans import PropertyValue
         hidden = PropertyValue()
         hidden.Name, hidden.Value = "Hidden", True
@@ -704,4 +708,9 @@ def main():
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    # Out at once: the office's objects left to the interpreter's end have crashed it
+    # there, after the work was done.
+    status = main()
+    sys.stdout.flush()
+    sys.stderr.flush()
+    os._exit(status or 0)
