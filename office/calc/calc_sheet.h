@@ -53,7 +53,9 @@ class CalcSheet : public OfficeSheet {
     void doSetCellFontSize(int row, int column, int points) override;
     void doSetCellBold(int row, int column) override;
     void doSetCellNumberFormat(int row, int column, const Text& formatCode) override;
-    // The office sizes the rows of wrapped cells itself, whatever their width.
+    // The office sizes the rows of wrapped cells itself, whatever their width. What an
+    // alignment has is set, what it lacks left as the cell had it (nothing asks for a
+    // centred or wrapped cell to be plain again).
     void doSetCellAlignment(const CellRange& range, const CellAlignment& alignment) override;
     void doSetAllColumnsWidth(int width) override;
     // Set at once; the rows written so far are sized again for the widths, once, with
