@@ -68,7 +68,9 @@ PADDING = 0.7109375  # what the format adds to a width of whole digits
 WIDTH = 15 + PADDING  # 15 digits of the default font, as the format stores it
 WIDEST_FIELDS = 60  # the recommended fields' column at its widest, in digits
 WIDTH_BUDGET = 256  # all thirteen columns together, in digits
-# A letter of these texts is at least 0.9 digits wide in any of the fonts.
+# The samples' texts take at least 0.9 digit widths a letter, on average, in any of
+# the fonts: a column at least that wide for its longest text is a lower bound that
+# needs no font.
 LEAST_LETTER = 0.9
 
 # The document's title: the heading shown in D2, else the sheet's name.
