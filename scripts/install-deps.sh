@@ -16,6 +16,8 @@ packages=(
     lintian desktop-file-utils appstream man-db dpkg-dev bash-completion
     xvfb xauth x11-apps x11-utils imagemagick
     time util-linux
+    g++-mingw-w64-x86-64-posix libz-mingw-w64-dev mingw-w64-tools
+    wine wine64 nsis googletest zip
 )
 
 missing=()
@@ -34,6 +36,23 @@ if [ ${#missing[@]} -gt 0 ]; then
     echo "Installing: ${missing[*]}"
     "${sudo_cmd[@]}" apt-get update
     DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+
+# The Windows build takes libxlsxwriter from the distribution's source package
+# (scripts/windows-deps.sh builds it for Windows), which needs a deb-src entry for
+# bookworm main. It is derived from the machine's own entry for bookworm main, so the
+# same mirror serves both.
+if ! apt-get source --print-uris libxlsxwriter >/dev/null 2>&1; then
+    uri=$(scripts/debian-mirror.sh)
+    {
+        echo "# Added by Verdaxo's scripts/install-deps.sh: sources for the Windows build."
+        echo "Types: deb-src"
+        echo "URIs: $uri"
+        echo "Suites: bookworm"
+        echo "Components: main"
+        echo "Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg"
+    } | "${sudo_cmd[@]}" tee /etc/apt/sources.list.d/verdaxo-sources.sources >/dev/null
+    "${sudo_cmd[@]}" apt-get update
 fi
 
 # The locales our users run under, which the tests use too: the usual Russian desktop,
