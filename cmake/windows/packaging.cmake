@@ -4,8 +4,9 @@
 #                                   rights (packaging/windows/verdaxo.nsi.in)
 #   Verdaxo-<version>-portable.zip  the same files to unpack anywhere
 # Both hold the programs, the help pages in "Help" beside them and the licence.
-# The installer is made by CPack's External generator, which stages the files and
-# hands them to cmake/windows/nsis-package.cmake; the zip by CPack's ZIP generator.
+# The installer is made with the build (the target verdaxo_setup: the files installed
+# into a staging folder, then cmake/windows/nsis-package.cmake), so that the tests
+# install the very file that ships; the zip is made by CPack (cpack --preset windows).
 
 set(VERDAXO_CLI_COMPONENT cli)
 set(VERDAXO_WINDOW_COMPONENT window)
@@ -16,9 +17,24 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/help/ DESTINATION Help COMPONENT ${VERDA
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt
         COMPONENT ${VERDAXO_CLI_COMPONENT})
 
-set(VERDAXO_SETUP_NAME Verdaxo-${PROJECT_VERSION}-setup.exe)
-configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/verdaxo.nsi.in
-               ${PROJECT_BINARY_DIR}/packaging/verdaxo.nsi @ONLY)
+set(VERDAXO_SETUP ${PROJECT_BINARY_DIR}/Verdaxo-${PROJECT_VERSION}-setup.exe)
+set(nsis_script ${PROJECT_BINARY_DIR}/packaging/verdaxo.nsi)
+configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/verdaxo.nsi.in ${nsis_script} @ONLY)
+set(staging ${PROJECT_BINARY_DIR}/packaging/staging)
+file(GLOB help_pages CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/help/*)
+add_custom_command(
+  OUTPUT ${VERDAXO_SETUP}
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${staging}
+  COMMAND ${CMAKE_COMMAND} --install ${PROJECT_BINARY_DIR} --component ${VERDAXO_CLI_COMPONENT}
+          --prefix ${staging} --strip
+  COMMAND ${CMAKE_COMMAND} -DSTAGING=${staging} -DMAKENSIS=${VERDAXO_MAKENSIS}
+          -DNSIS_SCRIPT=${nsis_script} -DOUTPUT=${VERDAXO_SETUP}
+          -P ${CMAKE_CURRENT_LIST_DIR}/nsis-package.cmake
+  DEPENDS verdaxo-cli ${help_pages} ${PROJECT_SOURCE_DIR}/LICENSE ${nsis_script}
+          ${CMAKE_CURRENT_LIST_DIR}/nsis-package.cmake
+  COMMENT "Making the installer ${VERDAXO_SETUP}"
+  VERBATIM)
+add_custom_target(verdaxo_setup ALL DEPENDS ${VERDAXO_SETUP})
 
 set(CPACK_PACKAGE_NAME Verdaxo)
 set(CPACK_PACKAGE_VENDOR Verdaxo)
@@ -29,10 +45,5 @@ set(CPACK_COMPONENTS_ALL ${VERDAXO_CLI_COMPONENT})
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
 set(CPACK_GENERATOR ZIP)
-set(CPACK_EXTERNAL_ENABLE_STAGING ON)
-set(CPACK_EXTERNAL_PACKAGE_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/nsis-package.cmake)
-set(CPACK_VERDAXO_MAKENSIS ${VERDAXO_MAKENSIS})
-set(CPACK_VERDAXO_NSIS_SCRIPT ${PROJECT_BINARY_DIR}/packaging/verdaxo.nsi)
-set(CPACK_VERDAXO_SETUP_NAME ${VERDAXO_SETUP_NAME})
 
 include(CPack)
