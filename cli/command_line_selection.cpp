@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "platform/file_system.h"
+
 namespace verdaxo {
 
 CommandLineSelection::CommandLineSelection(const std::optional<std::string>& title,
@@ -24,7 +26,7 @@ bool CommandLineSelection::itemSelected(int /*index*/) const { return true; }
 
 std::string CommandLineSelection::itemPath(const std::string& folderText, int index) const {
     const std::string& entry = entries_.at(index);
-    if (!entry.empty() && entry.front() == '/') return entry;
+    if (isAbsolutePath(entry)) return entry;
     return resultFilePath(folderText, entry);
 }
 

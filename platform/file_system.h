@@ -22,6 +22,9 @@ struct PathParts {
     std::string name;
 };
 PathParts splitPath(const std::string& path);
+// Whether `path` stands on its own, without the working folder before it: "/…" on
+// POSIX; on Windows also "C:…" and "\\server\…".
+bool isAbsolutePath(const std::string& path);
 
 enum class FileKind { Missing, PlainFile, Folder, Device, Pipe, Socket, Other };
 

@@ -33,7 +33,7 @@ set(ENV{PKG_CONFIG_LIBDIR} ${VERDAXO_WINDOWS_DEPS}/lib/pkgconfig)
 set(ENV{PKG_CONFIG_SYSROOT_DIR} "")
 set(ENV{PKG_CONFIG_PATH} "")
 
-# Static archives first, so that zlib and winpthread never come as DLLs.
-set(CMAKE_FIND_LIBRARY_SUFFIXES .a)
+# Linked statically, so that winpthread and the compiler's runtime never come as DLLs
+# (cmake/windows/windows.cmake makes find_library take static archives alone).
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static")

@@ -31,8 +31,9 @@ endif()
 # Programs are installed flat: the .exe, its help pages and licence in one folder.
 set(CMAKE_INSTALL_BINDIR .)
 
-# zlib comes as MinGW's static archive, named as such.
-find_library(VERDAXO_ZLIB_ARCHIVE NAMES libz.a REQUIRED)
+# Static archives alone (zlib's among them), never a DLL's import library: the
+# platform's defaults, read after the toolchain file, put ".dll.a" first.
+set(CMAKE_FIND_LIBRARY_SUFFIXES .a)
 
 set(VERDAXO_MANIFEST ${CMAKE_CURRENT_LIST_DIR}/verdaxo.manifest)
 set(VERDAXO_MANIFEST_OBJECT ${PROJECT_BINARY_DIR}/windows/manifest.o)

@@ -136,6 +136,8 @@ PathParts splitPath(const std::string& path) {
     return {slash == 0 ? std::string("/") : path.substr(0, slash), path.substr(slash + 1)};
 }
 
+bool isAbsolutePath(const std::string& path) { return !path.empty() && path.front() == '/'; }
+
 SystemError lookAt(const std::string& path, FileFacts& facts) {
     facts = {};
     struct stat followed {};

@@ -1,15 +1,16 @@
 // SPDX-License-Identifier: MIT
-// The Windows body of results/locale_text.h: the "locale's charset" is the process's
-// ANSI code page (GetACP). Our programs' manifest makes that UTF-8 (65001), so text
-// passes unchanged; a program without it, or a Windows older than 10 1903, has the
-// system's code page (1251 on a Russian system) and converts through UTF-16.
+// The Windows body of platform/locale.h: the "locale's charset" is the process's ANSI
+// code page (GetACP). Our programs' manifest makes that UTF-8 (65001), so text passes
+// unchanged; a program without it, or a Windows older than 10 1903, has the system's
+// code page (1251 on a Russian system) and converts through UTF-16.
+
+#include "platform/locale.h"
 
 #include <windows.h>
 
+#include <clocale>
 #include <string>
 #include <string_view>
-
-#include "results/locale_text.h"
 
 namespace verdaxo {
 namespace {
@@ -40,6 +41,11 @@ std::string fromWide(UINT codePage, const std::wstring& wide) {
 }
 
 }  // namespace
+
+void useUserLocaleExceptNumbers() {
+    std::setlocale(LC_ALL, "");
+    std::setlocale(LC_NUMERIC, "C");
+}
 
 std::string localeCharset() {
     const UINT codePage = ::GetACP();
