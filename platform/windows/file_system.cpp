@@ -163,6 +163,14 @@ SystemError replaceFile(const std::string& from, const std::string& to) {
         }
         return {};
     }
+    // A file another program holds without sharing its deletion (a spreadsheet program
+    // showing it) cannot be replaced: said before trying, which would leave files of
+    // its own behind under some systems.
+    {
+        Handle probe(::CreateFileW(target.c_str(), DELETE, kShareAll, nullptr, OPEN_EXISTING,
+                                   FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+        if (!probe.valid()) return lastSystemError();
+    }
     const bool readOnly = before & FILE_ATTRIBUTE_READONLY;
     if (readOnly && !::SetFileAttributesW(target.c_str(), before & ~FILE_ATTRIBUTE_READONLY)) {
         return lastSystemError();

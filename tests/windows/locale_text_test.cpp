@@ -2,7 +2,7 @@
 // The Windows body of the locale's charset, which is the process's ANSI code page.
 // Built twice: with the programs' manifest (code page UTF-8, text passes unchanged)
 // and without it under a Russian system (code page 1251, text converted).
-#include "results/locale_text.h"
+#include "platform/locale.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
