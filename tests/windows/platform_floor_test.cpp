@@ -227,10 +227,28 @@ TEST(DriveRoot, PathHoldsTwoBackslashesAndOpens) {
 
 // --- Paths as the user writes them ----------------------------------------------------
 
-TEST(Paths, EitherSlashSeparates) {
-    EXPECT_TRUE(isPathSeparator('/'));
-    EXPECT_TRUE(isPathSeparator('\\'));
-    EXPECT_FALSE(isPathSeparator(':'));
+struct Split {
+    const char* path;
+    const char* folder;
+    const char* name;
+};
+
+TEST(Paths, SplitAtEitherSeparatorKeepingARootWhole) {
+    const Split splits[] = {
+        {"C:\\Сводки\\9А.xlsx", "C:\\Сводки", "9А.xlsx"},
+        {"C:/Сводки/9А.xlsx", "C:/Сводки", "9А.xlsx"},
+        {"папка/вложенная\\a.xlsx", "папка/вложенная", "a.xlsx"},
+        {"C:\\a.xlsx", "C:\\", "a.xlsx"},
+        {"C:a.xlsx", "C:", "a.xlsx"},
+        {"\\a.xlsx", "\\", "a.xlsx"},
+        {"a.xlsx", "", "a.xlsx"},
+        {"папка\\", "папка", ""},
+    };
+    for (const Split& split : splits) {
+        const PathParts parts = splitPath(split.path);
+        EXPECT_EQ(parts.folder, split.folder) << split.path;
+        EXPECT_EQ(parts.name, split.name) << split.path;
+    }
 }
 
 TEST(Paths, DriveLetterAndRootedPathsStandAlone) {
