@@ -14,6 +14,7 @@
 #include "platform/read_file.h"
 #include "platform/spawn.h"
 #include "platform/system_error.h"
+#include "platform/windows/desktop.h"
 #include "run/analysis_run.h"
 #include "run/io_error.h"
 #include "run/result_file.h"
@@ -419,6 +420,27 @@ TEST(Module, ProgramFolderHoldsThisProgram) {
     const std::string path = test::narrow(self);
     EXPECT_EQ(path.rfind(programFolder(), 0), 0u) << path << " in " << programFolder();
     EXPECT_TRUE(isReadable(path));
+}
+
+// --- The desktop: documents folder, the program for a workbook -----------------------
+
+TEST(Desktop, DocumentsFolderIsTheUsersFolder) {
+    const std::string folder = windows::documentsFolder();
+    ASSERT_FALSE(folder.empty());
+    EXPECT_TRUE(isFolder(folder)) << folder;
+    EXPECT_TRUE(isAbsolutePath(folder)) << folder;
+}
+
+TEST(Desktop, WorkbookWithoutAProgramForItSaysSo) {
+    const Scratch scratch;
+    const std::string workbook = scratch.write("Сводка 9А.xlsx", "PK");
+    EXPECT_EQ(windows::openWithItsProgram(workbook),
+              "на компьютере не назначена программа для файлов этого типа");
+}
+
+TEST(Desktop, MissingWorkbookSaysSo) {
+    const Scratch scratch;
+    EXPECT_EQ(windows::openWithItsProgram(scratch / "нет такой.xlsx"), "файл не найден");
 }
 
 }  // namespace
