@@ -1,6 +1,7 @@
 #include "desktop.h"
 
 #include <windows.h>
+// After windows.h, which they need.
 #include <shellapi.h>
 #include <shlobj.h>
 
@@ -12,7 +13,8 @@ namespace verdaxo::windows {
 
 std::string documentsFolder() {
     wchar_t* folder = nullptr;
-    const HRESULT found = ::SHGetKnownFolderPath(FOLDERID_Documents, KF_FLAG_CREATE, nullptr, &folder);
+    const HRESULT found =
+        ::SHGetKnownFolderPath(FOLDERID_Documents, KF_FLAG_CREATE, nullptr, &folder);
     std::string path;
     if (SUCCEEDED(found) && folder != nullptr) path = utf8(folder);
     ::CoTaskMemFree(folder);
@@ -45,7 +47,8 @@ std::string openWithItsProgram(const std::string& path) {
         case ERROR_CANCELLED:
             return "открытие файла отменено";
         default:
-            return "не удалось открыть файл (" + localeToUtf8(systemText(SystemError(static_cast<int>(code)))) + ")";
+            return "не удалось открыть файл (" +
+                   localeToUtf8(systemText(SystemError(static_cast<int>(code)))) + ")";
     }
 }
 

@@ -43,9 +43,7 @@ class Handle {
     HANDLE handle_;
 };
 
-bool isMissing(DWORD code) {
-    return code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND;
-}
+bool isMissing(DWORD code) { return code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND; }
 
 // The attributes a replacing file may be given: everything that says what the user
 // made of the file; never "read-only" before it is in place.
@@ -96,8 +94,8 @@ SystemError lookAt(const std::string& path, FileFacts& facts) {
         return SystemError(static_cast<int>(code));
     }
     facts.kind = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? FileKind::Folder
-                 : (data.dwFileAttributes & FILE_ATTRIBUTE_DEVICE) ? FileKind::Device
-                                                                   : FileKind::PlainFile;
+                 : (data.dwFileAttributes & FILE_ATTRIBUTE_DEVICE)  ? FileKind::Device
+                                                                    : FileKind::PlainFile;
     facts.attributes.mode = data.dwFileAttributes;
     return {};
 }
@@ -184,7 +182,8 @@ SystemError replaceFile(const std::string& from, const std::string& to) {
         return error;
     }
     // The replaced file's attributes, should the file system not have kept them.
-    if (::GetFileAttributesW(target.c_str()) != before) ::SetFileAttributesW(target.c_str(), before);
+    if (::GetFileAttributesW(target.c_str()) != before)
+        ::SetFileAttributesW(target.c_str(), before);
     return {};
 }
 

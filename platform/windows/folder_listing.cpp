@@ -54,7 +54,8 @@ ListingFailure listFolder(const std::string& folder,
     }
     for (;;) {
         const std::wstring_view wideName(entry.cFileName);
-        const bool hidden = entry.dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
+        const bool hidden =
+            entry.dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
         if (!hidden && wideName != L"." && wideName != L"..") {
             const std::string name = windows::utf8(wideName);
             if (wanted(name)) found(name, kindOf(entry));

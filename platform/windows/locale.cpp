@@ -35,8 +35,7 @@ std::string fromWide(UINT codePage, const std::wstring& wide) {
         ::WideCharToMultiByte(codePage, 0, wide.data(), size, nullptr, 0, fallback, nullptr);
     if (length <= 0) return {};
     std::string bytes(static_cast<std::size_t>(length), '\0');
-    ::WideCharToMultiByte(codePage, 0, wide.data(), size, bytes.data(), length, fallback,
-                          nullptr);
+    ::WideCharToMultiByte(codePage, 0, wide.data(), size, bytes.data(), length, fallback, nullptr);
     return bytes;
 }
 

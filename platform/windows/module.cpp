@@ -12,18 +12,17 @@ namespace verdaxo {
 std::string moduleFileName(const std::string& stem) { return stem + ".dll"; }
 
 bool isReadable(const std::string& path) {
-    const HANDLE file =
-        ::CreateFileW(windows::widePath(path).c_str(), GENERIC_READ,
-                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE file = ::CreateFileW(windows::widePath(path).c_str(), GENERIC_READ,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;
     ::CloseHandle(file);
     return true;
 }
 
 void* loadModule(const std::string& path, std::string& whyNot) {
-    const HMODULE module = ::LoadLibraryExW(windows::widePath(path).c_str(), nullptr,
-                                            LOAD_WITH_ALTERED_SEARCH_PATH);
+    const HMODULE module =
+        ::LoadLibraryExW(windows::widePath(path).c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
     if (module == nullptr) whyNot = systemText(lastSystemError());
     return reinterpret_cast<void*>(module);
 }
@@ -35,7 +34,8 @@ void* moduleSymbol(void* module, const char* symbol) {
 std::string programFolder() {
     std::wstring path(MAX_PATH, L'\0');
     for (;;) {
-        const DWORD length = ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        const DWORD length =
+            ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
         if (length == 0) return ".";
         if (length < path.size()) {
             path.resize(length);

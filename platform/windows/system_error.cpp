@@ -145,8 +145,8 @@ std::string systemText(SystemError error) {
     if (length > 0 && buffer != nullptr) text.assign(buffer, length);
     if (buffer != nullptr) ::LocalFree(buffer);
     // The system ends its texts with a full stop and a line break; ours add their own.
-    while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' ||
-                             text.back() == L' ' || text.back() == L'.')) {
+    while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' ' ||
+                             text.back() == L'.')) {
         text.pop_back();
     }
     if (text.empty()) text = L"error " + std::to_wstring(error.code());

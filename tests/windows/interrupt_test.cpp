@@ -36,8 +36,8 @@ Interrupted interruptSave(const std::string& target) {
     startup.hStdInput = nullptr;
     startup.hStdOutput = errorFile;
     startup.hStdError = errorFile;
-    std::wstring line = L"\"" + wide(VERDAXO_INTERRUPTED_SAVE) + L"\" \"" + wide(target) + L"\" \"" +
-                        wide(ready) + L"\"";
+    std::wstring line = L"\"" + wide(VERDAXO_INTERRUPTED_SAVE) + L"\" \"" + wide(target) +
+                        L"\" \"" + wide(ready) + L"\"";
     PROCESS_INFORMATION process{};
     const BOOL started = ::CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE,
                                           CREATE_NEW_CONSOLE, nullptr, nullptr, &startup, &process);
@@ -48,7 +48,8 @@ Interrupted interruptSave(const std::string& target) {
     for (int i = 0; i < 400 && Scratch::attributesOf(ready) == INVALID_FILE_ATTRIBUTES; ++i) {
         if (::WaitForSingleObject(process.hProcess, 50) == WAIT_OBJECT_0) break;
     }
-    EXPECT_NE(Scratch::attributesOf(ready), INVALID_FILE_ATTRIBUTES) << "the helper never got ready";
+    EXPECT_NE(Scratch::attributesOf(ready), INVALID_FILE_ATTRIBUTES)
+        << "the helper never got ready";
     // Into the helper's console, ourselves deaf to it, and press Ctrl+C there.
     ::FreeConsole();
     EXPECT_TRUE(::AttachConsole(process.dwProcessId)) << ::GetLastError();

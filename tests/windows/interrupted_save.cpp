@@ -20,7 +20,8 @@ int wmain(int argc, wchar_t** argv) {
     std::FILE* workbook = nullptr;
     std::unique_ptr<verdaxo::SaveTarget> save;
     if (target != "-") {
-        save = std::make_unique<verdaxo::SaveTarget>(target, verdaxo::SavePolicy::ReplaceWhenComplete);
+        save =
+            std::make_unique<verdaxo::SaveTarget>(target, verdaxo::SavePolicy::ReplaceWhenComplete);
         workbook = std::fopen(save->temporaryPath().c_str(), "wb");
         if (workbook == nullptr) return 4;
         std::fputs("PK half a workbook", workbook);

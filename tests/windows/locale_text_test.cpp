@@ -2,12 +2,12 @@
 // The Windows body of the locale's charset, which is the process's ANSI code page.
 // Built twice: with the programs' manifest (code page UTF-8, text passes unchanged)
 // and without it under a Russian system (code page 1251, text converted).
-#include "platform/locale.h"
-
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <string>
+
+#include "platform/locale.h"
 
 namespace verdaxo {
 namespace {
@@ -46,10 +46,14 @@ TEST(LocaleCharset, NamesTheCodePage) { EXPECT_EQ(localeCharset(), "CP1251"); }
 
 const Conversion kConversions[] = {
     {"heading_in", true, "\xC8\xF2\xEE\xE3\xE8 9\xC0 \xB8", "Итоги 9А ё"},
-    {"message_out", false, "Файл «x» — №1", "\xD4\xE0\xE9\xEB \xABx\xBB \x97 \xB9"
-                                             "1"},
+    {"message_out", false, "Файл «x» — №1",
+     "\xD4\xE0\xE9\xEB \xABx\xBB \x97 \xB9"
+     "1"},
     {"missing_character_out", false, "a中b", "a?b"},
-    {"malformed_utf8_out", false, "a\xFF" "z", "a?z"},
+    {"malformed_utf8_out", false,
+     "a\xFF"
+     "z",
+     "a?z"},
     {"long_text_in", true, repeated("\xDF", 3000), repeated("Я", 3000)},
     {"long_text_out", false, repeated("Я中", 3000), repeated("\xDF?", 3000)},
     {"empty_in", true, "", ""},

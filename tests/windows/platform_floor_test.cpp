@@ -32,8 +32,8 @@ using test::wide;
 class OtherProgramsHandle {
   public:
     OtherProgramsHandle(const std::string& path, DWORD access, DWORD share)
-        : handle_(::CreateFileW(wide(path).c_str(), access, share, nullptr, OPEN_EXISTING, 0,
-                                nullptr)),
+        : handle_(
+              ::CreateFileW(wide(path).c_str(), access, share, nullptr, OPEN_EXISTING, 0, nullptr)),
           error_(handle_ == INVALID_HANDLE_VALUE ? ::GetLastError() : 0) {}
     ~OtherProgramsHandle() {
         if (opened()) ::CloseHandle(handle_);
@@ -100,8 +100,8 @@ HANDLE openedBy(const std::string& path, DWORD access, DWORD share, DWORD flags 
 const OpenFailure kOpenFailures[] = {
     {"file_deleted_from_its_folder",
      [](const Scratch& s, std::vector<HANDLE>&) { return s / "удалён.txt"; }, 2, "File not found"},
-    {"folder_gone", [](const Scratch& s, std::vector<HANDLE>&) { return s / "нет папки/a.txt"; },
-     3, "Invalid filename"},
+    {"folder_gone", [](const Scratch& s, std::vector<HANDLE>&) { return s / "нет папки/a.txt"; }, 3,
+     "Invalid filename"},
     {"file_where_a_folder_should_be",
      [](const Scratch& s, std::vector<HANDLE>&) { return s.write("файл.txt", "x") + "/a.txt"; }, 3,
      "Invalid filename"},
@@ -116,8 +116,8 @@ const OpenFailure kOpenFailures[] = {
      336, "I/O error 336"},
     {"the_null_device", [](const Scratch&, std::vector<HANDLE>&) { return std::string("NUL"); },
      222, "I/O error 222"},
-    {"a_name_windows_refuses",
-     [](const Scratch& s, std::vector<HANDLE>&) { return s / "а<б.txt"; }, 123, "I/O error 123"},
+    {"a_name_windows_refuses", [](const Scratch& s, std::vector<HANDLE>&) { return s / "а<б.txt"; },
+     123, "I/O error 123"},
 };
 
 class OpeningFails : public testing::TestWithParam<OpenFailure> {};
@@ -152,9 +152,9 @@ void PrintTo(const Wording& c, std::ostream* out) { *out << c.name; }
 
 // Codes that no test can bring about on its own (too many open files) included.
 const Wording kWordings[] = {
-    {"file_not_found", 2, "File not found"},   {"path_not_found", 3, "Invalid filename"},
+    {"file_not_found", 2, "File not found"},           {"path_not_found", 3, "Invalid filename"},
     {"too_many_open_files", 4, "Too many open files"}, {"access_denied", 5, "File access denied"},
-    {"sharing_violation", 32, "I/O error 32"}, {"lock_violation", 33, "I/O error 33"},
+    {"sharing_violation", 32, "I/O error 32"},         {"lock_violation", 33, "I/O error 33"},
     {"device_error", 1117, "I/O error 1117"},
 };
 
@@ -253,8 +253,8 @@ TEST(Paths, SplitAtEitherSeparatorKeepingARootWhole) {
 }
 
 TEST(Paths, DriveLetterAndRootedPathsStandAlone) {
-    for (const char* absolute : {"C:\\Сводки\\a.xlsx", "c:/a.txt", "D:a.txt", "\\\\server\\share\\a.txt",
-                                 "\\a.txt", "/a.txt"}) {
+    for (const char* absolute : {"C:\\Сводки\\a.xlsx", "c:/a.txt", "D:a.txt",
+                                 "\\\\server\\share\\a.txt", "\\a.txt", "/a.txt"}) {
         EXPECT_TRUE(isAbsolutePath(absolute)) << absolute;
     }
     for (const char* relative : {"a.txt", "Сводки\\a.txt", "./a.txt", "1:a.txt", ""}) {
@@ -280,8 +280,8 @@ TEST_P(ReservedTarget, IsRefusedAsADeviceBeforeAnyFile) {
 
 INSTANTIATE_TEST_SUITE_P(Windows, ReservedTarget,
                          testing::Values("CON", "con.xlsx", "NUL.xlsx", "Aux.xlsx", "PRN.txt.xlsx",
-                                         "COM1.xlsx", "com9.xlsx", "LPT1.xlsx", "lpt9",
-                                         "NUL .xlsx", "CONOUT$"),
+                                         "COM1.xlsx", "com9.xlsx", "LPT1.xlsx", "lpt9", "NUL .xlsx",
+                                         "CONOUT$"),
                          [](const testing::TestParamInfo<const char*>& info) {
                              std::string name = info.param;
                              for (char& c : name) {
@@ -292,7 +292,8 @@ INSTANTIATE_TEST_SUITE_P(Windows, ReservedTarget,
 
 TEST(ReservedTarget, NamesThatOnlyLookAlikeAreFiles) {
     const Scratch scratch;
-    for (const char* name : {"CONSOLE.xlsx", "COM10.xlsx", "LPT0.xlsx", "NULL.xlsx", "CON-9А.xlsx"}) {
+    for (const char* name :
+         {"CONSOLE.xlsx", "COM10.xlsx", "LPT0.xlsx", "NULL.xlsx", "CON-9А.xlsx"}) {
         SaveTarget target(scratch / name, SavePolicy::ReplaceWhenComplete);
         Scratch::writeFile(target.temporaryPath(), "workbook");
         EXPECT_EQ(target.commit(Completeness::Complete), scratch / name);

@@ -56,7 +56,8 @@ class Scratch {
         const std::wstring path = std::wstring(base) + L"вердаксо-проверка-" +
                                   std::to_wstring(::GetCurrentProcessId()) + L"-" +
                                   std::to_wstring(counter++);
-        if (!::CreateDirectoryW(path.c_str(), nullptr)) throw std::runtime_error("CreateDirectoryW");
+        if (!::CreateDirectoryW(path.c_str(), nullptr))
+            throw std::runtime_error("CreateDirectoryW");
         path_ = narrow(path);
     }
     ~Scratch() { removeTree(wide(path_)); }
@@ -98,15 +99,15 @@ class Scratch {
                                           CREATE_ALWAYS, attributes, nullptr);
         if (file == INVALID_HANDLE_VALUE) throw std::runtime_error("create " + path);
         DWORD written = 0;
-        const BOOL ok = ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written,
-                                    nullptr);
+        const BOOL ok =
+            ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
         ::CloseHandle(file);
         if (!ok || written != bytes.size()) throw std::runtime_error("write " + path);
     }
     static std::string contents(const std::string& path) {
-        const HANDLE file = ::CreateFileW(wide(path).c_str(), GENERIC_READ,
-                                          FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                          OPEN_EXISTING, 0, nullptr);
+        const HANDLE file =
+            ::CreateFileW(wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                          nullptr, OPEN_EXISTING, 0, nullptr);
         if (file == INVALID_HANDLE_VALUE) throw std::runtime_error("open " + path);
         std::string bytes;
         char buffer[4096];

@@ -1,9 +1,34 @@
-#include "cli/windows/console_output.h"
+// The Windows body of platform/standard_streams.h: std::cout and std::cerr write
+// through a buffer of ours, which sends a console's text to WriteConsoleW (decoded
+// from the ANSI code page, UTF-8 under our manifest) and a file's or pipe's bytes to
+// WriteFile unchanged. Lines go out as they end.
+#include "platform/standard_streams.h"
 
 #include <windows.h>
 
+#include <iostream>
+#include <streambuf>
+#include <string>
+
 namespace verdaxo {
 namespace {
+
+class ConsoleOutput : public std::streambuf {
+  public:
+    explicit ConsoleOutput(HANDLE handle);
+    ~ConsoleOutput() override;
+
+  protected:
+    int_type overflow(int_type c) override;
+    std::streamsize xsputn(const char* text, std::streamsize count) override;
+    int sync() override;
+
+  private:
+    bool flush(bool whole);
+    HANDLE handle_;
+    bool console_;
+    std::string pending_;
+};
 
 // How many bytes at the end of `text` begin a UTF-8 sequence not yet complete.
 std::size_t incompleteTail(const std::string& text) {
@@ -16,12 +41,10 @@ std::size_t incompleteTail(const std::string& text) {
     return 0;
 }
 
-}  // namespace
-
-ConsoleOutput::ConsoleOutput(void* handle) : handle_(handle) {
+ConsoleOutput::ConsoleOutput(HANDLE handle) : handle_(handle) {
     DWORD mode = 0;
-    console_ = handle_ != nullptr && handle_ != INVALID_HANDLE_VALUE &&
-               ::GetConsoleMode(static_cast<HANDLE>(handle_), &mode);
+    console_ =
+        handle_ != nullptr && handle_ != INVALID_HANDLE_VALUE && ::GetConsoleMode(handle_, &mode);
 }
 
 ConsoleOutput::~ConsoleOutput() { flush(true); }
@@ -48,7 +71,7 @@ int ConsoleOutput::sync() { return flush(true) ? 0 : -1; }
 
 bool ConsoleOutput::flush(bool whole) {
     if (pending_.empty()) return true;
-    const HANDLE handle = static_cast<HANDLE>(handle_);
+    const HANDLE handle = handle_;
     if (handle == nullptr || handle == INVALID_HANDLE_VALUE) {
         pending_.clear();
         return false;
@@ -83,6 +106,16 @@ bool ConsoleOutput::flush(bool whole) {
         }
     }
     return true;
+}
+
+}  // namespace
+
+void prepareStandardStreams() {
+    // Never freed: the streams may be flushed by the runtime after every destructor.
+    static ConsoleOutput* const output = new ConsoleOutput(::GetStdHandle(STD_OUTPUT_HANDLE));
+    static ConsoleOutput* const error = new ConsoleOutput(::GetStdHandle(STD_ERROR_HANDLE));
+    std::cout.rdbuf(output);
+    std::cerr.rdbuf(error);
 }
 
 }  // namespace verdaxo
