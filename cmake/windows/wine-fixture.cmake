@@ -11,3 +11,7 @@ foreach(verdaxo_variable IN LISTS verdaxo_variables)
     endforeach()
   endif()
 endforeach()
+# The cases of the shared suites that cannot hold on Windows (tests/windows).
+foreach(verdaxo_test IN LISTS VERDAXO_WINDOWS_NOT_RUN)
+  set_tests_properties("${verdaxo_test}" PROPERTIES DISABLED TRUE)
+endforeach()

@@ -1,21 +1,11 @@
 #include "test_files.h"
 
-#include <dirent.h>
-
 #include <stdexcept>
 #include <vector>
 
 #include "results/text.h"
 
 namespace verdaxo::test {
-namespace {
-
-void check(bool ok, const std::string& what) {
-    if (!ok) throw std::runtime_error("test setup failed: " + what);
-}
-
-}  // namespace
-
 std::string resultFileBytes(const PupilFile& pupil) {
     const std::vector<std::string> lines = {
         "Результаты тестирования",
@@ -62,17 +52,6 @@ std::string resultFileBytes(const PupilFile& pupil) {
     std::string bytes;
     for (const std::string& line : lines) bytes += encodeWindows1251(fromUtf8(line)) + "\r\n";
     return bytes;
-}
-
-int openDescriptorCount() {
-    DIR* directory = ::opendir("/proc/self/fd");
-    check(directory != nullptr, "opendir /proc/self/fd");
-    int count = 0;
-    while (const dirent* entry = ::readdir(directory)) {
-        if (entry->d_name[0] != '.') ++count;
-    }
-    ::closedir(directory);
-    return count - 1;  // the listing's own descriptor
 }
 
 }  // namespace verdaxo::test

@@ -22,7 +22,7 @@ struct PupilFile {
 // "55", "информатика, экономика,техника".
 std::string resultFileBytes(const PupilFile& pupil = {});
 
-// Entries of /proc/self/fd.
+// The descriptors (handles on Windows) this process has open: entries of /proc/self/fd.
 int openDescriptorCount();
 
 }  // namespace verdaxo::test
