@@ -14,6 +14,7 @@
 
 #include <windows.h>
 
+#include "interrupt_files.h"
 #include "reserved_names.h"
 #include "wide_text.h"
 
@@ -205,9 +206,12 @@ SystemError syncFolder(const std::string& /*folder*/) {
 
 // Standard output's workbook waits in a temporary file of the system's temporary
 // folder, opened by name (the library writes it with the C library), and deleted as
-// it is copied out, or by the destructor.
+// it is copied out, or by the destructor, or by an interrupt (handle_ holds the slot
+// of windows::removeAtInterrupt).
 AnonymousFile::~AnonymousFile() {
-    if (handle_ >= 0) ::DeleteFileW(windows::widePath(path_).c_str());
+    if (path_.empty()) return;
+    ::DeleteFileW(windows::widePath(path_).c_str());
+    windows::forgetAtInterrupt(static_cast<int>(handle_));
 }
 
 SystemError AnonymousFile::create() {
@@ -219,7 +223,7 @@ SystemError AnonymousFile::create() {
     if (::GetTempFileNameW(folder, L"vdx", 0, name) == 0) return lastSystemError();
     ::SetFileAttributesW(name, FILE_ATTRIBUTE_TEMPORARY);
     path_ = windows::utf8(name);
-    handle_ = 0;
+    handle_ = windows::removeAtInterrupt(name);
     return {};
 }
 

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "interrupt_files.h"
 #include "platform/process.h"
 #include "wide_text.h"
 
@@ -84,6 +85,7 @@ BOOL WINAPI onControlEvent(DWORD event) {
     if (index < 0) return FALSE;
     ::EnterCriticalSection(&heldLock().section);  // never left: the process ends here
     const bool removed = cleanUp != nullptr && cleanUp();
+    windows::removeInterruptFiles();
     if (howToEnd == InterruptEnd::ExitWithMessage) {
         writeMessage(removed ? messages[index].withFiles : messages[index].withoutFiles);
     }
@@ -91,6 +93,45 @@ BOOL WINAPI onControlEvent(DWORD event) {
 }
 
 }  // namespace
+
+namespace windows {
+namespace {
+
+constexpr int kOwnFiles = 4;
+wchar_t ownFiles[kOwnFiles][MAX_PATH + 1];
+volatile LONG ownFileTaken[kOwnFiles];
+
+void removeNow(const wchar_t* path) {
+    if (::DeleteFileW(path) || ::GetLastError() != ERROR_SHARING_VIOLATION) return;
+    ::_fcloseall();
+    ::DeleteFileW(path);
+}
+
+}  // namespace
+
+int removeAtInterrupt(const std::wstring& path) {
+    if (path.size() > MAX_PATH) return -1;
+    for (int slot = 0; slot < kOwnFiles; ++slot) {
+        if (::InterlockedCompareExchange(&ownFileTaken[slot], 1, 0) != 0) continue;
+        path.copy(ownFiles[slot], path.size());
+        ownFiles[slot][path.size()] = L'\0';
+        ::InterlockedExchange(&ownFileTaken[slot], 2);  // complete: the handler may use it
+        return slot;
+    }
+    return -1;
+}
+
+void forgetAtInterrupt(int slot) {
+    if (slot >= 0 && slot < kOwnFiles) ::InterlockedExchange(&ownFileTaken[slot], 0);
+}
+
+void removeInterruptFiles() {
+    for (int slot = 0; slot < kOwnFiles; ++slot) {
+        if (ownFileTaken[slot] == 2) removeNow(ownFiles[slot]);
+    }
+}
+
+}  // namespace windows
 
 const InterruptKind (&interruptKinds())[kInterruptKinds] { return kKinds; }
 
@@ -117,12 +158,9 @@ void catchInterrupts(InterruptEnd end, InterruptCleanup cleanup,
 }
 
 void removeFileInHandler(const char* path) noexcept {
-    const std::wstring name = windows::widePath(path);
-    if (::DeleteFileW(name.c_str()) || ::GetLastError() != ERROR_SHARING_VIOLATION) return;
-    // The library still has the file open through the C library, which shares no
-    // deletion: its streams are closed (the process ends anyway), then the file goes.
-    ::_fcloseall();
-    ::DeleteFileW(name.c_str());
+    // The library may still have the file open through the C library, which shares no
+    // deletion: its streams are then closed (the process ends anyway) and the file goes.
+    windows::removeNow(windows::widePath(path).c_str());
 }
 
 void surviveBrokenConnections() {

@@ -18,6 +18,7 @@ using test::wide;
 struct Interrupted {
     DWORD exitCode = 0;
     std::string message;
+    std::string temporary;  // the file the save was writing
 };
 
 // Starts the helper in a console of its own, waits for it to be ready, then presses
@@ -43,13 +44,16 @@ Interrupted interruptSave(const std::string& target) {
                                           CREATE_NEW_CONSOLE, nullptr, nullptr, &startup, &process);
     ::CloseHandle(errorFile);
     EXPECT_TRUE(started) << ::GetLastError();
-    Interrupted result;
-    if (!started) return result;
+    if (!started) return {};
     for (int i = 0; i < 400 && Scratch::attributesOf(ready) == INVALID_FILE_ATTRIBUTES; ++i) {
         if (::WaitForSingleObject(process.hProcess, 50) == WAIT_OBJECT_0) break;
     }
     EXPECT_NE(Scratch::attributesOf(ready), INVALID_FILE_ATTRIBUTES)
         << "the helper never got ready";
+    Interrupted result;
+    result.temporary = Scratch::contents(ready);
+    EXPECT_NE(Scratch::attributesOf(result.temporary), INVALID_FILE_ATTRIBUTES)
+        << "the save's temporary file " << result.temporary << " was not there to remove";
     // Into the helper's console, ourselves deaf to it, and press Ctrl+C there.
     ::FreeConsole();
     EXPECT_TRUE(::AttachConsole(process.dwProcessId)) << ::GetLastError();
@@ -80,10 +84,14 @@ TEST(CtrlC, DuringASaveRemovesTheTemporaryFileAndKeepsTheEarlierOne) {
     EXPECT_EQ(Scratch::contents(target), "прежняя сводка");
 }
 
-TEST(CtrlC, WithoutASaveEndsWithTheShortMessage) {
+TEST(CtrlC, DuringOutputToAPipeLeavesNoTemporaryFileAnywhere) {
     const Interrupted interrupted = interruptSave("-");
     EXPECT_EQ(interrupted.exitCode, 130u);
+    // Nothing of the user's was at stake: the short message.
     EXPECT_EQ(interrupted.message, "verdaxo-cli: Работа прервана (Ctrl+C).\n");
+    ASSERT_FALSE(interrupted.temporary.empty());
+    EXPECT_EQ(Scratch::attributesOf(interrupted.temporary), INVALID_FILE_ATTRIBUTES)
+        << interrupted.temporary << " is left behind";
 }
 
 }  // namespace

@@ -60,7 +60,15 @@ class Scratch {
             throw std::runtime_error("CreateDirectoryW");
         path_ = narrow(path);
     }
-    ~Scratch() { removeTree(wide(path_)); }
+    ~Scratch() {
+        // A program that ended may leave its console a moment longer, holding what it
+        // inherited: wait for that to go too.
+        for (int attempt = 0; attempt < 50; ++attempt) {
+            removeTree(wide(path_));
+            if (::GetFileAttributesW(wide(path_).c_str()) == INVALID_FILE_ATTRIBUTES) return;
+            ::Sleep(100);
+        }
+    }
     Scratch(const Scratch&) = delete;
     Scratch& operator=(const Scratch&) = delete;
 
