@@ -50,6 +50,12 @@ ListingFailure listFolder(const std::string& folder,
         const DWORD code = ::GetLastError();
         // No entry at all: the root folder of an empty drive, which has no "." either.
         if (code == ERROR_FILE_NOT_FOUND || code == ERROR_NO_MORE_FILES) return {};
+        // A file where the folder should be: the path names no folder, as Windows says
+        // when a file is opened through it (systems differ in what a search says).
+        const DWORD attributes = ::GetFileAttributesW(windows::widePath(folder).c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+            return {SystemError(ERROR_PATH_NOT_FOUND), false};
+        }
         return {SystemError(static_cast<int>(code)), false};
     }
     for (;;) {

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/file_system.h"
 #include "results/text.h"
 #include "run/analysis_run.h"
 #include "tests/support/recording_office.h"
@@ -45,7 +46,7 @@ class FakeSelection : public RunSelection {
     bool itemSelected(int index) const override { return entries_.at(index).selected; }
     std::string itemPath(const std::string& folderText, int index) const override {
         const std::string& entry = entries_.at(index).text;
-        return !entry.empty() && entry.front() == '/' ? entry : resultFilePath(folderText, entry);
+        return isAbsolutePath(entry) ? entry : resultFilePath(folderText, entry);
     }
     void runFinished() override { log_.push_back("runFinished"); }
     void fileProcessed(int processed, int selectedInAll) override {
