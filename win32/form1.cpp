@@ -1,0 +1,504 @@
+#include "win32/form1.h"
+
+#include <commctrl.h>
+#include <windowsx.h>
+
+#include <algorithm>
+#include <stdexcept>
+#include <tuple>
+
+#include "win32/folder_contents.h"
+#include "win32/folder_path.h"
+#include "win32/help_location.h"
+#include "win32/window_seam.h"
+
+namespace verdaxo::win32 {
+namespace {
+
+constexpr wchar_t kWindowClass[] = L"VerdaxoForm1";
+constexpr wchar_t kApplicationTitle[] = L"Verdaxo";
+constexpr int kProgramIcon = 1;  // the icon resource of verdaxo.exe
+
+// The design, in pixels at 96 dpi.
+constexpr int kClientWidth = 289;
+constexpr int kClientHeight = 448;
+constexpr int kEntryHeight = 16;
+constexpr int kFolderIndent = 8;
+
+struct Place {
+    int id;
+    int left, top, width, height;  // within the window's client area
+};
+// Children of a group are given in its coordinates plus its own position, so that
+// each rounds as the group does.
+constexpr int kGroup2Top = 401;
+constexpr Place kPlaces[] = {
+    {kGroupBox1, 0, 0, 289, 401},          {kDriveComboBox1, 8, 16, 273, 20},
+    {kDirectoryListBox1, 8, 40, 273, 105}, {kFileListBox1, 8, 150, 273, 241},
+    {kGroupBox2, 0, kGroup2Top, 289, 47},  {kLbButton3, 5, 18, 132, 23},
+    {kLbButton2, 216, 18, 67, 23},         {kLbButton1, 143, 18, 67, 23},
+};
+
+// No WS_CLIPCHILDREN: the parent paints the inside of its group boxes, which do not.
+constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT | WS_EX_APPWINDOW;
+
+constexpr UINT_PTR kKeysSubclass = 1;
+
+std::wstring workingFolder() {
+    const DWORD size = GetCurrentDirectoryW(0, nullptr);
+    std::wstring folder(size, L'\0');
+    const DWORD length = GetCurrentDirectoryW(size, folder.data());
+    if (length == 0 || length >= size) return L"C:\\";
+    folder.resize(length);
+    return asFolderText(folder);
+}
+
+bool isShiftF10(WPARAM key) { return key == VK_F10 && (GetKeyState(VK_SHIFT) & 0x8000); }
+
+// The keys the lists take for themselves: Enter enters the folder list's highlighted
+// folder, and the menu key and Shift+F10 open the file list's popup menu (once, on the
+// key's press; the default handling would open it again on its release).
+LRESULT CALLBACK listKeys(HWND list, UINT message, WPARAM w, LPARAM l, UINT_PTR, DWORD_PTR form) {
+    const int id = GetDlgCtrlID(list);
+    switch (message) {
+        case WM_GETDLGCODE:
+            if (id == kDirectoryListBox1 && l != 0) {
+                const MSG* key = reinterpret_cast<const MSG*>(l);
+                if (key->message == WM_KEYDOWN && key->wParam == VK_RETURN) {
+                    return DefSubclassProc(list, message, w, l) | DLGC_WANTMESSAGE;
+                }
+            }
+            break;
+        case WM_KEYDOWN:
+            if (id == kDirectoryListBox1 && w == VK_RETURN) {
+                SendMessageW(reinterpret_cast<HWND>(form), WM_COMMAND,
+                             MAKEWPARAM(kDirectoryListBox1, LBN_DBLCLK),
+                             reinterpret_cast<LPARAM>(list));
+                return 0;
+            }
+            if (id == kFileListBox1 && w == VK_APPS) {
+                SendMessageW(list, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(list), -1);
+                return 0;
+            }
+            break;
+        case WM_SYSKEYDOWN:
+            if (id == kFileListBox1 && isShiftF10(w)) {
+                SendMessageW(list, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(list), -1);
+                return 0;
+            }
+            break;
+        case WM_KEYUP:
+            if (id == kFileListBox1 && w == VK_APPS) return 0;
+            break;
+        case WM_SYSKEYUP:
+            if (id == kFileListBox1 && w == VK_F10) return 0;
+            break;
+        default:
+            break;
+    }
+    return DefSubclassProc(list, message, w, l);
+}
+
+}  // namespace
+
+Form1::Form1(WindowSeam& seam, RunCommand& run, WindowSetup setup)
+    : seam_(seam), run_(run), setup_(std::move(setup)) {
+    if (setup_.programPath.empty()) setup_.programPath = programPath();
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    if (!GetClassInfoExW(instance, kWindowClass, &windowClass)) {
+        windowClass.cbSize = sizeof windowClass;
+        windowClass.style = CS_DBLCLKS;
+        windowClass.lpfnWndProc = windowProcedure;
+        windowClass.hInstance = instance;
+        windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+        windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+        windowClass.lpszClassName = kWindowClass;
+        if (!RegisterClassExW(&windowClass)) throw std::runtime_error("RegisterClassExW");
+    }
+    window_ = CreateWindowExW(kExStyle, kWindowClass, kApplicationTitle, kStyle, CW_USEDEFAULT,
+                              CW_USEDEFAULT, kClientWidth, kClientHeight, nullptr, nullptr,
+                              instance, this);
+    if (window_ == nullptr) throw std::runtime_error("CreateWindowExW");
+    createControls();
+    applyDpi(GetDpiForWindow(window_), nullptr);
+    centreOnScreen();
+
+    const std::wstring start =
+        setup_.startFolder.empty() ? workingFolder() : asFolderText(setup_.startFolder);
+    if (!enterFolder(start)) enterFolder(currentFolderOfDrive(L'C'));
+}
+
+Form1::~Form1() {
+    if (window_ != nullptr) DestroyWindow(window_);
+    if (PopupMenu1 != nullptr) DestroyMenu(PopupMenu1);
+    for (HICON icon : {bigIcon_, smallIcon_}) {
+        if (icon != nullptr) DestroyIcon(icon);
+    }
+}
+
+void Form1::createControls() {
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    const auto make = [&](DWORD exStyle, const wchar_t* windowClass, const wchar_t* text,
+                          DWORD style, int id) {
+        return CreateWindowExW(exStyle, windowClass, text, WS_CHILD | WS_VISIBLE | style, 0, 0, 0,
+                               0, window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                               instance, nullptr);
+    };
+    // Creation order is the keyboard order.
+    GroupBox1 = make(0, WC_BUTTONW, L"Установите набор файлов:", BS_GROUPBOX, kGroupBox1);
+    DriveComboBox1 =
+        make(0, WC_COMBOBOXW, L"", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, kDriveComboBox1);
+    DirectoryListBox1 =
+        make(WS_EX_CLIENTEDGE, WC_LISTBOXW, L"",
+             LBS_OWNERDRAWFIXED | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_TABSTOP,
+             kDirectoryListBox1);
+    FileListBox1 =
+        make(WS_EX_CLIENTEDGE, WC_LISTBOXW, L"",
+             LBS_MULTIPLESEL | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_TABSTOP,
+             kFileListBox1);
+    GroupBox2 = make(0, WC_BUTTONW, L"Действия:", BS_GROUPBOX, kGroupBox2);
+    LbButton3 =
+        make(0, WC_BUTTONW, L"Просмотр результатов", BS_PUSHBUTTON | WS_TABSTOP, kLbButton3);
+    LbButton2 = make(0, WC_BUTTONW, L"Выход", BS_PUSHBUTTON | WS_TABSTOP, kLbButton2);
+    LbButton1 = make(0, WC_BUTTONW, L"Справка", BS_PUSHBUTTON | WS_TABSTOP, kLbButton1);
+    for (HWND control : {GroupBox1, DriveComboBox1, DirectoryListBox1, FileListBox1, GroupBox2,
+                         LbButton3, LbButton2, LbButton1}) {
+        if (control == nullptr) throw std::runtime_error("CreateWindowExW (control)");
+    }
+    for (HWND list : {DirectoryListBox1, FileListBox1}) {
+        SetWindowSubclass(list, listKeys, kKeysSubclass, reinterpret_cast<DWORD_PTR>(window_));
+    }
+
+    drives_ = listDrives();
+    for (const Drive& drive : drives_) {
+        SendMessageW(DriveComboBox1, CB_ADDSTRING, 0,
+                     reinterpret_cast<LPARAM>(drive.caption.c_str()));
+    }
+
+    PopupMenu1 = CreatePopupMenu();
+    AppendMenuW(PopupMenu1, MF_STRING, kN1, L"Очистить");
+    AppendMenuW(PopupMenu1, MF_STRING, kN2, L"Выделить все");
+    AppendMenuW(PopupMenu1, MF_STRING, kN3, L"Инверсия");
+}
+
+void Form1::applyDpi(UINT dpi, const RECT* suggested) {
+    dpi_ = dpi == 0 ? kDesignDpi : dpi;
+    scale_ = win32::layoutScale(dpi_);
+    font_ = std::make_unique<WindowFont>(dpi_);
+    boldFont_ = std::make_unique<WindowFont>(dpi_, true);
+    folderIcons_.load(
+        std::min(scaled(kEntryHeight, scale_) - 2, GetSystemMetricsForDpi(SM_CXSMICON, dpi_)));
+
+    for (const Place& place : kPlaces) {
+        HWND control = GetDlgItem(window_, place.id);
+        const bool inGroup2 =
+            place.id == kLbButton3 || place.id == kLbButton2 || place.id == kLbButton1;
+        const int top = inGroup2 ? scaled(kGroup2Top, scale_) + scaled(place.top, scale_)
+                                 : scaled(place.top, scale_);
+        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_->handle()), FALSE);
+        int height = scaled(place.height, scale_);
+        if (place.id == kDriveComboBox1) {
+            // A drop-down list is as high as its selection field and border: the
+            // field is sized so that the whole is the design's height; the height
+            // given to the window is that of the open list.
+            RECT now{};
+            GetWindowRect(control, &now);
+            const LRESULT field =
+                SendMessageW(control, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
+            const int border = (now.bottom - now.top) - static_cast<int>(field);
+            SendMessageW(control, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), height - border);
+            SendMessageW(control, CB_SETITEMHEIGHT, 0, scaled(kEntryHeight, scale_));
+            height = scaled(200, scale_);
+        }
+        SetWindowPos(control, nullptr, scaled(place.left, scale_), top, scaled(place.width, scale_),
+                     height, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    for (HWND list : {DirectoryListBox1, FileListBox1}) {
+        SendMessageW(list, LB_SETITEMHEIGHT, 0, scaled(kEntryHeight, scale_));
+        InvalidateRect(list, nullptr, TRUE);
+    }
+
+    RECT frame{0, 0, scaled(kClientWidth, scale_), scaled(kClientHeight, scale_)};
+    AdjustWindowRectExForDpi(&frame, kStyle, FALSE, kExStyle, dpi_);
+    const int left = suggested != nullptr ? suggested->left : 0;
+    const int top = suggested != nullptr ? suggested->top : 0;
+    SetWindowPos(window_, nullptr, left, top, frame.right - frame.left, frame.bottom - frame.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE | (suggested != nullptr ? 0 : SWP_NOMOVE));
+
+    // The taskbar's and Alt+Tab's icons; a dialog frame shows none in its title bar.
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    for (auto [icon, which, metric] : {std::tuple{&bigIcon_, ICON_BIG, SM_CXICON},
+                                       std::tuple{&smallIcon_, ICON_SMALL, SM_CXSMICON}}) {
+        const int size = GetSystemMetricsForDpi(metric, dpi_);
+        HICON loaded = static_cast<HICON>(
+            LoadImageW(instance, MAKEINTRESOURCEW(kProgramIcon), IMAGE_ICON, size, size, 0));
+        if (loaded == nullptr) continue;  // a test program has no icon of its own
+        SendMessageW(window_, WM_SETICON, which, reinterpret_cast<LPARAM>(loaded));
+        if (*icon != nullptr) DestroyIcon(*icon);
+        *icon = loaded;
+    }
+    RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
+void Form1::centreOnScreen() {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(window_, MONITOR_DEFAULTTOPRIMARY), &monitor);
+    RECT frame{};
+    GetWindowRect(window_, &frame);
+    const RECT& area = monitor.rcWork;
+    const int width = frame.right - frame.left;
+    const int height = frame.bottom - frame.top;
+    SetWindowPos(window_, nullptr, area.left + (area.right - area.left - width) / 2,
+                 area.top + (area.bottom - area.top - height) / 2, 0, 0,
+                 SWP_NOZORDER | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+void Form1::show(int showCommand) {
+    ShowWindow(window_, showCommand);
+    UpdateWindow(window_);
+    SetFocus(DriveComboBox1);
+}
+
+bool Form1::pretranslate(MSG& message) {
+    return window_ != nullptr && IsDialogMessageW(window_, &message);
+}
+
+bool Form1::enterFolder(const std::wstring& folder) {
+    const std::optional<FolderContents> contents = readFolder(folder);
+    if (!contents) return false;
+    currentFolder_ = folder;
+    folderEntries_ = folderEntries(folder, contents->subFolders);
+    SendMessageW(DirectoryListBox1, WM_SETREDRAW, FALSE, 0);
+    SendMessageW(DirectoryListBox1, LB_RESETCONTENT, 0, 0);
+    int current = 0;
+    for (std::size_t i = 0; i < folderEntries_.size(); ++i) {
+        SendMessageW(DirectoryListBox1, LB_ADDSTRING, 0, static_cast<LPARAM>(i));
+        if (folderEntries_[i].mark == FolderMark::Current) current = static_cast<int>(i);
+    }
+    SendMessageW(DirectoryListBox1, LB_SETCURSEL, current, 0);
+    SendMessageW(DirectoryListBox1, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(DirectoryListBox1, nullptr, TRUE);
+    fillFileList(contents->resultFiles);
+
+    const wchar_t letter = driveLetter(folder);
+    int shown = -1;
+    for (std::size_t i = 0; i < drives_.size(); ++i) {
+        if (drives_[i].letter == letter) shown = static_cast<int>(i);
+    }
+    if (letter != 0) lastFolderOn_[letter] = folder;
+    SendMessageW(DriveComboBox1, CB_SETCURSEL, static_cast<WPARAM>(shown), 0);
+    return true;
+}
+
+void Form1::fillFileList(const std::vector<std::wstring>& names) {
+    SendMessageW(FileListBox1, WM_SETREDRAW, FALSE, 0);
+    SendMessageW(FileListBox1, LB_RESETCONTENT, 0, 0);
+    SendMessageW(FileListBox1, LB_INITSTORAGE, names.size(), names.size() * 32 * sizeof(wchar_t));
+    for (const std::wstring& name : names) {
+        SendMessageW(FileListBox1, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
+    }
+    SendMessageW(FileListBox1, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(FileListBox1, nullptr, TRUE);
+}
+
+void Form1::chooseDrive() {
+    const LRESULT index = SendMessageW(DriveComboBox1, CB_GETCURSEL, 0, 0);
+    if (index < 0 || static_cast<std::size_t>(index) >= drives_.size()) return;
+    const wchar_t letter = drives_[static_cast<std::size_t>(index)].letter;
+    if (letter == driveLetter(currentFolder_)) return;
+    const auto remembered = lastFolderOn_.find(letter);
+    if (remembered != lastFolderOn_.end() && enterFolder(remembered->second)) return;
+    // A drive that cannot be entered leaves both lists alone, with no message; the
+    // selector keeps showing the drive chosen.
+    enterFolder(currentFolderOfDrive(letter));
+}
+
+void Form1::enterHighlightedFolder() {
+    const LRESULT index = SendMessageW(DirectoryListBox1, LB_GETCURSEL, 0, 0);
+    if (index < 0 || static_cast<std::size_t>(index) >= folderEntries_.size()) return;
+    const std::wstring folder = folderEntries_[static_cast<std::size_t>(index)].path;
+    if (folder != currentFolder_) enterFolder(folder);
+}
+
+void Form1::openPopupMenu(LPARAM at) {
+    POINT point{GET_X_LPARAM(at), GET_Y_LPARAM(at)};
+    if (at == -1) {
+        // From the keyboard: below the focused entry, or at the list's corner.
+        RECT entry{};
+        const LRESULT caret = SendMessageW(FileListBox1, LB_GETCARETINDEX, 0, 0);
+        if (caret >= 0 && SendMessageW(FileListBox1, LB_GETITEMRECT, static_cast<WPARAM>(caret),
+                                       reinterpret_cast<LPARAM>(&entry)) != LB_ERR) {
+            point = {entry.left, entry.bottom};
+        } else {
+            point = {0, 0};
+        }
+        ClientToScreen(FileListBox1, &point);
+    }
+    const UINT chosen = seam_.trackPopupMenu(window_, PopupMenu1, point);
+    if (chosen != 0) command(static_cast<int>(chosen), 0);
+}
+
+void Form1::command(int id, int code) {
+    switch (id) {
+        case kLbButton3:
+            if (code == BN_CLICKED) LbButton3Click();
+            break;
+        case kLbButton2:
+            if (code == BN_CLICKED) LbButton2Click();
+            break;
+        case kLbButton1:
+            if (code == BN_CLICKED) LbButton1Click();
+            break;
+        case kDriveComboBox1:
+            if (code == CBN_SELENDOK) chooseDrive();
+            break;
+        case kDirectoryListBox1:
+            if (code == LBN_DBLCLK) enterHighlightedFolder();
+            break;
+        case kN1:
+            N1Click();
+            break;
+        case kN2:
+            N2Click();
+            break;
+        case kN3:
+            N3Click();
+            break;
+        default:
+            break;  // IDOK and IDCANCEL from Enter and Esc: no default, no cancel
+    }
+}
+
+void Form1::LbButton3Click() { run_.run(*this); }
+
+void Form1::LbButton2Click() {
+    if (window_ != nullptr) DestroyWindow(window_);
+}
+
+void Form1::LbButton1Click() { seam_.openLocation(window_, helpLocation(setup_.programPath)); }
+
+// The popup commands count the entries once and touch only those.
+void Form1::N1Click() {
+    if (itemCount() == 0) return;
+    SendMessageW(FileListBox1, LB_SETSEL, FALSE, -1);
+}
+
+void Form1::N2Click() {
+    if (itemCount() == 0) return;
+    SendMessageW(FileListBox1, LB_SETSEL, TRUE, -1);
+}
+
+void Form1::N3Click() {
+    const int count = itemCount();
+    for (int index = 0; index < count; ++index) {
+        SendMessageW(FileListBox1, LB_SETSEL, !itemSelected(index), index);
+    }
+}
+
+std::wstring Form1::askTitle() { return seam_.askTitle(window_); }
+
+int Form1::itemCount() const {
+    const LRESULT count = SendMessageW(FileListBox1, LB_GETCOUNT, 0, 0);
+    return count < 0 ? 0 : static_cast<int>(count);
+}
+
+std::wstring Form1::itemText(int index) const {
+    const LRESULT length = SendMessageW(FileListBox1, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
+    if (length < 0) return {};
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    const LRESULT copied = SendMessageW(FileListBox1, LB_GETTEXT, static_cast<WPARAM>(index),
+                                        reinterpret_cast<LPARAM>(text.data()));
+    text.resize(copied < 0 ? 0 : static_cast<std::size_t>(copied));
+    return text;
+}
+
+bool Form1::itemSelected(int index) const {
+    return SendMessageW(FileListBox1, LB_GETSEL, static_cast<WPARAM>(index), 0) > 0;
+}
+
+void Form1::showError(const std::wstring& text) {
+    // The run may have brought another program's window to the front.
+    if (window_ != nullptr) SetForegroundWindow(window_);
+    seam_.showError(window_, text);
+}
+
+void Form1::showInfo(const std::wstring& text) { seam_.showInfo(window_, text); }
+
+std::wstring Form1::openWorkbook(const std::wstring& path) {
+    return seam_.openWorkbook(window_, path);
+}
+
+LRESULT CALLBACK Form1::windowProcedure(HWND window, UINT message, WPARAM w, LPARAM l) {
+    if (message == WM_NCCREATE) {
+        auto* form = static_cast<Form1*>(reinterpret_cast<CREATESTRUCTW*>(l)->lpCreateParams);
+        form->window_ = window;
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
+    }
+    auto* form = reinterpret_cast<Form1*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (form == nullptr) return DefWindowProcW(window, message, w, l);
+    return form->handle(message, w, l);
+}
+
+LRESULT Form1::handle(UINT message, WPARAM w, LPARAM l) {
+    switch (message) {
+        case WM_COMMAND:
+            command(LOWORD(w), HIWORD(w));
+            return 0;
+        case WM_CONTEXTMENU:
+            if (reinterpret_cast<HWND>(w) == FileListBox1) {
+                openPopupMenu(l);
+                return 0;
+            }
+            break;
+        case WM_MEASUREITEM: {
+            auto* item = reinterpret_cast<MEASUREITEMSTRUCT*>(l);
+            item->itemHeight = static_cast<UINT>(scaled(kEntryHeight, scale_));
+            return TRUE;
+        }
+        case WM_DRAWITEM: {
+            const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(l);
+            if (item->CtlID != kDirectoryListBox1) break;
+            if (item->itemID < folderEntries_.size()) {
+                drawFolderEntry(*item, folderEntries_[item->itemID],
+                                {font_->handle(), boldFont_->handle(),
+                                 scaled(kFolderIndent, scale_), &folderIcons_});
+            } else if (item->itemState & ODS_FOCUS) {
+                DrawFocusRect(item->hDC, &item->rcItem);
+            }
+            return TRUE;
+        }
+        case WM_DPICHANGED:
+            applyDpi(HIWORD(w), reinterpret_cast<const RECT*>(l));
+            return 0;
+        case WM_ACTIVATE:
+            // Back to the control that had the keyboard, as a dialog does.
+            if (LOWORD(w) == WA_INACTIVE) {
+                focusBeforeDeactivation_ = GetFocus();
+            } else if (focusBeforeDeactivation_ != nullptr &&
+                       IsChild(window_, focusBeforeDeactivation_)) {
+                SetFocus(focusBeforeDeactivation_);
+                return 0;
+            }
+            break;
+        case WM_DESTROY:
+            if (setup_.endsProgram) PostQuitMessage(0);
+            return 0;
+        case WM_NCDESTROY: {
+            const HWND window = window_;
+            SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+            window_ = nullptr;
+            GroupBox1 = DriveComboBox1 = DirectoryListBox1 = FileListBox1 = nullptr;
+            GroupBox2 = LbButton3 = LbButton2 = LbButton1 = nullptr;
+            return DefWindowProcW(window, message, w, l);
+        }
+        default:
+            break;
+    }
+    return DefWindowProcW(window_, message, w, l);
+}
+
+}  // namespace verdaxo::win32

@@ -1,0 +1,125 @@
+#pragma once
+// The program's only window, Form1: a fixed dialog where the user picks a drive, a
+// folder and any set of result files, edits that choice with the file list's popup
+// menu, and starts the run, opens the help or quits. It is laid out in pixels at
+// 96 dpi and scaled with its font's line height on other screens (per-monitor, so a
+// move to another screen scales it again). The keyboard goes through
+// IsDialogMessage (see pretranslate()); there is no default button and Esc does
+// nothing. Closing the window ends the program when the setup says so.
+
+#include <windows.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "win32/directory_list.h"
+#include "win32/drives.h"
+#include "win32/run_front.h"
+#include "win32/window_font.h"
+
+namespace verdaxo::win32 {
+
+class WindowSeam;
+
+// The controls' identifiers and the popup menu's commands (IDOK and IDCANCEL, which
+// the dialog keys send, belong to none of them).
+enum ControlId : int {
+    kGroupBox1 = 100,
+    kDriveComboBox1,
+    kDirectoryListBox1,
+    kFileListBox1,
+    kGroupBox2,
+    kLbButton3,
+    kLbButton2,
+    kLbButton1,
+};
+enum MenuCommand : UINT { kN1 = 201, kN2, kN3 };
+
+struct WindowSetup {
+    std::wstring startFolder;  // empty: the working folder
+    std::wstring programPath;  // where the help is looked for; empty: the program's file
+    bool endsProgram = false;  // closing posts the message loop's end
+};
+
+class Form1 : private RunFront {
+  public:
+    Form1(WindowSeam& seam, RunCommand& run, WindowSetup setup = {});
+    ~Form1() override;
+    Form1(const Form1&) = delete;
+    Form1& operator=(const Form1&) = delete;
+
+    // The window and its components, under the names of the design; null once closed.
+    HWND handle() const { return window_; }
+    HWND GroupBox1 = nullptr;
+    HWND DriveComboBox1 = nullptr;
+    HWND DirectoryListBox1 = nullptr;
+    HWND FileListBox1 = nullptr;
+    HWND GroupBox2 = nullptr;
+    HWND LbButton3 = nullptr;
+    HWND LbButton2 = nullptr;
+    HWND LbButton1 = nullptr;
+    HMENU PopupMenu1 = nullptr;
+
+    void show(int showCommand);
+    // The dialog keys (Tab, arrows, Space, Enter on a button); true when taken.
+    bool pretranslate(MSG& message);
+
+    // Makes `folder` current, refilling both lists; false (and nothing changed) when it
+    // cannot be read.
+    bool enterFolder(const std::wstring& folder);
+    const std::wstring& currentFolder() const { return currentFolder_; }
+    const std::vector<Drive>& drives() const { return drives_; }
+    double layoutScale() const { return scale_; }
+    UINT dpi() const { return dpi_; }
+
+    void LbButton3Click();  // "Просмотр результатов"
+    void LbButton2Click();  // "Выход"
+    void LbButton1Click();  // "Справка"
+    void N1Click();         // "Очистить"
+    void N2Click();         // "Выделить все"
+    void N3Click();         // "Инверсия"
+
+  private:
+    static LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM w, LPARAM l);
+    LRESULT handle(UINT message, WPARAM w, LPARAM l);
+    void createControls();
+    void applyDpi(UINT dpi, const RECT* suggested);
+    void centreOnScreen();
+    void command(int id, int code);
+    void chooseDrive();
+    void enterHighlightedFolder();
+    void openPopupMenu(LPARAM at);
+    void fillFileList(const std::vector<std::wstring>& names);
+
+    // The run's view of the window.
+    std::wstring askTitle() override;
+    std::wstring folderText() const override { return currentFolder_; }
+    int itemCount() const override;
+    std::wstring itemText(int index) const override;
+    bool itemSelected(int index) const override;
+    void showError(const std::wstring& text) override;
+    void showInfo(const std::wstring& text) override;
+    std::wstring openWorkbook(const std::wstring& path) override;
+    void closeWindow() override { LbButton2Click(); }
+
+    WindowSeam& seam_;
+    RunCommand& run_;
+    WindowSetup setup_;
+    HWND window_ = nullptr;
+    UINT dpi_ = kDesignDpi;
+    double scale_ = 1.0;
+    std::unique_ptr<WindowFont> font_;
+    std::unique_ptr<WindowFont> boldFont_;
+    HICON bigIcon_ = nullptr;
+    HICON smallIcon_ = nullptr;
+    HWND focusBeforeDeactivation_ = nullptr;
+    FolderIcons folderIcons_;
+    std::vector<FolderEntry> folderEntries_;
+    std::vector<Drive> drives_;
+    std::map<wchar_t, std::wstring> lastFolderOn_;  // drive letter -> folder
+    std::wstring currentFolder_;
+};
+
+}  // namespace verdaxo::win32
