@@ -88,6 +88,11 @@ LRESULT CALLBACK listKeys(HWND list, UINT message, WPARAM w, LPARAM l, UINT_PTR,
                 return 0;
             }
             break;
+        case WM_LBUTTONDBLCLK:
+            // The second press of a double-click is a click like any other: it toggles
+            // its entry too.
+            if (id == kFileListBox1) return DefSubclassProc(list, WM_LBUTTONDOWN, w, l);
+            break;
         case WM_KEYUP:
             if (id == kFileListBox1 && w == VK_APPS) return 0;
             break;
@@ -151,10 +156,10 @@ void Form1::createControls() {
     GroupBox1 = make(0, WC_BUTTONW, L"Установите набор файлов:", BS_GROUPBOX, kGroupBox1);
     DriveComboBox1 =
         make(0, WC_COMBOBOXW, L"", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, kDriveComboBox1);
-    DirectoryListBox1 =
-        make(WS_EX_CLIENTEDGE, WC_LISTBOXW, L"",
-             LBS_OWNERDRAWFIXED | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_TABSTOP,
-             kDirectoryListBox1);
+    DirectoryListBox1 = make(WS_EX_CLIENTEDGE, WC_LISTBOXW, L"",
+                             LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_NOTIFY |
+                                 LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_TABSTOP,
+                             kDirectoryListBox1);
     FileListBox1 =
         make(WS_EX_CLIENTEDGE, WC_LISTBOXW, L"",
              LBS_MULTIPLESEL | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_TABSTOP,
@@ -172,7 +177,7 @@ void Form1::createControls() {
         SetWindowSubclass(list, listKeys, kKeysSubclass, reinterpret_cast<DWORD_PTR>(window_));
     }
 
-    drives_ = listDrives();
+    drives_ = setup_.drives ? *setup_.drives : listDrives();
     for (const Drive& drive : drives_) {
         SendMessageW(DriveComboBox1, CB_ADDSTRING, 0,
                      reinterpret_cast<LPARAM>(drive.caption.c_str()));
@@ -202,15 +207,18 @@ void Form1::applyDpi(UINT dpi, const RECT* suggested) {
         int height = scaled(place.height, scale_);
         if (place.id == kDriveComboBox1) {
             // A drop-down list is as high as its selection field and border: the
-            // field is sized so that the whole is the design's height; the height
+            // field is sized so that the whole has the design's height. The height
             // given to the window is that of the open list.
-            RECT now{};
-            GetWindowRect(control, &now);
-            const LRESULT field =
-                SendMessageW(control, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
-            const int border = (now.bottom - now.top) - static_cast<int>(field);
-            SendMessageW(control, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), height - border);
             SendMessageW(control, CB_SETITEMHEIGHT, 0, scaled(kEntryHeight, scale_));
+            for (int attempt = 0; attempt < 2; ++attempt) {
+                RECT now{};
+                GetWindowRect(control, &now);
+                const int field = static_cast<int>(
+                    SendMessageW(control, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0));
+                const int excess = (now.bottom - now.top) - height;
+                if (excess == 0) break;
+                SendMessageW(control, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), field - excess);
+            }
             height = scaled(200, scale_);
         }
         SetWindowPos(control, nullptr, scaled(place.left, scale_), top, scaled(place.width, scale_),
@@ -221,12 +229,25 @@ void Form1::applyDpi(UINT dpi, const RECT* suggested) {
         InvalidateRect(list, nullptr, TRUE);
     }
 
-    RECT frame{0, 0, scaled(kClientWidth, scale_), scaled(kClientHeight, scale_)};
-    AdjustWindowRectExForDpi(&frame, kStyle, FALSE, kExStyle, dpi_);
+    // The frame as the system draws it at the window's own dpi, then corrected by what
+    // the client area came out as.
+    const int clientWidth = scaled(kClientWidth, scale_);
+    const int clientHeight = scaled(kClientHeight, scale_);
+    RECT frame{0, 0, clientWidth, clientHeight};
+    AdjustWindowRectExForDpi(&frame, kStyle, FALSE, kExStyle, GetDpiForWindow(window_));
     const int left = suggested != nullptr ? suggested->left : 0;
     const int top = suggested != nullptr ? suggested->top : 0;
-    SetWindowPos(window_, nullptr, left, top, frame.right - frame.left, frame.bottom - frame.top,
-                 SWP_NOZORDER | SWP_NOACTIVATE | (suggested != nullptr ? 0 : SWP_NOMOVE));
+    const UINT move = SWP_NOZORDER | SWP_NOACTIVATE | (suggested != nullptr ? 0 : SWP_NOMOVE);
+    int width = frame.right - frame.left;
+    int height = frame.bottom - frame.top;
+    SetWindowPos(window_, nullptr, left, top, width, height, move);
+    RECT client{};
+    GetClientRect(window_, &client);
+    if (client.right != clientWidth || client.bottom != clientHeight) {
+        width += clientWidth - client.right;
+        height += clientHeight - client.bottom;
+        SetWindowPos(window_, nullptr, left, top, width, height, move);
+    }
 
     // The taskbar's and Alt+Tab's icons; a dialog frame shows none in its title bar.
     const HINSTANCE instance = GetModuleHandleW(nullptr);
@@ -271,12 +292,17 @@ bool Form1::enterFolder(const std::wstring& folder) {
     const std::optional<FolderContents> contents = readFolder(folder);
     if (!contents) return false;
     currentFolder_ = folder;
-    folderEntries_ = folderEntries(folder, contents->subFolders);
+    folderEntries_ = win32::folderEntries(folder, contents->subFolders);
     SendMessageW(DirectoryListBox1, WM_SETREDRAW, FALSE, 0);
     SendMessageW(DirectoryListBox1, LB_RESETCONTENT, 0, 0);
     int current = 0;
     for (std::size_t i = 0; i < folderEntries_.size(); ++i) {
-        SendMessageW(DirectoryListBox1, LB_ADDSTRING, 0, static_cast<LPARAM>(i));
+        // The name as the entry's text (for screen readers), its index as its data.
+        const LRESULT added =
+            SendMessageW(DirectoryListBox1, LB_ADDSTRING, 0,
+                         reinterpret_cast<LPARAM>(folderEntries_[i].name.c_str()));
+        SendMessageW(DirectoryListBox1, LB_SETITEMDATA, static_cast<WPARAM>(added),
+                     static_cast<LPARAM>(i));
         if (folderEntries_[i].mark == FolderMark::Current) current = static_cast<int>(i);
     }
     SendMessageW(DirectoryListBox1, LB_SETCURSEL, current, 0);
@@ -319,8 +345,10 @@ void Form1::chooseDrive() {
 
 void Form1::enterHighlightedFolder() {
     const LRESULT index = SendMessageW(DirectoryListBox1, LB_GETCURSEL, 0, 0);
-    if (index < 0 || static_cast<std::size_t>(index) >= folderEntries_.size()) return;
-    const std::wstring folder = folderEntries_[static_cast<std::size_t>(index)].path;
+    const LRESULT entry =
+        SendMessageW(DirectoryListBox1, LB_GETITEMDATA, static_cast<WPARAM>(index), 0);
+    if (index < 0 || entry < 0 || static_cast<std::size_t>(entry) >= folderEntries_.size()) return;
+    const std::wstring folder = folderEntries_[static_cast<std::size_t>(entry)].path;
     if (folder != currentFolder_) enterFolder(folder);
 }
 
@@ -368,8 +396,17 @@ void Form1::command(int id, int code) {
         case kN3:
             N3Click();
             break;
+        case IDOK: {
+            // Enter: the focused button fires; elsewhere nothing, as no button is the
+            // default one.
+            const HWND focus = GetFocus();
+            if (focus == LbButton3 || focus == LbButton2 || focus == LbButton1) {
+                command(GetDlgCtrlID(focus), BN_CLICKED);
+            }
+            break;
+        }
         default:
-            break;  // IDOK and IDCANCEL from Enter and Esc: no default, no cancel
+            break;  // IDCANCEL from Esc: there is no cancel button
     }
 }
 
@@ -462,8 +499,8 @@ LRESULT Form1::handle(UINT message, WPARAM w, LPARAM l) {
         case WM_DRAWITEM: {
             const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(l);
             if (item->CtlID != kDirectoryListBox1) break;
-            if (item->itemID < folderEntries_.size()) {
-                drawFolderEntry(*item, folderEntries_[item->itemID],
+            if (item->itemData < folderEntries_.size()) {
+                drawFolderEntry(*item, folderEntries_[item->itemData],
                                 {font_->handle(), boldFont_->handle(),
                                  scaled(kFolderIndent, scale_), &folderIcons_});
             } else if (item->itemState & ODS_FOCUS) {

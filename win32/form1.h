@@ -11,6 +11,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,8 @@ struct WindowSetup {
     std::wstring startFolder;  // empty: the working folder
     std::wstring programPath;  // where the help is looked for; empty: the program's file
     bool endsProgram = false;  // closing posts the message loop's end
+    // The drive selector's drives; nothing: those the system reports.
+    std::optional<std::vector<Drive>> drives = std::nullopt;
 };
 
 class Form1 : private RunFront {
@@ -71,6 +74,7 @@ class Form1 : private RunFront {
     bool enterFolder(const std::wstring& folder);
     const std::wstring& currentFolder() const { return currentFolder_; }
     const std::vector<Drive>& drives() const { return drives_; }
+    const std::vector<FolderEntry>& folderEntries() const { return folderEntries_; }
     double layoutScale() const { return scale_; }
     UINT dpi() const { return dpi_; }
 

@@ -1,0 +1,155 @@
+// The window's commands: the three buttons by mouse and keyboard, what the run sees of
+// the window and what it may do with it, and the help location handed to the shell.
+
+#include <gtest/gtest.h>
+
+#include "tests/win32/window_test_support.h"
+#include "win32/help_location.h"
+
+namespace verdaxo::win32::test {
+namespace {
+
+using Names = std::vector<std::wstring>;
+
+struct WindowWithFiles : testing::Test {
+    ScratchFolder folder;
+    ScriptedSeam seam;
+    RecordingRun run;
+    std::unique_ptr<Form1> form;
+    void SetUp() override {
+        for (const wchar_t* name : {L"1.txt", L"2.txt", L"3.txt", L"4.txt", L"5.txt"}) {
+            folder.makeFile(name);
+        }
+        form = std::make_unique<Form1>(
+            seam, run, WindowSetup{folder.path(), L"C:\\Программы\\Verdaxo 1#2%\\verdaxo.exe"});
+        form->show(SW_SHOWNORMAL);
+        pumpMessages(*form);
+    }
+};
+
+TEST_F(WindowWithFiles, TheRunSeesTheFolderAndTheSelectedEntriesInListOrder) {
+    clickEntry(*form, form->FileListBox1, 3);
+    clickEntry(*form, form->FileListBox1, 1);
+    SendMessageW(form->LbButton3, BM_CLICK, 0, 0);
+    ASSERT_EQ(run.runs.size(), 1u);
+    EXPECT_EQ(run.runs[0].folder, folder.path());
+    EXPECT_EQ(run.runs[0].items, (Names{L"1.txt", L"2.txt", L"3.txt", L"4.txt", L"5.txt"}));
+    EXPECT_EQ(run.runs[0].selected, (Names{L"2.txt", L"4.txt"}));
+    EXPECT_EQ(selectedEntries(form->FileListBox1), (std::vector<int>{1, 3})) << "left as it was";
+}
+
+TEST_F(WindowWithFiles, ARunThatClosesTheWindowEndsIt) {
+    run.then = [](RunFront& front) {
+        EXPECT_EQ(front.askTitle(), L"9А");
+        front.closeWindow();
+    };
+    seam.titles = {L"9А"};
+    SendMessageW(form->LbButton3, BM_CLICK, 0, 0);
+    EXPECT_EQ(form->handle(), nullptr);
+}
+
+TEST_F(WindowWithFiles, ARunThatFailsLeavesTheWindowAsItWas) {
+    clickEntry(*form, form->FileListBox1, 0);
+    run.then = [](RunFront& front) { front.showError(L"File not found."); };
+    SendMessageW(form->LbButton3, BM_CLICK, 0, 0);
+    ASSERT_NE(form->handle(), nullptr);
+    EXPECT_EQ(seam.errors, (Names{L"File not found."}));
+    EXPECT_EQ(form->currentFolder(), folder.path());
+    EXPECT_EQ(selectedEntries(form->FileListBox1), (std::vector<int>{0}));
+    // And another run may follow.
+    SendMessageW(form->LbButton3, BM_CLICK, 0, 0);
+    EXPECT_EQ(run.runs.size(), 2u);
+}
+
+TEST_F(WindowWithFiles, ExitClosesWithoutAsking) {
+    SendMessageW(form->LbButton2, BM_CLICK, 0, 0);
+    EXPECT_EQ(form->handle(), nullptr);
+    EXPECT_TRUE(seam.log.empty());
+    EXPECT_TRUE(run.runs.empty());
+}
+
+TEST_F(WindowWithFiles, TheCloseBoxClosesWithoutAsking) {
+    const HWND window = form->handle();
+    SendMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_TRUE(seam.log.empty());
+}
+
+TEST_F(WindowWithFiles, HelpHandsTheEscapedLocationToTheShellAtEachPress) {
+    SendMessageW(form->LbButton1, BM_CLICK, 0, 0);
+    SendMessageW(form->LbButton1, BM_CLICK, 0, 0);
+    const std::wstring expected =
+        L"file:///C:/%D0%9F%D1%80%D0%BE%D0%B3%D1%80%D0%B0%D0%BC%D0%BC%D1%8B/Verdaxo%201%232%25/"
+        L"Help/index.htm";
+    EXPECT_EQ(seam.locations, (Names{expected, expected}));
+    EXPECT_NE(form->handle(), nullptr);
+    EXPECT_TRUE(run.runs.empty());
+}
+
+// A button fires from the keyboard as from the mouse, when it has the focus.
+struct KeyCase {
+    const char* name;
+    UINT key;
+    int clicks;
+};
+
+void PrintTo(const KeyCase& c, std::ostream* out) { *out << c.name; }
+
+class ButtonKeys : public WindowWithFiles, public testing::WithParamInterface<KeyCase> {};
+
+TEST_P(ButtonKeys, FireTheFocusedButton) {
+    SetForegroundWindow(form->handle());
+    SetFocus(form->LbButton1);
+    ASSERT_EQ(GetFocus(), form->LbButton1);
+    pressKey(*form, form->LbButton1, GetParam().key);
+    EXPECT_EQ(static_cast<int>(seam.locations.size()), GetParam().clicks);
+    EXPECT_TRUE(run.runs.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Form1, ButtonKeys,
+                         testing::Values(KeyCase{"Space", VK_SPACE, 1},
+                                         KeyCase{"Enter", VK_RETURN, 1}, KeyCase{"ALetter", 'A', 0},
+                                         KeyCase{"Escape", VK_ESCAPE, 0}),
+                         [](const testing::TestParamInfo<KeyCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+struct HelpCase {
+    const char* name;
+    const wchar_t* program;
+    const wchar_t* location;
+};
+
+void PrintTo(const HelpCase& c, std::ostream* out) { *out << c.name; }
+
+class HelpLocation : public testing::TestWithParam<HelpCase> {};
+
+TEST_P(HelpLocation, IsTheHelpFolderBesideTheProgramAsAFileLocation) {
+    EXPECT_EQ(helpLocation(GetParam().program), GetParam().location);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Program, HelpLocation,
+    testing::Values(
+        HelpCase{"InADriveRoot", L"C:\\tool.exe", L"file:///C:/Help/index.htm"},
+        HelpCase{"InAFolderWithBlanks", L"C:\\Program Files\\Tool\\tool.exe",
+                 L"file:///C:/Program%20Files/Tool/Help/index.htm"},
+        HelpCase{"InACyrillicFolder", L"D:\\Школа\\tool.exe",
+                 L"file:///D:/%D0%A8%D0%BA%D0%BE%D0%BB%D0%B0/Help/index.htm"},
+        HelpCase{"WithHashAndPercent", L"C:\\a#b%c\\tool.exe",
+                 L"file:///C:/a%23b%25c/Help/index.htm"},
+        HelpCase{"WithQuestionMarkAndBrackets", L"C:\\a?[b]\\tool.exe",
+                 L"file:///C:/a%3F%5Bb%5D/Help/index.htm"},
+        HelpCase{"OnANetworkShare", L"\\\\server\\share\\Tool\\tool.exe",
+                 L"file://server/share/Tool/Help/index.htm"},
+        HelpCase{"OnANetworkShareWithBlanks", L"\\\\server\\Общая папка\\tool.exe",
+                 L"file://server/%D0%9E%D0%B1%D1%89%D0%B0%D1%8F%20%D0%BF%D0%B0%D0%BF%D0%BA%D0%B0/"
+                 L"Help/index.htm"},
+        HelpCase{"WithALongPathPrefix", L"\\\\?\\C:\\Tool\\tool.exe",
+                 L"file:///C:/Tool/Help/index.htm"},
+        HelpCase{"OnAShareWithALongPathPrefix", L"\\\\?\\UNC\\server\\share\\tool.exe",
+                 L"file://server/share/Help/index.htm"}),
+    [](const testing::TestParamInfo<HelpCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace verdaxo::win32::test

@@ -1,0 +1,48 @@
+// Verdaxo on Windows: the window program. It starts in its working folder, shows
+// Form1 and ends when the window closes.
+
+#include <commctrl.h>
+#include <objbase.h>
+#include <windows.h>
+
+#include "win32/form1.h"
+#include "win32/shell_seam.h"
+#include "win32/window_run.h"
+
+namespace {
+
+// The main thread is a single-threaded COM apartment for its whole life (the shell
+// and a live office need one); a failure only means there is nothing to release.
+class ComApartment {
+  public:
+    ComApartment() : initialised_(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {}
+    ~ComApartment() {
+        if (initialised_) CoUninitialize();
+    }
+    ComApartment(const ComApartment&) = delete;
+    ComApartment& operator=(const ComApartment&) = delete;
+
+  private:
+    bool initialised_;
+};
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
+    const ComApartment apartment;
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
+    InitCommonControlsEx(&controls);
+
+    verdaxo::win32::ShellSeam seam;
+    verdaxo::win32::WindowRun run;
+    verdaxo::win32::Form1 form(seam, run, {{}, {}, true});
+    form.show(showCommand);
+    MSG message;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        if (!form.pretranslate(message)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+    }
+    return 0;
+}
