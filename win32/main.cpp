@@ -1,9 +1,10 @@
 // Verdaxo on Windows: the window program. It starts in its working folder, shows
 // Form1 and ends when the window closes.
 
+#include <windows.h>
+// (after windows.h, whose types they use)
 #include <commctrl.h>
 #include <objbase.h>
-#include <windows.h>
 
 #include "win32/form1.h"
 #include "win32/shell_seam.h"

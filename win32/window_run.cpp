@@ -1,8 +1,8 @@
 #include "win32/window_run.h"
 
-#include <knownfolders.h>
-#include <shlobj.h>
 #include <windows.h>
+// (after windows.h, whose types it uses)
+#include <shlobj.h>
 
 #include <cstdio>
 
