@@ -5,6 +5,7 @@
 #include <shlobj.h>
 
 #include <cstdio>
+#include <optional>
 
 #include "app/workbook_name.h"
 #include "run/partial_summary_note.h"
@@ -71,14 +72,18 @@ void WindowRun::run(RunFront& front) {
     }
     WindowSelection selection(front, runTitle_);
     const RunOutcome outcome = runAndSave(selection, *office_);
+    // The saving joins names with "/"; the user is shown the system's own form.
+    const std::optional<std::string> saved =
+        outcome.savedPath ? std::optional(toUtf8(asFolderText(fromUtf8(*outcome.savedPath))))
+                          : std::nullopt;
     // The messages come first, on top: the workbook opens only once they are read.
     if (!outcome.errorText.empty()) {
         std::string text = outcome.errorText;
-        if (outcome.savedPath) text += "\n\n" + partialSummaryNote(*outcome.savedPath);
+        if (saved) text += "\n\n" + partialSummaryNote(*saved);
         front.showError(fromUtf8(text));
     }
     if (!outcome.saveErrorText.empty()) front.showError(fromUtf8(outcome.saveErrorText));
-    const bool opened = outcome.savedPath && openWorkbook(front, *outcome.savedPath);
+    const bool opened = saved && openWorkbook(front, *saved);
     // Only a summary that is saved and open in front of the user lets the window go;
     // otherwise it stays, so that the run can be repeated or the file found.
     if (outcome.succeeded && selection.finished() && opened) front.closeWindow();

@@ -1,0 +1,134 @@
+#!/usr/bin/env python3
+"""verdaxo.exe from start to end on a Wine desktop, driven from outside (window_driver).
+
+    window_end_to_end.py CASE DESKTOP_RUN VERDAXO_EXE DRIVER_EXE SOURCE_DIR PREFIX
+
+CASE "examples": the example class, every file selected, a heading typed; the workbook
+saved in the documents folder under "<heading> <date> <time>.xlsx", opened through the
+shell, holds a row per file in the list's order and the footer, and the window closed.
+CASE "failure": a folder whose second file fails; the error dialog shows the message
+and where the partial workbook went, that workbook opens only after OK, and the window
+stays with its selection.
+"""
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+
+import openpyxl
+
+HEADING = "9А профориентация"
+
+
+def windows_path(unix_path):
+    return "Z:" + os.path.abspath(unix_path).replace("/", "\\")
+
+
+def unix_path(prefix, path):
+    drive, rest = path[0].lower(), path[2:].replace("\\", "/")
+    if drive == "z":
+        return rest
+    return os.path.join(prefix, "drive_c" if drive == "c" else f"dosdevices/{drive}:", rest.lstrip("/"))
+
+
+def drive(desktop_run, verdaxo, driver, folder, heading):
+    finished = subprocess.run(
+        [desktop_run, driver, windows_path(verdaxo), windows_path(folder), heading],
+        capture_output=True, text=True, encoding="utf-8", timeout=600)
+    facts = {}
+    for line in finished.stdout.splitlines():
+        fact, _, value = line.partition(" ")
+        facts.setdefault(fact, []).append(value)
+    return finished.returncode, facts, finished.stderr
+
+
+def check(condition, message):
+    if not condition:
+        print("FAILED:", message)
+        sys.exit(1)
+
+
+def saved_workbook(prefix, facts):
+    check("opened" in facts, f"the shell was asked to open nothing: {facts}")
+    opened = facts["opened"][0]
+    check(len(facts["opened"]) == 1, f"opened more than once: {facts['opened']}")
+    return opened, unix_path(prefix, opened)
+
+
+def examples(desktop_run, verdaxo, driver, source, prefix, scratch):
+    folder = os.path.join(scratch, "9А класс")
+    os.makedirs(folder)
+    for name in os.listdir(os.path.join(source, "examples")):
+        if name.lower().endswith(".txt"):
+            shutil.copy(os.path.join(source, "examples", name), folder)
+    status, facts, errors = drive(desktop_run, verdaxo, driver, folder, HEADING)
+    check(status == 0, f"driver or program status {status}: {errors}")
+    check(facts.get("window") == ["closed"], f"the window stayed: {facts}")
+    check("error" not in facts, f"an error dialog: {facts.get('error')}")
+    entries = facts.get("entry", [])
+    check(len(entries) == len(os.listdir(folder)), f"the file list: {entries}")
+
+    shown, path = saved_workbook(prefix, facts)
+    check(re.fullmatch(r"C:\\users\\[^\\]+\\Documents\\" + re.escape(HEADING) +
+                       r" \d{4}-\d\d-\d\d \d\d-\d\d\.xlsx", shown),
+          f"not the documents folder's name rule: {shown}")
+    sheet = openpyxl.load_workbook(path).worksheets[0]
+    check(sheet["D2"].value == HEADING, f"the heading: {sheet['D2'].value!r}")
+    for offset, entry in enumerate(entries):
+        row = 5 + offset
+        values = [sheet.cell(row=row, column=column).value for column in range(1, 14)]
+        check(all(value not in (None, "") for value in values[:12]), f"row {row}: {values}")
+        # The example files are named after their pupils: surname_name.txt.
+        check(values[1] == entry.split("_")[0], f"row {row} is not {entry}: {values[1]}")
+    next_row = 5 + len(entries)
+    check(sheet.cell(row=next_row, column=2).value is None, "a row beyond the files")
+    averages = next_row + 2
+    check(sheet.cell(row=averages, column=1).value == "Средние значения:",
+          f"no footer at row {averages}")
+    for column in (8, 9, 11, 12):
+        formula = str(sheet.cell(row=averages, column=column).value)
+        check(formula.startswith("="), f"column {column} of the averages: {formula}")
+    print(f"{len(entries)} rows, footer at {averages}, saved as {shown}, window closed")
+
+
+def failure(desktop_run, verdaxo, driver, source, prefix, scratch):
+    folder = os.path.join(scratch, "сбой")
+    os.makedirs(folder)
+    fixtures = os.path.join(source, "tests", "cli", "fixtures")
+    shutil.copy(os.path.join(fixtures, "pupil-1.txt"), os.path.join(folder, "a.txt"))
+    shutil.copy(os.path.join(fixtures, "score-with-trailing-space.txt"), os.path.join(folder, "b.txt"))
+    shutil.copy(os.path.join(fixtures, "pupil-3.txt"), os.path.join(folder, "c.txt"))
+    status, facts, errors = drive(desktop_run, verdaxo, driver, folder, "Сбой")
+    check(status == 0, f"driver or program status {status}: {errors}")
+    check(facts.get("window") == ["open"], f"the window closed after a failure: {facts}")
+    check(facts.get("selected") == ["3"], f"the selection changed: {facts.get('selected')}")
+    shown, path = saved_workbook(prefix, facts)
+    check("/" not in shown, f"the path is not in the system's form: {shown}")
+    check(re.fullmatch(r"C:\\users\\[^\\]+\\Documents\\Сбой \d{4}-\d\d-\d\d \d\d-\d\d( \(неполная\))?\.xlsx", shown),
+          f"not the documents folder's name rule: {shown}")
+    check(facts.get("opened-before-ok") == ["no"], "the workbook opened before the message was read")
+    message = facts.get("error", [""])[0]
+    expected = "' 15 ' is not a valid integer value.\\n\\nНеполная сводка сохранена в файле «" + shown + "»."
+    check(message == expected, f"the error dialog said {message!r}, not {expected!r}")
+    sheet = openpyxl.load_workbook(path).worksheets[0]
+    check(sheet["B5"].value not in (None, ""), "the first file's row is missing")
+    check(sheet["B6"].value not in (None, ""), "the failing file's first columns are missing")
+    check(all(sheet.cell(row=row, column=1).value is None for row in range(7, 12)),
+          "rows or a footer after the failure")
+    print(f"error shown, then {shown} opened; window kept with its selection")
+
+
+def main():
+    case, desktop_run, verdaxo, driver, source, prefix = sys.argv[1:7]
+    scratch = tempfile.mkdtemp(prefix="verdaxo-window-e2e-", dir=os.path.dirname(prefix))
+    try:
+        {"examples": examples, "failure": failure}[case](desktop_run, verdaxo, driver, source,
+                                                        prefix, scratch)
+    finally:
+        shutil.rmtree(scratch, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()
