@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <stdexcept>
-#include <tuple>
 
 #include "win32/folder_contents.h"
 #include "win32/folder_path.h"
@@ -139,9 +138,7 @@ Form1::Form1(WindowSeam& seam, RunCommand& run, WindowSetup setup)
 Form1::~Form1() {
     if (window_ != nullptr) DestroyWindow(window_);
     if (PopupMenu1 != nullptr) DestroyMenu(PopupMenu1);
-    for (HICON icon : {bigIcon_, smallIcon_}) {
-        if (icon != nullptr) DestroyIcon(icon);
-    }
+    if (icon_ != nullptr) DestroyIcon(icon_);
 }
 
 void Form1::createControls() {
@@ -249,17 +246,15 @@ void Form1::applyDpi(UINT dpi, const RECT* suggested) {
         SetWindowPos(window_, nullptr, left, top, width, height, move);
     }
 
-    // The taskbar's and Alt+Tab's icons; a dialog frame shows none in its title bar.
-    const HINSTANCE instance = GetModuleHandleW(nullptr);
-    for (auto [icon, which, metric] : {std::tuple{&bigIcon_, ICON_BIG, SM_CXICON},
-                                       std::tuple{&smallIcon_, ICON_SMALL, SM_CXSMICON}}) {
-        const int size = GetSystemMetricsForDpi(metric, dpi_);
-        HICON loaded = static_cast<HICON>(
-            LoadImageW(instance, MAKEINTRESOURCEW(kProgramIcon), IMAGE_ICON, size, size, 0));
-        if (loaded == nullptr) continue;  // a test program has no icon of its own
-        SendMessageW(window_, WM_SETICON, which, reinterpret_cast<LPARAM>(loaded));
-        if (*icon != nullptr) DestroyIcon(*icon);
-        *icon = loaded;
+    // The taskbar's and Alt+Tab's icon. Only the large one is given: a small one would
+    // also stand in the title bar, which a dialog frame leaves to its caption.
+    const int size = GetSystemMetricsForDpi(SM_CXICON, dpi_);
+    HICON loaded = static_cast<HICON>(LoadImageW(
+        GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kProgramIcon), IMAGE_ICON, size, size, 0));
+    if (loaded != nullptr) {  // a test program has no icon of its own
+        SendMessageW(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(loaded));
+        if (icon_ != nullptr) DestroyIcon(icon_);
+        icon_ = loaded;
     }
     RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }

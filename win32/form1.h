@@ -116,8 +116,7 @@ class Form1 : private RunFront {
     double scale_ = 1.0;
     std::unique_ptr<WindowFont> font_;
     std::unique_ptr<WindowFont> boldFont_;
-    HICON bigIcon_ = nullptr;
-    HICON smallIcon_ = nullptr;
+    HICON icon_ = nullptr;
     HWND focusBeforeDeactivation_ = nullptr;
     FolderIcons folderIcons_;
     std::vector<FolderEntry> folderEntries_;
