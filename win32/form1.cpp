@@ -433,6 +433,42 @@ void Form1::N3Click() {
 
 std::wstring Form1::askTitle() { return seam_.askTitle(window_); }
 
+namespace {
+
+class WaitCursor : public RunFront::BusySign {
+  public:
+    explicit WaitCursor(int& busy)
+        : busy_(busy), previous_(SetCursor(LoadCursorW(nullptr, IDC_WAIT))) {
+        ++busy_;
+    }
+    ~WaitCursor() override {
+        --busy_;
+        SetCursor(previous_);
+    }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+
+  private:
+    int& busy_;
+    HCURSOR previous_;
+};
+
+}  // namespace
+
+std::unique_ptr<RunFront::BusySign> Form1::showBusy() {
+    auto sign = std::make_unique<WaitCursor>(busy_);
+    if (window_ != nullptr) UpdateWindow(window_);  // where the prompt stood
+    return sign;
+}
+
+void Form1::keepShowing() {
+    // Paint messages alone: a click or a key waits in the queue until the run is over.
+    MSG message;
+    while (PeekMessageW(&message, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE)) {
+        DispatchMessageW(&message);
+    }
+}
+
 int Form1::itemCount() const {
     const LRESULT count = SendMessageW(FileListBox1, LB_GETCOUNT, 0, 0);
     return count < 0 ? 0 : static_cast<int>(count);
@@ -503,6 +539,12 @@ LRESULT Form1::handle(UINT message, WPARAM w, LPARAM l) {
             }
             return TRUE;
         }
+        case WM_SETCURSOR:
+            if (busy_ > 0) {
+                SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+                return TRUE;
+            }
+            break;
         case WM_DPICHANGED:
             applyDpi(HIWORD(w), reinterpret_cast<const RECT*>(l));
             return 0;

@@ -53,6 +53,7 @@ class Form1 : private RunFront {
     Form1(const Form1&) = delete;
     Form1& operator=(const Form1&) = delete;
 
+    bool isBusy() const { return busy_ > 0; }
     // The window and its components, under the names of the design; null once closed.
     HWND handle() const { return window_; }
     HWND GroupBox1 = nullptr;
@@ -106,6 +107,8 @@ class Form1 : private RunFront {
     void showError(const std::wstring& text) override;
     void showInfo(const std::wstring& text) override;
     std::wstring openWorkbook(const std::wstring& path) override;
+    std::unique_ptr<BusySign> showBusy() override;
+    void keepShowing() override;
     void closeWindow() override { LbButton2Click(); }
 
     WindowSeam& seam_;
@@ -118,6 +121,7 @@ class Form1 : private RunFront {
     std::unique_ptr<WindowFont> boldFont_;
     HICON icon_ = nullptr;
     HWND focusBeforeDeactivation_ = nullptr;
+    int busy_ = 0;  // busy signs held
     FolderIcons folderIcons_;
     std::vector<FolderEntry> folderEntries_;
     std::vector<Drive> drives_;

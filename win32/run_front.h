@@ -4,6 +4,7 @@
 // office, the workbook's name, what its outcome shows) lies behind RunCommand, so
 // that the window names no office.
 
+#include <memory>
 #include <string>
 
 namespace verdaxo::win32 {
@@ -18,6 +19,18 @@ class RunFront {
     virtual int itemCount() const = 0;
     virtual std::wstring itemText(int index) const = 0;
     virtual bool itemSelected(int index) const = 0;
+
+    // Held from the prompt's answer to the run's end, on every way out.
+    class BusySign {
+      public:
+        virtual ~BusySign() = default;
+    };
+    // The prompt has been answered: the window draws the prompt's place again and
+    // shows the wait cursor until the sign goes.
+    virtual std::unique_ptr<BusySign> showBusy() = 0;
+    // Now and then while the run goes: the window paints what needs it (and so is not
+    // taken for hung), taking no input.
+    virtual void keepShowing() = 0;
     // The error dialog, above any window the run brought up, with a text in dialog form.
     virtual void showError(const std::wstring& text) = 0;
     virtual void showInfo(const std::wstring& text) = 0;

@@ -22,18 +22,30 @@ class WindowSelection : public RunSelection {
     WindowSelection(RunFront& front, std::wstring& runTitle) : front_(front), runTitle_(runTitle) {}
     Text promptTitle() override {
         runTitle_ = front_.askTitle();
+        busy_ = front_.showBusy();
         return Text(runTitle_.begin(), runTitle_.end());
+    }
+    void fileProcessed(int, int) override {
+        const ULONGLONG now = GetTickCount64();
+        if (now - lastShown_ < kRedrawIntervalMs) return;
+        lastShown_ = now;
+        front_.keepShowing();
     }
     std::string folderText() const override { return toUtf8(front_.folderText()); }
     int itemCount() const override { return front_.itemCount(); }
     std::string itemText(int index) const override { return toUtf8(front_.itemText(index)); }
     bool itemSelected(int index) const override { return front_.itemSelected(index); }
     void runFinished() override { finished_ = true; }
+    // The run is over (its outcome still to be shown).
+    void ended() { busy_.reset(); }
     bool finished() const { return finished_; }
 
   private:
+    static constexpr ULONGLONG kRedrawIntervalMs = 100;
     RunFront& front_;
     std::wstring& runTitle_;
+    std::unique_ptr<RunFront::BusySign> busy_;  // from the prompt's answer to the run's end
+    ULONGLONG lastShown_ = 0;
     bool finished_ = false;
 };
 
@@ -72,6 +84,7 @@ void WindowRun::run(RunFront& front) {
     }
     WindowSelection selection(front, runTitle_);
     const RunOutcome outcome = runAndSave(selection, *office_);
+    selection.ended();
     // The saving joins names with "/"; the user is shown the system's own form.
     const std::optional<std::string> saved =
         outcome.savedPath ? std::optional(toUtf8(asFolderText(fromUtf8(*outcome.savedPath))))
@@ -97,6 +110,7 @@ bool WindowRun::runInLiveOffice(RunFront& front) {
     if (!liveOffice_) return false;
     WindowSelection selection(front, runTitle_);
     const RunOutcome outcome = runLive(selection, *liveOffice_);
+    selection.ended();
     for (const std::string* text : {&outcome.errorText, &outcome.saveErrorText}) {
         if (!text->empty()) front.showError(fromUtf8(*text));
     }

@@ -61,6 +61,29 @@ TEST_F(WindowWithFiles, ARunThatFailsLeavesTheWindowAsItWas) {
     EXPECT_EQ(run.runs.size(), 2u);
 }
 
+TEST_F(WindowWithFiles, WhileTheRunGoesTheWindowPaintsButTakesNoCommand) {
+    run.then = [this](RunFront& front) {
+        {
+            const std::unique_ptr<RunFront::BusySign> busy = front.showBusy();
+            EXPECT_TRUE(form->isBusy());
+            EXPECT_EQ(SendMessageW(form->handle(), WM_SETCURSOR,
+                                   reinterpret_cast<WPARAM>(form->handle()), HTCLIENT),
+                      TRUE);
+            EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, IDC_WAIT));
+            InvalidateRect(form->FileListBox1, nullptr, TRUE);
+            PostMessageW(form->LbButton2, BM_CLICK, 0, 0);  // "Выход" pressed meanwhile
+            front.keepShowing();
+            EXPECT_FALSE(GetUpdateRect(form->FileListBox1, nullptr, FALSE)) << "painted";
+            EXPECT_NE(form->handle(), nullptr) << "the click waits";
+        }
+        EXPECT_FALSE(form->isBusy());
+    };
+    SendMessageW(form->LbButton3, BM_CLICK, 0, 0);
+    ASSERT_EQ(run.runs.size(), 1u);
+    pumpMessages(*form);
+    EXPECT_EQ(form->handle(), nullptr) << "the click once the run is over";
+}
+
 TEST_F(WindowWithFiles, ExitClosesWithoutAsking) {
     SendMessageW(form->LbButton2, BM_CLICK, 0, 0);
     EXPECT_EQ(form->handle(), nullptr);
