@@ -4,11 +4,13 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <new>
 #include <stdexcept>
 
 #include "win32/folder_contents.h"
 #include "win32/folder_path.h"
 #include "win32/help_location.h"
+#include "win32/wide_text.h"
 #include "win32/window_seam.h"
 
 namespace verdaxo::win32 {
@@ -51,6 +53,12 @@ std::wstring workingFolder() {
     if (length == 0 || length >= size) return L"C:\\";
     folder.resize(length);
     return asFolderText(folder);
+}
+
+// The error dialog's full-stop rule, for the window's own failures.
+std::wstring dialogText(std::wstring text) {
+    if (!text.empty() && text.back() > L'.') text += L'.';
+    return text;
 }
 
 bool isShiftF10(WPARAM key) { return key == VK_F10 && (GetKeyState(VK_SHIFT) & 0x8000); }
@@ -508,7 +516,17 @@ LRESULT CALLBACK Form1::windowProcedure(HWND window, UINT message, WPARAM w, LPA
     }
     auto* form = reinterpret_cast<Form1*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     if (form == nullptr) return DefWindowProcW(window, message, w, l);
-    return form->handle(message, w, l);
+    // Nothing may unwind through the system's code: a failure ends its command and is
+    // shown, and the window stays usable.
+    try {
+        return form->handle(message, w, l);
+    } catch (const std::bad_alloc&) {
+        form->seam_.showError(window, L"Недостаточно памяти.");
+    } catch (const std::exception& failure) {
+        form->seam_.showError(
+            window, dialogText(L"Внутренняя ошибка программы: " + fromUtf8(failure.what())));
+    }
+    return 0;
 }
 
 LRESULT Form1::handle(UINT message, WPARAM w, LPARAM l) {

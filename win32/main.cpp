@@ -6,6 +6,8 @@
 #include <commctrl.h>
 #include <objbase.h>
 
+#include <exception>
+
 #include "win32/form1.h"
 #include "win32/shell_seam.h"
 #include "win32/window_run.h"
@@ -36,14 +38,20 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
 
     verdaxo::win32::ShellSeam seam;
     verdaxo::win32::WindowRun run;
-    verdaxo::win32::Form1 form(seam, run, {{}, {}, true});
-    form.show(showCommand);
-    MSG message;
-    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-        if (!form.pretranslate(message)) {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
+    try {
+        verdaxo::win32::Form1 form(seam, run, {{}, {}, true});
+        form.show(showCommand);
+        MSG message;
+        while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+            if (!form.pretranslate(message)) {
+                TranslateMessage(&message);
+                DispatchMessageW(&message);
+            }
         }
+    } catch (const std::exception&) {
+        // Only a window the system would not make ends here.
+        seam.showError(nullptr, L"Окно программы не удалось создать.");
+        return 1;
     }
     return 0;
 }

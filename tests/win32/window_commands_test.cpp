@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "tests/win32/window_test_support.h"
 #include "win32/help_location.h"
 
@@ -82,6 +84,15 @@ TEST_F(WindowWithFiles, WhileTheRunGoesTheWindowPaintsButTakesNoCommand) {
     ASSERT_EQ(run.runs.size(), 1u);
     pumpMessages(*form);
     EXPECT_EQ(form->handle(), nullptr) << "the click once the run is over";
+}
+
+TEST_F(WindowWithFiles, AFailureThatEscapesACommandIsShownAndTheWindowStays) {
+    run.then = [](RunFront&) { throw std::runtime_error("no room"); };
+    SendMessageW(form->LbButton3, BM_CLICK, 0, 0);
+    EXPECT_EQ(seam.errors, (Names{L"Внутренняя ошибка программы: no room."}));
+    ASSERT_NE(form->handle(), nullptr);
+    SendMessageW(form->LbButton3, BM_CLICK, 0, 0);
+    EXPECT_EQ(run.runs.size(), 2u) << "and the window takes commands again";
 }
 
 TEST_F(WindowWithFiles, ExitClosesWithoutAsking) {
