@@ -385,7 +385,11 @@ void Form1::command(int id, int code) {
             if (code == BN_CLICKED) LbButton1Click();
             break;
         case kDriveComboBox1:
-            if (code == CBN_SELENDOK) chooseDrive();
+            // A choice from the open list, or an arrow key on the closed selector.
+            if (code == CBN_SELENDOK || (code == CBN_SELCHANGE &&
+                                         !SendMessageW(DriveComboBox1, CB_GETDROPPEDSTATE, 0, 0))) {
+                chooseDrive();
+            }
             break;
         case kDirectoryListBox1:
             if (code == LBN_DBLCLK) enterHighlightedFolder();

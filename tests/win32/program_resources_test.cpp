@@ -2,9 +2,8 @@
 // size the shell asks for, its version, and the manifest that gives it visual styles,
 // per-monitor dpi, the UTF-8 code page and long paths.
 
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <set>
 #include <string>

@@ -328,6 +328,17 @@ TEST_F(WindowOnAFolder, ChoosingAnotherDriveGoesToItsFolderAndBackToTheLastOneSe
     EXPECT_TRUE(selectedEntries(files()).empty()) << "the file list was filled anew";
 }
 
+TEST_F(WindowOnAFolder, AnArrowKeyOnTheClosedDriveSelectorGoesToTheNextDrive) {
+    const int c = driveIndex(*form, L'C');
+    ASSERT_GE(c, 0);
+    ASSERT_LT(c + 1, static_cast<int>(form->drives().size())) << "the test desktop has Z: after C:";
+    SetFocus(form->DriveComboBox1);
+    pressKey(*form, form->DriveComboBox1, VK_DOWN);
+    EXPECT_EQ(form->currentFolder()[0], form->drives()[static_cast<std::size_t>(c + 1)].letter);
+    pressKey(*form, form->DriveComboBox1, VK_UP);
+    EXPECT_EQ(form->currentFolder(), folder.path()) << "back to the last folder seen there";
+}
+
 // A drive the selector offers but that cannot be entered, as a CD drive without its
 // medium: here a letter the system does not have.
 struct WindowWithADeadDrive : testing::Test {
