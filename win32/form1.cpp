@@ -506,6 +506,10 @@ void Form1::showError(const std::wstring& text) {
     seam_.showError(window_, text);
 }
 
+void Form1::comeForward() {
+    if (window_ != nullptr) SetForegroundWindow(window_);
+}
+
 void Form1::showInfo(const std::wstring& text) { seam_.showInfo(window_, text); }
 
 std::wstring Form1::openWorkbook(const std::wstring& path) {

@@ -109,6 +109,7 @@ class Form1 : private RunFront {
     std::wstring openWorkbook(const std::wstring& path) override;
     std::unique_ptr<BusySign> showBusy() override;
     void keepShowing() override;
+    void comeForward() override;
     void closeWindow() override { LbButton2Click(); }
 
     WindowSeam& seam_;

@@ -2,7 +2,7 @@
 // What the run command sees of the window: the selection as it stands at the press,
 // the dialogs, and the close that ends the program. The run command itself (which
 // office, the workbook's name, what its outcome shows) lies behind RunCommand, so
-// that the window names no office.
+// that the window names no office; the program's is run/'s (win32/window_run.h).
 
 #include <memory>
 #include <string>
@@ -36,6 +36,9 @@ class RunFront {
     virtual void showInfo(const std::wstring& text) = 0;
     // Opens a saved workbook in its program: empty when opened, else why not.
     virtual std::wstring openWorkbook(const std::wstring& path) = 0;
+    // A failed run in a live office, whose window came forward: the window comes back
+    // above it.
+    virtual void comeForward() = 0;
     // The same close as "Выход": the window goes, and the program ends.
     virtual void closeWindow() = 0;
 };

@@ -2,30 +2,14 @@
 
 #include <shellapi.h>
 
+#include "platform/windows/desktop.h"
 #include "win32/title_prompt.h"
+#include "win32/wide_text.h"
 
 namespace verdaxo::win32 {
 namespace {
 
 constexpr wchar_t kApplicationTitle[] = L"Verdaxo";
-
-// Why the shell could not open a file, as the user can act on it.
-std::wstring openFailure(DWORD error) {
-    switch (error) {
-        case ERROR_NO_ASSOCIATION:
-        case SE_ERR_NOASSOC:
-            return L"для файлов .xlsx не задана программа";
-        case ERROR_FILE_NOT_FOUND:
-        case ERROR_PATH_NOT_FOUND:
-            return L"файл не найден";
-        case ERROR_ACCESS_DENIED:
-            return L"доступ запрещён";
-        case ERROR_CANCELLED:
-            return L"открытие отменено";
-        default:
-            return L"ошибка системы " + std::to_wstring(error);
-    }
-}
 
 }  // namespace
 
@@ -44,17 +28,8 @@ void ShellSeam::openLocation(HWND owner, const std::wstring& location) {
     ShellExecuteW(owner, L"open", location.c_str(), nullptr, nullptr, SW_SHOWMAXIMIZED);
 }
 
-std::wstring ShellSeam::openWorkbook(HWND owner, const std::wstring& path) {
-    SHELLEXECUTEINFOW request{};
-    request.cbSize = sizeof request;
-    // The shell's own messages stay quiet: the window tells the user where the file is.
-    request.fMask = SEE_MASK_FLAG_NO_UI | SEE_MASK_NOASYNC;
-    request.hwnd = owner;
-    request.lpVerb = L"open";
-    request.lpFile = path.c_str();
-    request.nShow = SW_SHOWNORMAL;
-    if (ShellExecuteExW(&request)) return {};
-    return openFailure(GetLastError());
+std::wstring ShellSeam::openWorkbook(HWND, const std::wstring& path) {
+    return fromUtf8(windows::openWithItsProgram(toUtf8(path)));
 }
 
 UINT ShellSeam::trackPopupMenu(HWND owner, HMENU menu, POINT at) {

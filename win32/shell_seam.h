@@ -14,7 +14,7 @@ class ShellSeam : public WindowSeam {
     void showInfo(HWND owner, const std::wstring& text) override;
     // ShellExecuteW "open", shown maximised.
     void openLocation(HWND owner, const std::wstring& location) override;
-    // ShellExecuteExW "open", with the shell's verdict.
+    // The platform's opener, with the shell's verdict.
     std::wstring openWorkbook(HWND owner, const std::wstring& path) override;
     UINT trackPopupMenu(HWND owner, HMENU menu, POINT at) override;
 };

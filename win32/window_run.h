@@ -1,52 +1,42 @@
 #pragma once
-// The command behind "Просмотр результатов" as the Windows window runs it: the run of
-// run/ into the live office where there is one (the summary stays open there), and
-// otherwise into an .xlsx workbook saved in the documents folder under the other
-// window's name rule (the heading, the date and time, never replacing a file) and
-// opened with its program through the shell. The messages come first, on top; a
-// failed run's partial workbook opens only once they are read. The window closes only
-// when the run reached its end and its summary is in front of the user.
+// The command behind "Просмотр результатов" as the Windows window runs it: run/'s run
+// command, which every window shares (which office, the workbook's name, what the
+// outcome shows and in which order, whether the window closes), with the window as its
+// front. The workbooks go to the user's Documents folder, named by the shared rule
+// from a heading in which the characters Windows refuses in a name stand as "_".
+// Which office serves is the caller's request: the .xlsx workbook unless told
+// otherwise (a live office target plugs in through it).
 
-#include <functional>
 #include <memory>
 #include <string>
 
-#include "office/live/live_office.h"
-#include "office/xlsx/xlsx_file_office.h"
+#include "run/run_command.h"
+#include "run/run_target.h"
 #include "win32/run_front.h"
 
 namespace verdaxo::win32 {
 
-// The live office, or nothing when it cannot be had (then the .xlsx file serves).
-using LiveOfficeFactory = std::function<std::unique_ptr<LiveOffice>()>;
-
 class WindowRun : public RunCommand {
   public:
-    // `documentsFolder` empty: the user's Documents folder. `makeLiveOffice` is asked
-    // once, at the first run; empty: the .xlsx workbook only.
-    explicit WindowRun(std::wstring documentsFolder = {}, LiveOfficeFactory makeLiveOffice = {});
+    // `documentsFolder` empty: the user's Documents folder.
+    explicit WindowRun(TargetRequest target = {}, std::wstring documentsFolder = {});
     ~WindowRun() override;
 
     void run(RunFront& front) override;
 
   private:
-    bool runInLiveOffice(RunFront& front);
-    std::string newWorkbookPath();
+    std::string newWorkbookPath() const;
 
     std::wstring documentsFolder_;
-    LiveOfficeFactory makeLiveOffice_;
-    std::unique_ptr<LiveOffice> liveOffice_;  // the connection lives as long as the window
-    bool liveOfficeAsked_ = false;
-    std::unique_ptr<XlsxFileOffice> office_;
-    std::wstring runTitle_;
+    std::wstring runTitle_;  // the heading of the run going on
+    std::unique_ptr<verdaxo::RunCommand> command_;
 };
 
 // The user's Documents folder, made when missing; the profile folder when there is none.
 std::wstring documentsFolder();
 
 // The heading as a file name may carry it on Windows: the characters Windows refuses
-// in a name (\ : * ? " < > |) become "_" (":" would make an alternate stream), before
-// the shared rule takes it.
+// in a name (\ : * ? " < > |) become "_" (":" would make an alternate stream).
 std::wstring headingForFileName(std::wstring heading);
 
 }  // namespace verdaxo::win32

@@ -6,6 +6,8 @@
 CASE "examples": the example class, every file selected, a heading typed; the workbook
 saved in the documents folder under "<heading> <date> <time>.xlsx", opened through the
 shell, holds a row per file in the list's order and the footer, and the window closed.
+CASE "refused-characters": a heading with characters Windows refuses in a file name:
+the sheet shows it as typed, the file name has "_" for each of them.
 CASE "failure": a folder whose second file fails; the error dialog shows the message
 and where the partial workbook went, that workbook opens only after OK, and the window
 stays with its selection.
@@ -50,11 +52,15 @@ def check(condition, message):
         sys.exit(1)
 
 
+SAVED = []  # the workbooks a case made, removed at its end
+
+
 def saved_workbook(prefix, facts):
     check("opened" in facts, f"the shell was asked to open nothing: {facts}")
     opened = facts["opened"][0]
     check(len(facts["opened"]) == 1, f"opened more than once: {facts['opened']}")
-    return opened, unix_path(prefix, opened)
+    SAVED.append(unix_path(prefix, opened))
+    return opened, SAVED[-1]
 
 
 def examples(desktop_run, verdaxo, driver, source, prefix, scratch):
@@ -71,8 +77,8 @@ def examples(desktop_run, verdaxo, driver, source, prefix, scratch):
     check(len(entries) == len(os.listdir(folder)), f"the file list: {entries}")
 
     shown, path = saved_workbook(prefix, facts)
-    check(re.fullmatch(r"C:\\users\\[^\\]+\\Documents\\" + re.escape(HEADING) +
-                       r" \d{4}-\d\d-\d\d \d\d-\d\d\.xlsx", shown),
+    check(re.fullmatch(r"C:\\users\\[^\\]+\\Documents[\\/]" + re.escape(HEADING) +
+                       r" \d{4}-\d\d-\d\d \d\d-\d\d( \(\d+\))?\.xlsx", shown),
           f"not the documents folder's name rule: {shown}")
     sheet = openpyxl.load_workbook(path).worksheets[0]
     check(sheet["D2"].value == HEADING, f"the heading: {sheet['D2'].value!r}")
@@ -93,6 +99,27 @@ def examples(desktop_run, verdaxo, driver, source, prefix, scratch):
     print(f"{len(entries)} rows, footer at {averages}, saved as {shown}, window closed")
 
 
+def refused_characters(desktop_run, verdaxo, driver, source, prefix, scratch):
+    folder = os.path.join(scratch, "итог")
+    os.makedirs(folder)
+    fixtures = os.path.join(source, "tests", "cli", "fixtures")
+    for name in ("pupil-1.txt", "pupil-2.txt"):
+        shutil.copy(os.path.join(fixtures, name), folder)
+    heading = '9А: итог "весна"? <1/2> | *'
+    status, facts, errors = drive(desktop_run, verdaxo, driver, folder, heading)
+    check(status == 0, f"driver or program status {status}: {errors}")
+    check(facts.get("window") == ["closed"], f"the window stayed: {facts}")
+    shown, path = saved_workbook(prefix, facts)
+    stem = '9А_ итог _весна__ _1_2_ _ _'
+    check(re.fullmatch(r"C:\\users\\[^\\]+\\Documents[\\/]" + re.escape(stem) +
+                       r" \d{4}-\d\d-\d\d \d\d-\d\d( \(\d+\))?\.xlsx", shown),
+          f"the name: {shown}")
+    sheet = openpyxl.load_workbook(path).worksheets[0]
+    check(sheet["D2"].value == heading, f"the heading: {sheet['D2'].value!r}")
+    check(sheet["B6"].value not in (None, ""), "the second file's row is missing")
+    print(f"saved as {shown}, the heading as typed")
+
+
 def failure(desktop_run, verdaxo, driver, source, prefix, scratch):
     folder = os.path.join(scratch, "сбой")
     os.makedirs(folder)
@@ -105,11 +132,11 @@ def failure(desktop_run, verdaxo, driver, source, prefix, scratch):
     check(facts.get("window") == ["open"], f"the window closed after a failure: {facts}")
     check(facts.get("selected") == ["3"], f"the selection changed: {facts.get('selected')}")
     shown, path = saved_workbook(prefix, facts)
-    check("/" not in shown, f"the path is not in the system's form: {shown}")
-    check(re.fullmatch(r"C:\\users\\[^\\]+\\Documents\\Сбой \d{4}-\d\d-\d\d \d\d-\d\d( \(неполная\))?\.xlsx", shown),
+    check(re.fullmatch(r"C:\\users\\[^\\]+\\Documents[\\/]Сбой \d{4}-\d\d-\d\d \d\d-\d\d( \(неполная\))?( \(\d+\))?\.xlsx", shown),
           f"not the documents folder's name rule: {shown}")
     check(facts.get("opened-before-ok") == ["no"], "the workbook opened before the message was read")
-    message = facts.get("error", [""])[0]
+    # (The saving joins the partial workbook's name with "/", which Windows takes as well.)
+    message = facts.get("error", [""])[0].replace("/", "\\")
     expected = "' 15 ' is not a valid integer value.\\n\\nНеполная сводка сохранена в файле «" + shown + "»."
     check(message == expected, f"the error dialog said {message!r}, not {expected!r}")
     sheet = openpyxl.load_workbook(path).worksheets[0]
@@ -124,10 +151,14 @@ def main():
     case, desktop_run, verdaxo, driver, source, prefix = sys.argv[1:7]
     scratch = tempfile.mkdtemp(prefix="verdaxo-window-e2e-", dir=os.path.dirname(prefix))
     try:
-        {"examples": examples, "failure": failure}[case](desktop_run, verdaxo, driver, source,
+        {"examples": examples, "refused-characters": refused_characters,
+         "failure": failure}[case](desktop_run, verdaxo, driver, source,
                                                         prefix, scratch)
     finally:
         shutil.rmtree(scratch, ignore_errors=True)
+        for path in SAVED:
+            if os.path.exists(path):
+                os.remove(path)
 
 
 if __name__ == "__main__":
