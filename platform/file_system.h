@@ -4,8 +4,8 @@
 //
 // Paths, in this header and every other of the platform: std::string holding the file
 // system's own bytes on POSIX (never converted, whatever the locale), UTF-8 on
-// Windows, where the body turns them into UTF-16 for the system. Callers join paths
-// with "/"; a Windows body takes "\" as well.
+// Windows, where the body turns them into UTF-16 for the system. A Windows body takes
+// "/" and "\" alike; a path shown to the user is joined by joinPath, in the system's form.
 
 #include <cstdint>
 #include <string>
@@ -22,6 +22,15 @@ struct PathParts {
     std::string name;
 };
 PathParts splitPath(const std::string& path);
+// `name` in `folder`, as splitPath gives them back: with the system's separator ("/" on
+// POSIX, "\" on Windows, or "/" there for a folder written with it) unless the folder
+// ends in one (a root) or is "" (the working folder) or, on Windows, a drive alone
+// ("C:", that drive's working folder).
+std::string joinPath(const std::string& folder, const std::string& name);
+// Whether the file system refuses the character `c` (a Unicode code point) in a file
+// name, beside NUL and the control characters, which no name of ours carries on any
+// system: "/" on POSIX; on Windows also \ : * ? " < > | (":" would name a stream).
+bool refusedInFileName(char32_t c);
 // Whether `path` stands on its own, without the working folder before it: "/…" on
 // POSIX; on Windows also "C:…" and "\\server\…".
 bool isAbsolutePath(const std::string& path);

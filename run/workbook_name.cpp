@@ -9,7 +9,10 @@ namespace {
 
 bool isBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\u00A0'; }
 
-bool cannotStandInName(char16_t c) { return c == u'/' || c < 0x20 || (c >= 0x7F && c <= 0x9F); }
+// What the system refuses, and the control characters everywhere.
+bool cannotStandInName(char16_t c) {
+    return refusedInFileName(c) || c < 0x20 || (c >= 0x7F && c <= 0x9F);
+}
 
 Text usableStem(const Text& heading) {
     if (heading.find(u'{') != Text::npos) return kDefaultWorkbookStem;
@@ -65,13 +68,10 @@ std::string workbookStamp(std::time_t when) {
 
 std::string newWorkbookPath(const std::string& folder, const Text& heading,
                             const std::string& stamp) {
-    const auto inFolder = [&folder](const std::string& name) {
-        return folder == "/" ? "/" + name : folder + "/" + name;
-    };
     const std::string name = workbookFileName(heading, stamp, [&](const std::string& candidate) {
-        return entryExists(inFolder(candidate));
+        return entryExists(joinPath(folder, candidate));
     });
-    return inFolder(name);
+    return joinPath(folder, name);
 }
 
 }  // namespace verdaxo

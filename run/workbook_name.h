@@ -20,8 +20,11 @@ inline constexpr std::size_t kMaxWorkbookNameBytes = 255;
 
 // `stamp` is the run's date and time as "yyyy-MM-dd HH-mm". `taken` tells whether a
 // name (UTF-8 bytes) is already used in the target folder; " (2)", " (3)"... are
-// added until a free one is found. Characters that cannot stand in a file name ("/",
-// NUL, control characters) become "_"; leading dots and outer blanks are dropped.
+// added until a free one is found. Characters that cannot stand in a file name (those
+// the system refuses, platform/file_system.h: "/", on Windows also \ : * ? " < > |;
+// NUL, control characters) become "_"; leading dots and outer blanks are dropped. The
+// name always ends in ".xlsx", so no trailing dot or blank, which Windows would drop,
+// ever ends it.
 std::string workbookFileName(const Text& heading, const std::string& stamp,
                              const std::function<bool(const std::string&)>& taken);
 

@@ -18,9 +18,9 @@ constexpr int kNameAttempts = 100;
 std::atomic<unsigned> temporaryCounter{0};
 
 std::string temporaryName(const std::string& folder, const std::string& base) {
-    return pathInFolder(folder, "." + base.substr(0, kMaxBaseInTemporaryName) + ".~" +
-                                    std::to_string(processId()) + "-" +
-                                    std::to_string(temporaryCounter++) + ".tmp");
+    return joinPath(folder, "." + base.substr(0, kMaxBaseInTemporaryName) + ".~" +
+                                std::to_string(processId()) + "-" +
+                                std::to_string(temporaryCounter++) + ".tmp");
 }
 
 // Why a path that exists cannot receive the workbook.
@@ -146,7 +146,7 @@ std::string SaveTarget::commit(Completeness completeness) {
 
     const InterruptsHeld held;  // the file moves and leaves the table as one step
     if (policy_ == SavePolicy::ReplaceWhenComplete && completeness == Completeness::Complete) {
-        const std::string destination = pathInFolder(folder_, name_);
+        const std::string destination = joinPath(folder_, name_);
         if (const SystemError error = replaceFile(temporary_, destination)) {
             fail(systemReason(error));
         }

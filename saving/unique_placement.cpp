@@ -38,12 +38,6 @@ int trailingNumber(const std::string& stem, std::size_t& start) {
 
 }  // namespace
 
-std::string pathInFolder(const std::string& folder, const std::string& name) {
-    if (folder.empty()) return name;
-    if (folder == "/") return "/" + name;
-    return folder + "/" + name;
-}
-
 std::string numberedName(const std::string& name, int n) {
     const std::size_t dot = name.rfind('.');
     const bool hasExtension = dot != std::string::npos && dot != 0;
@@ -82,7 +76,7 @@ Placement placeWithoutReplacing(const std::string& from, const std::string& fold
                                 PlacementMethod method) {
     Placement placement;
     for (int n = 1; n <= kMaxTries; ++n) {
-        const std::string to = pathInFolder(folder, candidate(n));
+        const std::string to = joinPath(folder, candidate(n));
         SystemError error;
         switch (moveWithoutReplacing(from, to, method, error)) {
             case MoveOutcome::Placed:

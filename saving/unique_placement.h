@@ -36,7 +36,4 @@ Placement placeWithoutReplacing(const std::string& from, const std::string& fold
                                 const std::function<std::string(int)>& candidate,
                                 PlacementMethod method = PlacementMethod::Best);
 
-// "folder/name"; just the name for the working folder "", "/name" at the root.
-std::string pathInFolder(const std::string& folder, const std::string& name);
-
 }  // namespace verdaxo

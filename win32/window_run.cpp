@@ -82,11 +82,8 @@ void WindowRun::run(RunFront& front) {
 
 std::string WindowRun::newWorkbookPath() const {
     const std::wstring folder = documentsFolder_.empty() ? documentsFolder() : documentsFolder_;
-    const std::wstring heading = headingForFileName(runTitle_);
-    const std::string path = verdaxo::newWorkbookPath(
-        toUtf8(folder), Text(heading.begin(), heading.end()), workbookStamp(std::time(nullptr)));
-    // The shared rule joins with "/": the user is shown the system's own form.
-    return toUtf8(asFolderText(fromUtf8(path)));
+    return verdaxo::newWorkbookPath(toUtf8(folder), Text(runTitle_.begin(), runTitle_.end()),
+                                    workbookStamp(std::time(nullptr)));
 }
 
 std::wstring documentsFolder() {
@@ -96,13 +93,6 @@ std::wstring documentsFolder() {
         if (GetEnvironmentVariableW(L"USERPROFILE", profile, MAX_PATH + 1) > 0) folder = profile;
     }
     return asFolderText(folder);
-}
-
-std::wstring headingForFileName(std::wstring heading) {
-    for (wchar_t& c : heading) {
-        if (c != 0 && wcschr(L"\\:*?\"<>|", c) != nullptr) c = L'_';
-    }
-    return heading;
 }
 
 }  // namespace verdaxo::win32

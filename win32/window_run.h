@@ -2,8 +2,7 @@
 // The command behind "Просмотр результатов" as the Windows window runs it: run/'s run
 // command, which every window shares (which office, the workbook's name, what the
 // outcome shows and in which order, whether the window closes), with the window as its
-// front. The workbooks go to the user's Documents folder, named by the shared rule
-// from a heading in which the characters Windows refuses in a name stand as "_".
+// front. The workbooks go to the user's Documents folder, named by the shared rule.
 // Which office serves is the caller's request: the .xlsx workbook unless told
 // otherwise (a live office target plugs in through it).
 
@@ -34,9 +33,5 @@ class WindowRun : public RunCommand {
 
 // The user's Documents folder, made when missing; the profile folder when there is none.
 std::wstring documentsFolder();
-
-// The heading as a file name may carry it on Windows: the characters Windows refuses
-// in a name (\ : * ? " < > |) become "_" (":" would make an alternate stream).
-std::wstring headingForFileName(std::wstring heading);
 
 }  // namespace verdaxo::win32

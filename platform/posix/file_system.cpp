@@ -24,12 +24,6 @@ FileKind kindOf(mode_t mode) {
     return FileKind::Other;
 }
 
-std::string joined(const std::string& folder, const std::string& name) {
-    if (folder.empty()) return name;
-    if (folder == "/") return "/" + name;
-    return folder + "/" + name;
-}
-
 std::optional<std::string> readLink(const std::string& path) {
     std::string link(256, '\0');
     for (;;) {
@@ -136,6 +130,14 @@ PathParts splitPath(const std::string& path) {
     return {slash == 0 ? std::string("/") : path.substr(0, slash), path.substr(slash + 1)};
 }
 
+std::string joinPath(const std::string& folder, const std::string& name) {
+    if (folder.empty()) return name;
+    if (folder == "/") return "/" + name;
+    return folder + "/" + name;
+}
+
+bool refusedInFileName(char32_t c) { return c == U'/'; }
+
 bool isAbsolutePath(const std::string& path) { return !path.empty() && path.front() == '/'; }
 
 SystemError lookAt(const std::string& path, FileFacts& facts) {
@@ -172,7 +174,7 @@ SystemError resolveLinks(const std::string& path, std::string& resolved) {
         if (!link) return lastSystemError();
         resolved = !link->empty() && link->front() == '/'
                        ? *link
-                       : joined(splitPath(resolved).folder, *link);
+                       : joinPath(splitPath(resolved).folder, *link);
     }
 }
 

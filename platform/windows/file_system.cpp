@@ -74,6 +74,20 @@ PathParts splitPath(const std::string& path) {
     return {path.substr(0, root ? cut + 1 : cut), path.substr(cut + 1)};
 }
 
+std::string joinPath(const std::string& folder, const std::string& name) {
+    if (folder.empty() || isSeparator(folder.back())) return folder + name;
+    if (folder.size() == 2 && folder[1] == ':') return folder + name;
+    // A folder written with "/" (as a user may type it) goes on with "/": no path of
+    // both separators.
+    const std::size_t last = folder.find_last_of("/\\");
+    return folder + (last != std::string::npos && folder[last] == '/' ? "/" : "\\") + name;
+}
+
+bool refusedInFileName(char32_t c) {
+    return c == U'/' || c == U'\\' || c == U':' || c == U'*' || c == U'?' || c == U'"' ||
+           c == U'<' || c == U'>' || c == U'|';
+}
+
 bool isAbsolutePath(const std::string& path) {
     if (!path.empty() && isSeparator(path.front())) return true;
     // A drive's letter: "C:\…", and "C:…" too, which a folder put before would break.

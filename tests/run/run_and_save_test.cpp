@@ -29,7 +29,7 @@ bool fileExists(const std::string& path) {
 TEST(RunAndSave, SavesTheWorkbookOfASuccessfulRun) {
     ScratchFolder folder;
     folder.write("a.txt", resultFileBytes());
-    const std::string target = folder.path() + "/summary.xlsx";
+    const std::string target = folder / "summary.xlsx";
     CallLog log;
     FakeSelection window(log, folder.path(), {{"a.txt"}, {"a.txt"}}, u"Итоги");
     XlsxFileOffice office([&] { return target; });
@@ -48,7 +48,7 @@ TEST(RunAndSave, SavesWhatAFailedRunWrote) {
     ScratchFolder folder;
     folder.write("a.txt", resultFileBytes());
     folder.write("bad.txt", resultFileBytes({.firstScore = "пять"}));
-    const std::string target = folder.path() + "/summary.xlsx";
+    const std::string target = folder / "summary.xlsx";
     CallLog log;
     FakeSelection window(log, folder.path(), {{"a.txt"}, {"bad.txt"}});
     XlsxFileOffice office([&] { return target; });
@@ -74,7 +74,7 @@ TEST(RunAndSave, AFailedRunNeverReplacesAnExistingFile) {
     const RunOutcome outcome = runAndSave(window, office);
 
     EXPECT_FALSE(outcome.succeeded);
-    EXPECT_EQ(outcome.savedPath, folder.path() + "/summary (неполная).xlsx");
+    EXPECT_EQ(outcome.savedPath, folder / "summary (неполная).xlsx");
     EXPECT_TRUE(fileExists(*outcome.savedPath));
     std::ifstream kept(target, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "a good summary");

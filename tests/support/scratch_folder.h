@@ -6,6 +6,8 @@
 #include <set>
 #include <string>
 
+#include "platform/file_system.h"
+
 namespace verdaxo::test {
 
 class ScratchFolder {
@@ -17,7 +19,8 @@ class ScratchFolder {
     ScratchFolder& operator=(const ScratchFolder&) = delete;
 
     const std::string& path() const { return path_; }
-    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+    // In the system's form, as the program's own paths are.
+    std::string operator/(const std::string& name) const { return joinPath(path_, name); }
     // The names in the folder, temporary files included.
     std::set<std::string> names() const;
 

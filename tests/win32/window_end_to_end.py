@@ -77,7 +77,7 @@ def examples(desktop_run, verdaxo, driver, source, prefix, scratch):
     check(len(entries) == len(os.listdir(folder)), f"the file list: {entries}")
 
     shown, path = saved_workbook(prefix, facts)
-    check(re.fullmatch(r"C:\\users\\[^\\]+\\Documents[\\/]" + re.escape(HEADING) +
+    check(re.fullmatch(r"C:\\users\\[^\\]+\\Documents\\" + re.escape(HEADING) +
                        r" \d{4}-\d\d-\d\d \d\d-\d\d( \(\d+\))?\.xlsx", shown),
           f"not the documents folder's name rule: {shown}")
     sheet = openpyxl.load_workbook(path).worksheets[0]
@@ -111,7 +111,7 @@ def refused_characters(desktop_run, verdaxo, driver, source, prefix, scratch):
     check(facts.get("window") == ["closed"], f"the window stayed: {facts}")
     shown, path = saved_workbook(prefix, facts)
     stem = '9А_ итог _весна__ _1_2_ _ _'
-    check(re.fullmatch(r"C:\\users\\[^\\]+\\Documents[\\/]" + re.escape(stem) +
+    check(re.fullmatch(r"C:\\users\\[^\\]+\\Documents\\" + re.escape(stem) +
                        r" \d{4}-\d\d-\d\d \d\d-\d\d( \(\d+\))?\.xlsx", shown),
           f"the name: {shown}")
     sheet = openpyxl.load_workbook(path).worksheets[0]
@@ -132,11 +132,10 @@ def failure(desktop_run, verdaxo, driver, source, prefix, scratch):
     check(facts.get("window") == ["open"], f"the window closed after a failure: {facts}")
     check(facts.get("selected") == ["3"], f"the selection changed: {facts.get('selected')}")
     shown, path = saved_workbook(prefix, facts)
-    check(re.fullmatch(r"C:\\users\\[^\\]+\\Documents[\\/]Сбой \d{4}-\d\d-\d\d \d\d-\d\d( \(неполная\))?( \(\d+\))?\.xlsx", shown),
+    check(re.fullmatch(r"C:\\users\\[^\\]+\\Documents\\Сбой \d{4}-\d\d-\d\d \d\d-\d\d( \(неполная\))?( \(\d+\))?\.xlsx", shown),
           f"not the documents folder's name rule: {shown}")
     check(facts.get("opened-before-ok") == ["no"], "the workbook opened before the message was read")
-    # (The saving joins the partial workbook's name with "/", which Windows takes as well.)
-    message = facts.get("error", [""])[0].replace("/", "\\")
+    message = facts.get("error", [""])[0]
     expected = "' 15 ' is not a valid integer value.\\n\\nНеполная сводка сохранена в файле «" + shown + "»."
     check(message == expected, f"the error dialog said {message!r}, not {expected!r}")
     sheet = openpyxl.load_workbook(path).worksheets[0]

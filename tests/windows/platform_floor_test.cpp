@@ -252,6 +252,28 @@ TEST(Paths, SplitAtEitherSeparatorKeepingARootWhole) {
     }
 }
 
+// What splitPath takes apart, joinPath puts together in the system's form: the path a
+// user is shown ("C:\…\Сводка (неполная).xlsx"), one backslash between folder and name;
+// "/" after a folder that was written with it.
+TEST(Paths, JoinWithABackslashUnlessTheFolderEndsInASeparator) {
+    const Split joins[] = {
+        {"C:\\Сводки\\9А.xlsx", "C:\\Сводки", "9А.xlsx"},
+        {"C:/Сводки/9А.xlsx", "C:/Сводки/", "9А.xlsx"},
+        {"C:/Сводки/9А.xlsx", "C:/Сводки", "9А.xlsx"},
+        {"C:\\Users/Сводки/9А.xlsx", "C:\\Users/Сводки", "9А.xlsx"},
+        {"C:/Users\\Сводки\\9А.xlsx", "C:/Users\\Сводки", "9А.xlsx"},
+        {"Сводки\\9А.xlsx", "Сводки", "9А.xlsx"},
+        {"C:\\a.xlsx", "C:\\", "a.xlsx"},
+        {"C:a.xlsx", "C:", "a.xlsx"},
+        {"\\a.xlsx", "\\", "a.xlsx"},
+        {"\\\\server\\share\\a.xlsx", "\\\\server\\share", "a.xlsx"},
+        {"a.xlsx", "", "a.xlsx"},
+    };
+    for (const Split& join : joins) {
+        EXPECT_EQ(joinPath(join.folder, join.name), join.path) << join.folder << " + " << join.name;
+    }
+}
+
 TEST(Paths, DriveLetterAndRootedPathsStandAlone) {
     for (const char* absolute : {"C:\\Сводки\\a.xlsx", "c:/a.txt", "D:a.txt",
                                  "\\\\server\\share\\a.txt", "\\a.txt", "/a.txt"}) {
@@ -319,7 +341,7 @@ TEST(CarefulSave, TemporaryFileStandsBesideTheTarget) {
     const Scratch scratch;
     SaveTarget target(scratch / "Сводка 9А.xlsx", SavePolicy::ReplaceWhenComplete);
     const std::string temporary = target.temporaryPath();
-    EXPECT_EQ(temporary.rfind(scratch.path() + "/", 0), 0u) << temporary;
+    EXPECT_EQ(temporary.rfind(scratch.path() + "\\", 0), 0u) << temporary;
     EXPECT_NE(Scratch::attributesOf(temporary), INVALID_FILE_ATTRIBUTES);
 }
 

@@ -2,7 +2,8 @@
 // What the Windows floor's tests share: a fresh folder of the test's own (its name
 // Cyrillic, so that every path of the tests is one no code page but UTF-16 holds),
 // removed with everything in it afterwards; whole files written and read through the
-// system's wide calls, which take the paths as the program passes them (UTF-8, "/").
+// system's wide calls, which take the paths as the program passes them (UTF-8, either
+// separator).
 
 #include <windows.h>
 
@@ -73,7 +74,8 @@ class Scratch {
     Scratch& operator=(const Scratch&) = delete;
 
     const std::string& path() const { return path_; }
-    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+    // In the system's form, as the program's own paths are.
+    std::string operator/(const std::string& name) const { return path_ + "\\" + name; }
 
     std::string write(const std::string& name, const std::string& bytes,
                       DWORD attributes = FILE_ATTRIBUTE_NORMAL) const {
