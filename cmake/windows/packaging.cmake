@@ -3,7 +3,8 @@
 #   Verdaxo-<version>-setup.exe     an installer for one user, without administrator
 #                                   rights (packaging/windows/verdaxo.nsi.in)
 #   Verdaxo-<version>-portable.zip  the same files to unpack anywhere
-# Both hold the programs, the help pages in "Help" beside them and the licence.
+# Both hold the programs (the window verdaxo.exe, component "window", and
+# verdaxo-cli.exe, component "cli"), the help pages in "Help" beside them and the licence.
 # The installer is made with the build (the target verdaxo_setup: the files installed
 # into a staging folder, then cmake/windows/nsis-package.cmake), so that the tests
 # install the very file that ships; the zip is made by CPack (cpack --preset windows).
@@ -27,10 +28,12 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${staging}
   COMMAND ${CMAKE_COMMAND} --install ${PROJECT_BINARY_DIR} --component ${VERDAXO_CLI_COMPONENT}
           --prefix ${staging} --strip
+  COMMAND ${CMAKE_COMMAND} --install ${PROJECT_BINARY_DIR} --component ${VERDAXO_WINDOW_COMPONENT}
+          --prefix ${staging} --strip
   COMMAND ${CMAKE_COMMAND} -DSTAGING=${staging} -DMAKENSIS=${VERDAXO_MAKENSIS}
           -DNSIS_SCRIPT=${nsis_script} -DOUTPUT=${VERDAXO_SETUP}
           -P ${CMAKE_CURRENT_LIST_DIR}/nsis-package.cmake
-  DEPENDS verdaxo-cli ${help_pages} ${PROJECT_SOURCE_DIR}/LICENSE ${nsis_script}
+  DEPENDS verdaxo-cli verdaxo ${help_pages} ${PROJECT_SOURCE_DIR}/LICENSE ${nsis_script}
           ${CMAKE_CURRENT_LIST_DIR}/nsis-package.cmake
   COMMENT "Making the installer ${VERDAXO_SETUP}"
   VERBATIM)
@@ -41,7 +44,7 @@ set(CPACK_PACKAGE_VENDOR Verdaxo)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_FILE_NAME Verdaxo-${PROJECT_VERSION}-portable)
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
-set(CPACK_COMPONENTS_ALL ${VERDAXO_CLI_COMPONENT})
+set(CPACK_COMPONENTS_ALL ${VERDAXO_CLI_COMPONENT} ${VERDAXO_WINDOW_COMPONENT})
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
 set(CPACK_GENERATOR ZIP)

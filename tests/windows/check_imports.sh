@@ -6,7 +6,7 @@
 set -euo pipefail
 objdump=$1
 shift
-allowed='^(kernel32|user32|gdi32|shell32|shlwapi|ole32|oleaut32|comctl32|comdlg32|advapi32|msvcrt|ucrtbase|ws2_32|version|bcrypt|crypt32|uxtheme|dwmapi|api-ms-win-crt-[a-z0-9-]+)\.dll$'
+allowed='^(kernel32|user32|gdi32|shell32|shlwapi|ole32|oleaut32|comctl32|comdlg32|advapi32|msvcrt|ucrtbase|ws2_32|version|mpr|bcrypt|crypt32|uxtheme|dwmapi|api-ms-win-crt-[a-z0-9-]+)\.dll$'
 status=0
 for program in "$@"; do
     [ -f "$program" ] || { echo "FAIL: no such program: $program" >&2; status=1; continue; }

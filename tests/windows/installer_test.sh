@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The installer as a user meets it, in a fresh Wine prefix of its own:
 #   installer_test.sh SETUP.exe EXAMPLES WORK PYTHON
-# a silent install for the user (no rights asked), the files, shortcuts and
-# uninstall entry where they belong, the installed verdaxo-cli.exe run on the
-# examples, then a silent uninstall that leaves nothing of ours behind. Wine gives an
+# a silent install for the user (no rights asked), the files (the window verdaxo.exe
+# and verdaxo-cli.exe among them), the shortcuts (the window's first) and the uninstall
+# entry where they belong, the installed verdaxo-cli.exe run on the examples, then a
+# silent uninstall that leaves nothing of ours behind. Wine gives an
 # installer's exit status no meaning one can rely on (a 32-bit installer does nothing
 # under wine64 and still exits 0), so the files are checked, never the statuses.
 set -euo pipefail
@@ -42,15 +43,29 @@ snapshot >"$work/before.txt"
 "$wine64" "$setup" /S
 wineserver -w
 
-for file in verdaxo-cli.exe LICENSE.txt Uninstall.exe Help/index.htm Help/style.css; do
+for file in verdaxo.exe verdaxo-cli.exe LICENSE.txt Uninstall.exe Help/index.htm Help/style.css; do
     [ -f "$programs/$file" ] || fail "not installed: $file"
 done
-for shortcut in "Справка Verdaxo.lnk" "Verdaxo (командная строка).lnk" "Удалить Verdaxo.lnk"; do
+shortcuts=("Verdaxo.lnk" "Справка Verdaxo.lnk" "Verdaxo (командная строка).lnk" "Удалить Verdaxo.lnk")
+for shortcut in "${shortcuts[@]}"; do
     [ -f "$menu/$shortcut" ] || fail "no Start-menu shortcut: $shortcut"
 done
+# The window's shortcut starts the installed window: its target, as the link holds it
+# (the local path in the system's code page, or UTF-16), is verdaxo.exe in the folder.
+"$python" - "$menu/Verdaxo.lnk" <<'PY' || fail "the shortcut Verdaxo.lnk does not start verdaxo.exe"
+import sys
+link = open(sys.argv[1], "rb").read()
+target = "\\AppData\\Local\\Programs\\Verdaxo\\verdaxo.exe"
+assert any(target.encode(code).lower() in link.lower() for code in ("ascii", "utf-16-le")), link
+assert b"cmd.exe" not in link.lower(), "a console, not the window"
+PY
 "$wine64" reg query "$uninstall_key" /v UninstallString >"$work/uninstall-entry.txt" 2>&1 ||
     fail "no uninstall entry for the user"
 grep -q 'Uninstall.exe' "$work/uninstall-entry.txt" || fail "the uninstall entry names no uninstaller"
+"$wine64" reg query "$uninstall_key" /v DisplayIcon >"$work/display-icon.txt" 2>&1 ||
+    fail "the uninstall entry has no icon"
+grep -q 'Programs\\Verdaxo\\verdaxo.exe' "$work/display-icon.txt" ||
+    fail "the uninstall entry's icon is not verdaxo.exe's: $(cat "$work/display-icon.txt")"
 # Nothing for all users: the machine's part of the registry has no entry of ours.
 if "$wine64" reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Verdaxo' >/dev/null 2>&1; then
     fail "an uninstall entry for the whole machine"
@@ -78,7 +93,11 @@ wineserver -w
 sleep 1
 wineserver -w
 
+[ ! -e "$programs/verdaxo.exe" ] || fail "verdaxo.exe is left behind"
 [ ! -e "$programs" ] || fail "left behind: $(cd "$programs" && find . | tr '\n' ' ')"
+for shortcut in "${shortcuts[@]}"; do
+    [ ! -e "$menu/$shortcut" ] || fail "the shortcut $shortcut is left behind"
+done
 [ ! -e "$menu" ] || fail "the Start-menu folder is left behind"
 if "$wine64" reg query "$uninstall_key" >/dev/null 2>&1; then
     fail "the uninstall entry is left behind"
