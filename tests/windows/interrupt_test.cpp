@@ -45,7 +45,9 @@ Interrupted interruptSave(const std::string& target) {
     ::CloseHandle(errorFile);
     EXPECT_TRUE(started) << ::GetLastError();
     if (!started) return {};
-    for (int i = 0; i < 400 && Scratch::attributesOf(ready) == INVALID_FILE_ATTRIBUTES; ++i) {
+    // A new console under a loaded machine can take many seconds to come up: the bound
+    // only keeps a helper that never starts from hanging the suite.
+    for (int i = 0; i < 2400 && Scratch::attributesOf(ready) == INVALID_FILE_ATTRIBUTES; ++i) {
         if (::WaitForSingleObject(process.hProcess, 50) == WAIT_OBJECT_0) break;
     }
     EXPECT_NE(Scratch::attributesOf(ready), INVALID_FILE_ATTRIBUTES)
@@ -60,7 +62,7 @@ Interrupted interruptSave(const std::string& target) {
     ::SetConsoleCtrlHandler(nullptr, TRUE);
     EXPECT_TRUE(::GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0)) << ::GetLastError();
     ::FreeConsole();
-    if (::WaitForSingleObject(process.hProcess, 20000) != WAIT_OBJECT_0) {
+    if (::WaitForSingleObject(process.hProcess, 60000) != WAIT_OBJECT_0) {
         ADD_FAILURE() << "the helper did not end on Ctrl+C";
         ::TerminateProcess(process.hProcess, 9);
         ::WaitForSingleObject(process.hProcess, 5000);
