@@ -24,6 +24,8 @@
                                                  it out, prints the pupils shown at 1280 x 720
     calc_document.py file-layout PIPE XLSX       the layout of a file the office opens"""
 
+import contextlib
+import json
 import math
 import os
 import sys
@@ -59,6 +61,28 @@ def connect(pipe, timeout=60):
 
 def desktop(context):
     return context.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", context)
+
+
+@contextlib.contextmanager
+def opened_file(context, path):
+    """A file the office opens hidden, closed again afterwards."""
+    from com.sun.star.beans import PropertyValue
+    hidden = PropertyValue()
+    hidden.Name, hidden.Value = "Hidden", True
+    document = desktop(context).loadComponentFromURL(
+        uno.systemPathToFileUrl(os.path.abspath(path)), "_blank", 0, (hidden,))
+    try:
+        yield document
+    finally:
+        document.close(True)
+
+
+def report(faults, summary):
+    """Prints the first faults and the count; the exit status."""
+    for fault in faults[:50]:
+        print(fault)
+    print(summary)
+    return 1 if faults else 0
 
 
 def find(context, title):
@@ -622,20 +646,11 @@ def main():
         print(used_area(find(context, sys.argv[3]).Sheets.getByIndex(0))[0])
         return 0
     if command == "cells":
-        import json
         print(json.dumps(range_cells(find(context, sys.argv[3]), sys.argv[4])))
         return 0
     if command == "file-cells":
-        import json
-        from com.sun.star.beans import PropertyValue
-        hidden = PropertyValue()
-        hidden.Name, hidden.Value = "Hidden", True
-        document = desktop(context).loadComponentFromURL(
-            uno.systemPathToFileUrl(os.path.abspath(sys.argv[3])), "_blank", 0, (hidden,))
-        try:
+        with opened_file(context, sys.argv[3]) as document:
             print(json.dumps(range_cells(document, sys.argv[4])))
-        finally:
-            document.close(True)
         return 0
     if command == "layout":
         # The summary's layout of a live document, and how many pupils its window
@@ -643,25 +658,12 @@ def main():
         document = find(context, sys.argv[3])
         faults = layout_faults(context, document)
         print(f"pupils shown={visible_pupils(document, 1280, 720)}")
-        for fault in faults[:50]:
-            print(fault)
-        print(f"{len(faults)} faults")
-        return 1 if faults else 0
+        return report(faults, f"{len(faults)} faults")
     if command == "file-layout":
         # The same of an .xlsx file as the office opens it.
-        from com.sun.star.beans import PropertyValue
-        hidden = PropertyValue()
-        hidden.Name, hidden.Value = "Hidden", True
-        document = desktop(context).loadComponentFromURL(
-            uno.systemPathToFileUrl(os.path.abspath(sys.argv[3])), "_blank", 0, (hidden,))
-        try:
+        with opened_file(context, sys.argv[3]) as document:
             faults = layout_faults(context, document)
-        finally:
-            document.close(True)
-        for fault in faults[:50]:
-            print(fault)
-        print(f"{len(faults)} faults")
-        return 1 if faults else 0
+        return report(faults, f"{len(faults)} faults")
     if command == "place":
         window = find(context, sys.argv[3]).CurrentController.Frame.ContainerWindow
         x, y, width, height = (int(value) for value in sys.argv[4:8])
@@ -701,10 +703,7 @@ def main():
     faults = []
     for title, path in pairs:
         faults += check(context, find(context, title), path)
-    for fault in faults[:50]:
-        print(fault)
-    print(f"{len(pairs)} documents, {len(faults)} faults")
-    return 1 if faults else 0
+    return report(faults, f"{len(pairs)} documents, {len(faults)} faults")
 
 
 if __name__ == "__main__":
