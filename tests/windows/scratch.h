@@ -48,19 +48,35 @@ inline void removeTree(const std::wstring& path) {
     ::RemoveDirectoryW(path.c_str());
 }
 
+// A new folder in the user's temporary folder, named `prefix`, the process and a count.
+inline std::string freshFolder(const std::wstring& prefix) {
+    wchar_t base[MAX_PATH + 1];
+    if (::GetTempPathW(MAX_PATH + 1, base) == 0) throw std::runtime_error("GetTempPathW");
+    static unsigned counter = 0;
+    const std::wstring path = std::wstring(base) + prefix +
+                              std::to_wstring(::GetCurrentProcessId()) + L"-" +
+                              std::to_wstring(counter++);
+    if (!::CreateDirectoryW(path.c_str(), nullptr)) throw std::runtime_error("CreateDirectoryW");
+    return narrow(path);
+}
+
+// The names in a folder, hidden ones and temporary files included.
+inline std::vector<std::string> namesIn(const std::string& folder) {
+    std::vector<std::string> found;
+    WIN32_FIND_DATAW entry{};
+    const HANDLE search = ::FindFirstFileW((wide(folder) + L"\\*").c_str(), &entry);
+    if (search == INVALID_HANDLE_VALUE) return found;
+    do {
+        const std::wstring name = entry.cFileName;
+        if (name != L"." && name != L"..") found.push_back(narrow(name));
+    } while (::FindNextFileW(search, &entry));
+    ::FindClose(search);
+    return found;
+}
+
 class Scratch {
   public:
-    Scratch() {
-        wchar_t base[MAX_PATH + 1];
-        if (::GetTempPathW(MAX_PATH + 1, base) == 0) throw std::runtime_error("GetTempPathW");
-        static unsigned counter = 0;
-        const std::wstring path = std::wstring(base) + L"вердаксо-проверка-" +
-                                  std::to_wstring(::GetCurrentProcessId()) + L"-" +
-                                  std::to_wstring(counter++);
-        if (!::CreateDirectoryW(path.c_str(), nullptr))
-            throw std::runtime_error("CreateDirectoryW");
-        path_ = narrow(path);
-    }
+    Scratch() : path_(freshFolder(L"вердаксо-проверка-")) {}
     ~Scratch() {
         // A program that ended may leave its console a moment longer, holding what it
         // inherited: wait for that to go too.
@@ -90,18 +106,7 @@ class Scratch {
         return full;
     }
     // The names in the folder, hidden ones and temporary files included.
-    std::vector<std::string> names() const {
-        std::vector<std::string> found;
-        WIN32_FIND_DATAW entry{};
-        const HANDLE search = ::FindFirstFileW((wide(path_) + L"\\*").c_str(), &entry);
-        if (search == INVALID_HANDLE_VALUE) return found;
-        do {
-            const std::wstring name = entry.cFileName;
-            if (name != L"." && name != L"..") found.push_back(narrow(name));
-        } while (::FindNextFileW(search, &entry));
-        ::FindClose(search);
-        return found;
-    }
+    std::vector<std::string> names() const { return namesIn(path_); }
 
     static void writeFile(const std::string& path, const std::string& bytes,
                           DWORD attributes = FILE_ATTRIBUTE_NORMAL) {

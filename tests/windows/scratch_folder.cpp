@@ -10,30 +10,13 @@
 
 namespace verdaxo::test {
 
-ScratchFolder::ScratchFolder() {
-    wchar_t base[MAX_PATH + 1];
-    if (::GetTempPathW(MAX_PATH + 1, base) == 0) throw std::runtime_error("GetTempPathW");
-    static unsigned counter = 0;
-    const std::wstring path = std::wstring(base) + L"вердаксо-" +
-                              std::to_wstring(::GetCurrentProcessId()) + L"-" +
-                              std::to_wstring(counter++);
-    if (!::CreateDirectoryW(path.c_str(), nullptr)) throw std::runtime_error("CreateDirectoryW");
-    path_ = narrow(path);
-}
+ScratchFolder::ScratchFolder() : path_(freshFolder(L"вердаксо-")) {}
 
 ScratchFolder::~ScratchFolder() { removeTree(wide(path_)); }
 
 std::set<std::string> ScratchFolder::names() const {
-    std::set<std::string> found;
-    WIN32_FIND_DATAW entry{};
-    const HANDLE search = ::FindFirstFileW((wide(path_) + L"\\*").c_str(), &entry);
-    if (search == INVALID_HANDLE_VALUE) return found;
-    do {
-        const std::wstring name = entry.cFileName;
-        if (name != L"." && name != L"..") found.insert(narrow(name));
-    } while (::FindNextFileW(search, &entry));
-    ::FindClose(search);
-    return found;
+    const std::vector<std::string> found = namesIn(path_);
+    return {found.begin(), found.end()};
 }
 
 std::string ScratchFolder::write(const std::string& name, const std::string& bytes) const {
