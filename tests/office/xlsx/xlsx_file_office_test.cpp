@@ -210,10 +210,10 @@ TEST_P(XlsxFileOfficeWriteLimit, AFailedWriteKeepsTheEarlierFileAndLeavesNoTempo
 INSTANTIATE_TEST_SUITE_P(Sizes, XlsxFileOfficeWriteLimit,
                          ::testing::Values(WriteLimit{400, 16 * 1024}, WriteLimit{0, 4 * 1024}));
 
-// Run by the summary.full_disk test inside a tiny file system of its own.
+// Run by the xlsx.full_disk test inside a tiny file system of its own.
 TEST(XlsxFileOfficeSave, AFullDiskKeepsTheEarlierFile) {
     const char* tiny = std::getenv("VERDAXO_TINY_FOLDER");
-    if (tiny == nullptr) GTEST_SKIP() << "needs a tiny file system (the summary.full_disk test)";
+    if (tiny == nullptr) GTEST_SKIP() << "needs a tiny file system (the xlsx.full_disk test)";
     const fs::path target = fs::path(tiny) / "x.xlsx";
     writeFile(target.string(), "earlier summary");
     XlsxFileOffice office([&] { return target.string(); });
