@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/file_system.h"
 #include "platform/locale.h"
 
 namespace verdaxo {
@@ -33,18 +34,12 @@ int errnoOf(SystemCondition condition) {
     return EIO;
 }
 
-// The folder that holds what `path` names: "." for a bare name, trailing "/" dropped.
-std::string holdingFolderOf(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    const auto end = path.find_last_not_of('/', slash);
-    if (end == std::string::npos) return "/";
-    return path.substr(0, end + 1);
-}
-
-bool isFolderPath(const std::string& path) {
+// Whether the folder that holds what `path` names exists (the working folder for a
+// bare name).
+bool holdingFolderExists(const std::string& path) {
+    const std::string folder = splitPath(path).folder;
     struct stat status {};
-    return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+    return ::stat(folder.empty() ? "." : folder.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
 }  // namespace
@@ -111,7 +106,7 @@ std::string fileFailureWording(SystemError error, bool folderExists) {
 }
 
 std::string fileFailureWording(SystemError error, const std::string& path) {
-    const bool folderExists = error.code() == ENOENT && isFolderPath(holdingFolderOf(path));
+    const bool folderExists = error.code() == ENOENT && holdingFolderExists(path);
     return fileFailureWording(error, folderExists);
 }
 
