@@ -1,0 +1,129 @@
+#include "office/excel/automation/apartment.h"
+
+#include <objbase.h>
+#include <windows.h>
+
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <thread>
+#include <utility>
+
+#include "office/excel/automation/automation_failure.h"
+#include "office/excel/automation/retrying_filter.h"
+
+namespace verdaxo::automation {
+
+struct Apartment::Shared {
+    std::mutex mutex;
+    std::condition_variable done;
+    std::function<void()> task;  // waiting to run, or running
+    std::exception_ptr failure;
+    bool finished = false;
+    bool stopping = false;
+    bool hung = false;
+    HANDLE wake = nullptr;  // a task or the stop waits
+    std::thread thread;
+    HRESULT initialised = E_PENDING;
+    bool ready = false;
+};
+
+namespace {
+
+void serve(const std::shared_ptr<Apartment::Shared>& shared) {
+    const HRESULT initialised = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    {
+        std::lock_guard lock(shared->mutex);
+        shared->initialised = initialised;
+        shared->ready = true;
+    }
+    shared->done.notify_all();
+    if (FAILED(initialised)) return;
+    {
+        const RetryingFilterRegistration filter;
+        for (;;) {
+            const DWORD woke = ::MsgWaitForMultipleObjectsEx(1, &shared->wake, INFINITE,
+                                                             QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+            if (woke == WAIT_OBJECT_0 + 1) {
+                MSG message;
+                while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+                    ::TranslateMessage(&message);
+                    ::DispatchMessageW(&message);
+                }
+                continue;
+            }
+            std::function<void()> task;
+            {
+                std::lock_guard lock(shared->mutex);
+                if (shared->stopping) break;
+                task = std::move(shared->task);
+                shared->task = nullptr;
+            }
+            if (!task) continue;
+            std::exception_ptr failure;
+            try {
+                task();
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            // What the task holds of the server goes here, on this thread.
+            task = nullptr;
+            {
+                std::lock_guard lock(shared->mutex);
+                shared->failure = failure;
+                shared->finished = true;
+                if (shared->hung) break;  // nobody waits any more
+            }
+            shared->done.notify_all();
+        }
+    }
+    ::CoUninitialize();
+}
+
+}  // namespace
+
+Apartment::Apartment() : shared_(std::make_shared<Shared>()) {
+    shared_->wake = ::CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    if (shared_->wake == nullptr) throwCallFailure(HRESULT_FROM_WIN32(::GetLastError()));
+    shared_->thread = std::thread(serve, shared_);
+}
+
+Apartment::~Apartment() {
+    bool hung = false;
+    {
+        std::lock_guard lock(shared_->mutex);
+        hung = shared_->hung;
+        shared_->stopping = true;
+    }
+    if (hung) {
+        // Its call may never return; the event stays with it.
+        shared_->thread.detach();
+        return;
+    }
+    ::SetEvent(shared_->wake);
+    shared_->thread.join();
+    ::CloseHandle(shared_->wake);
+}
+
+bool Apartment::hung() const {
+    std::lock_guard lock(shared_->mutex);
+    return shared_->hung;
+}
+
+void Apartment::run(std::function<void()> task, std::chrono::milliseconds bound) {
+    std::unique_lock lock(shared_->mutex);
+    shared_->done.wait(lock, [&] { return shared_->ready; });
+    if (FAILED(shared_->initialised)) throwCallFailure(shared_->initialised);
+    if (shared_->hung) throw ApartmentHung();
+    shared_->task = std::move(task);
+    shared_->finished = false;
+    shared_->failure = nullptr;
+    ::SetEvent(shared_->wake);
+    if (!shared_->done.wait_for(lock, bound, [&] { return shared_->finished; })) {
+        shared_->hung = true;
+        throw ApartmentHung();
+    }
+    if (shared_->failure) std::rethrow_exception(std::exchange(shared_->failure, nullptr));
+}
+
+}  // namespace verdaxo::automation

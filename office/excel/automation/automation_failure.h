@@ -1,0 +1,39 @@
+#pragma once
+// A call into an automation server that failed, with its status code, so that the
+// caller can tell a server that went away or is busy from one that refused the call.
+// The message is what the server describes (its EXCEPINFO text), else
+// "OLE error %.8x" with the status code.
+
+#include <windows.h>
+#include <oaidl.h>
+
+#include <string>
+
+#include "results/failure.h"
+
+namespace verdaxo::automation {
+
+class AutomationFailure : public Failure {
+  public:
+    AutomationFailure(HRESULT code, const std::string& utf8Message)
+        : Failure(utf8Message), code_(code) {}
+    HRESULT code() const { return code_; }
+
+  private:
+    HRESULT code_;
+};
+
+// "OLE error 800a03ec" for the code.
+std::string oleErrorText(HRESULT code);
+
+// Throws the failure of a call, with the description `info` carries (filled in
+// first when the server defers it); frees what `info` holds.
+[[noreturn]] void throwCallFailure(HRESULT code, EXCEPINFO& info);
+[[noreturn]] void throwCallFailure(HRESULT code);
+
+// The server's process is gone, or its objects are: every later call fails alike.
+bool meansServerGone(HRESULT code);
+// The server cannot take calls now (a cell being edited, a dialog open).
+bool meansServerBusy(HRESULT code);
+
+}  // namespace verdaxo::automation

@@ -1,0 +1,41 @@
+#pragma once
+// A VARIANT owned by its holder: cleared when it goes, copied with its contents.
+
+#include <windows.h>
+#include <oleauto.h>
+
+#include "results/text.h"
+
+namespace verdaxo::automation {
+
+class Variant {
+  public:
+    Variant() { ::VariantInit(&value_); }
+    ~Variant() { ::VariantClear(&value_); }
+    Variant(const Variant& other);  // throws std::bad_alloc
+    Variant& operator=(const Variant& other);
+    Variant(Variant&& other) noexcept;
+    Variant& operator=(Variant&& other) noexcept;
+
+    static Variant ofBool(bool value);
+    static Variant ofInt(long value);
+    static Variant ofDouble(double value);
+    static Variant ofText(TextView value);
+    // Shares the object: adds a reference of its own.
+    static Variant ofDispatch(IDispatch* value);
+    // The value an optional argument that is left out has.
+    static Variant missing();
+    // Takes over a SAFEARRAY of VARIANTs.
+    static Variant ofArray(SAFEARRAY* adopted);
+
+    const VARIANT& value() const { return value_; }
+    VARIANT* get() { return &value_; }
+    // Cleared, for a call to fill in.
+    VARIANT* reset();
+    VARTYPE type() const { return value_.vt; }
+
+  private:
+    VARIANT value_;
+};
+
+}  // namespace verdaxo::automation
