@@ -39,6 +39,12 @@ VARIANT* Variant::reset() {
     return &value_;
 }
 
+VARIANT Variant::detach() {
+    VARIANT contents = value_;
+    ::VariantInit(&value_);
+    return contents;
+}
+
 Variant Variant::ofBool(bool value) {
     Variant result;
     result.value_.vt = VT_BOOL;

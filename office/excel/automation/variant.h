@@ -33,6 +33,8 @@ class Variant {
     // Cleared, for a call to fill in.
     VARIANT* reset();
     VARTYPE type() const { return value_.vt; }
+    // Hands the contents to a new owner (an element of a grid); this one is empty.
+    VARIANT detach();
 
   private:
     VARIANT value_;

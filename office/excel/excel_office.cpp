@@ -1,0 +1,102 @@
+#include "office/excel/excel_office.h"
+
+#include <windows.h>
+
+#include <stdexcept>
+#include <vector>
+
+#include "office/excel/excel_session.h"
+#include "office/excel/excel_sheet.h"
+#include "results/failure.h"
+
+namespace verdaxo {
+namespace {
+
+// One connection for the life of the object, a new workbook per addWorkbook(),
+// further sheets added to it behind the first.
+class ExcelOffice : public LiveOffice {
+  public:
+    explicit ExcelOffice(const ExcelOptions& options) : session_(options) {}
+    // Lets Excel go; it keeps running with its workbooks.
+    ~ExcelOffice() override {
+        try {
+            finishWorkbook();
+        } catch (const Failure&) {
+            // Reported by the run that wrote them, if it asked; nothing more to do.
+        }
+        further_.clear();
+        current_.reset();
+    }
+
+    // Connects when there is no live connection, and shows Excel.
+    void show() override {
+        session_.connect();
+        showApplication();
+    }
+
+    // Sends what the previous workbook still holds, then adds a new one, connecting
+    // anew when Excel went away or stopped answering.
+    OfficeSheet& addWorkbook() override {
+        if (current_) {
+            std::unique_ptr<ExcelSheet> previous = std::move(current_);
+            std::vector<std::unique_ptr<ExcelSheet>> behind = std::move(further_);
+            further_.clear();
+            try {
+                previous->finish();
+                for (const auto& sheet : behind) sheet->finish();
+            } catch (const Failure&) {
+                // The previous run has reported its failure; this one starts afresh.
+            }
+        }
+        if (!session_.alive()) {
+            session_.connect();
+            showApplication();
+        }
+        current_ = std::make_unique<ExcelSheet>(session_);
+        return *current_;
+    }
+
+    // Sends what the first sheet holds (the user sees it whole), then adds the sheet.
+    OfficeSheet& addSheet(const Text& name) override {
+        if (!current_) throw std::logic_error("addSheet without an open workbook");
+        current_->finish();
+        further_.push_back(std::make_unique<ExcelSheet>(*current_, name));
+        return *further_.back();
+    }
+
+    void finishWorkbook() override {
+        if (!current_) return;
+        current_->finish();
+        for (const auto& sheet : further_) sheet->finish();
+    }
+
+  private:
+    void showApplication() {
+        session_.run([](automation::Dispatch& application) {
+            application.put({L"Visible"}, automation::Variant::ofBool(true));
+        });
+    }
+
+    ExcelSession session_;
+    std::unique_ptr<ExcelSheet> current_;
+    std::vector<std::unique_ptr<ExcelSheet>> further_;
+};
+
+}  // namespace
+
+std::unique_ptr<LiveOffice> makeExcelOffice(const ExcelOptions& options) {
+    return std::make_unique<ExcelOffice>(options);
+}
+
+bool excelInstalled() {
+    // Registered for the machine or for the user: the merged view has both.
+    HKEY key = nullptr;
+    if (::RegOpenKeyExW(HKEY_CLASSES_ROOT, L"CLSID\\{00024500-0000-0000-C000-000000000046}\\LocalServer32",
+                        0, KEY_READ, &key) != ERROR_SUCCESS) {
+        return false;
+    }
+    ::RegCloseKey(key);
+    return true;
+}
+
+}  // namespace verdaxo

@@ -1,0 +1,42 @@
+#pragma once
+// The live office in Excel (Windows): the summary filled while the user watches, in a
+// new workbook of the user's Excel, left open, visible and unsaved. Excel is driven
+// by late-bound automation (IDispatch by member name, a few members by their fixed
+// dispatch ids): no type library or header of the product is needed.
+//
+// Connection: the running Excel (the active object of its class), otherwise a new one
+// started as a local server. Made on first use, kept, reused by later runs, made anew
+// when Excel went away or stopped answering, and released at the end without asking
+// Excel to quit. Every call runs on a thread of its own (an apartment of its own),
+// bounded by the watchdog; a call Excel rejects as busy is tried again for a few
+// seconds.
+
+#include <chrono>
+#include <cstddef>
+#include <memory>
+
+#include "office/live/live_office.h"
+
+namespace verdaxo {
+
+struct ExcelOptions {
+    // How long a started Excel may take to answer, and one step at most (a step is
+    // one block of rows, or one setting, a few calls each).
+    std::chrono::milliseconds startBound{std::chrono::seconds(60)};
+    std::chrono::milliseconds callBound{std::chrono::seconds(15)};
+    // How long a call is tried again while Excel is busy.
+    std::chrono::milliseconds busyWindow{std::chrono::seconds(5)};
+    // Held cells go at the latest this long after the last send, or when this many
+    // rows wait.
+    std::chrono::milliseconds sendInterval{100};
+    std::size_t maxHeldRows = 500;
+};
+
+// Nothing is connected yet: that is the first show().
+std::unique_ptr<LiveOffice> makeExcelOffice(const ExcelOptions& options = {});
+
+// Whether Excel's application class is registered on this machine (for the user or
+// the machine): without it there is no Excel to fill.
+bool excelInstalled();
+
+}  // namespace verdaxo

@@ -1,0 +1,582 @@
+#include "office/excel/excel_sheet.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <stdexcept>
+#include <tuple>
+#include <utility>
+
+#include "office/average_formula.h"
+#include "office/cell_text.h"
+#include "office/excel/automation/automation_failure.h"
+#include "office/excel/automation/variant_grid.h"
+#include "office/excel/entered_text.h"
+#include "office/typed_input.h"
+#include "results/failure.h"
+
+namespace verdaxo {
+
+using automation::Dispatch;
+using automation::Member;
+using automation::Variant;
+using automation::VariantGrid;
+
+// What a sheet holds of Excel; made, used and released on the apartment's thread.
+struct ExcelSheet::Objects {
+    std::shared_ptr<Dispatch> workbook;
+    Dispatch sheet;
+    Dispatch cells;  // every cell of the sheet
+};
+
+namespace {
+
+// The two members with a dispatch id of their own, as every Excel has them.
+constexpr Member kItem{L"Item", 170};
+constexpr Member kColumnWidth{L"ColumnWidth", 242};
+
+// Excel's constants, as its object model documents them.
+constexpr long kLandscape = 2;
+constexpr long kPortrait = 1;
+constexpr long kPaperA4 = 9;
+constexpr long kPageBreakManual = -4135;
+constexpr long kPie = 5;
+constexpr long kBarClustered = 57;
+constexpr long kColumnClustered = 51;
+constexpr long kLegendRight = -4152;
+constexpr long kLegendBottom = -4107;
+constexpr long kCategoryAxis = 1;
+constexpr long kValueAxis = 2;
+
+Text ascii(const std::string& text) { return Text(text.begin(), text.end()); }
+
+Text cellAddress(int row, int column) {
+    return ascii(columnLetters(column) + std::to_string(row));
+}
+
+Text rangeAddress(const CellRange& range) {
+    Text address = cellAddress(range.firstRow, range.firstColumn);
+    if (range.lastRow != range.firstRow || range.lastColumn != range.firstColumn) {
+        address += u":" + cellAddress(range.lastRow, range.lastColumn);
+    }
+    return address;
+}
+
+Text absoluteAddress(const CellRange& range) {
+    return ascii("$" + columnLetters(range.firstColumn) + "$" + std::to_string(range.firstRow) +
+                 ":$" + columnLetters(range.lastColumn) + "$" + std::to_string(range.lastRow));
+}
+
+// A sheet's name in a reference: quoted, with its quotes doubled.
+Text quotedSheet(TextView name) {
+    Text quoted = u"'";
+    for (const char16_t c : name) {
+        quoted += c;
+        if (c == u'\'') quoted += u'\'';
+    }
+    return quoted + u"'!";
+}
+
+double points(double millimetres) { return millimetres * 72.0 / 25.4; }
+
+// A text of ours in a page header or footer, where "&" starts a code.
+Text footerText(TextView text) {
+    Text escaped;
+    for (const char16_t c : text) {
+        escaped += c;
+        if (c == u'&') escaped += u'&';
+    }
+    return escaped;
+}
+
+Variant valueOf(const ExcelSheet::Cell& cell) {
+    switch (cell.kind) {
+        case ExcelSheet::Cell::Kind::Number:
+            return Variant::ofDouble(cell.number);
+        case ExcelSheet::Cell::Kind::Text:
+        case ExcelSheet::Cell::Kind::Formula:
+            return Variant::ofText(cell.text);
+        case ExcelSheet::Cell::Kind::Empty:
+            break;
+    }
+    return Variant();
+}
+
+// Several rectangles in one range: Excel takes their addresses joined by commas, up
+// to 255 characters each time.
+std::vector<Text> addressLists(const std::vector<CellRange>& ranges) {
+    std::vector<Text> lists;
+    Text current;
+    for (const CellRange& range : ranges) {
+        const Text address = rangeAddress(range);
+        if (!current.empty() && current.size() + 1 + address.size() > 255) {
+            lists.push_back(std::move(current));
+            current.clear();
+        }
+        if (!current.empty()) current += u',';
+        current += address;
+    }
+    if (!current.empty()) lists.push_back(std::move(current));
+    return lists;
+}
+
+// The cells as few rectangles as they allow: runs of rows within one column, then
+// equal runs of neighbouring columns. `cells` by (column, row), ascending.
+std::vector<CellRange> rectangles(const std::vector<std::pair<int, int>>& cells) {
+    std::vector<CellRange> runs;
+    for (const auto& [column, row] : cells) {
+        if (!runs.empty() && runs.back().firstColumn == column && runs.back().lastRow + 1 >= row) {
+            runs.back().lastRow = std::max(runs.back().lastRow, row);
+            continue;
+        }
+        runs.push_back({row, column, row, column});
+    }
+    std::vector<CellRange> merged;
+    for (const CellRange& run : runs) {
+        bool joined = false;
+        for (CellRange& open : merged) {
+            if (open.lastColumn + 1 == run.firstColumn && open.firstRow == run.firstRow &&
+                open.lastRow == run.lastRow) {
+                open.lastColumn = run.firstColumn;
+                joined = true;
+                break;
+            }
+        }
+        if (!joined) merged.push_back(run);
+    }
+    return merged;
+}
+
+}  // namespace
+
+void ExcelSheet::run(std::function<void(Objects& objects, Dispatch& application)> step) {
+    if (failure_) throw Failure(*failure_);
+    std::shared_ptr<Objects> objects = objects_;
+    try {
+        session_.run([objects, step = std::move(step)](Dispatch& application) {
+            step(*objects, application);
+        });
+    } catch (const Failure& failure) {
+        failure_ = failure.what();
+        throw;
+    }
+}
+
+ExcelSheet::ExcelSheet(ExcelSession& session)
+    : session_(session), objects_(std::make_shared<Objects>()) {
+    run([](Objects& objects, Dispatch& application) {
+        Dispatch workbooks = application.object({L"Workbooks"}, "Workbooks");
+        // The template left out: Excel's default workbook.
+        objects.workbook = std::make_shared<Dispatch>(
+            Dispatch::from(workbooks.call({L"Add"}, Variant::missing()), "Workbook"));
+        Dispatch sheets = objects.workbook->object({L"Worksheets"}, "Sheets");
+        objects.sheet = sheets.object(kItem, "Worksheet", Variant::ofInt(1));
+        objects.cells = objects.sheet.object({L"Cells"}, "Range");
+    });
+    // lastSend_ starts long ago: the first cell (the heading) is sent at once.
+}
+
+ExcelSheet::ExcelSheet(ExcelSheet& first, const Text& name)
+    : session_(first.session_), objects_(std::make_shared<Objects>()), name_(name) {
+    std::shared_ptr<Objects> firstObjects = first.objects_;
+    run([firstObjects, name](Objects& objects, Dispatch&) {
+        objects.workbook = firstObjects->workbook;
+        Dispatch sheets = objects.workbook->object({L"Worksheets"}, "Sheets");
+        const Variant count = sheets.get({L"Count"});
+        Dispatch last = sheets.object(kItem, "Worksheet", Variant(count));
+        objects.sheet = Dispatch::from(
+            sheets.call({L"Add"}, Variant::missing(), Variant::ofDispatch(last.get())), "Worksheet");
+        objects.sheet.put({L"Name"}, Variant::ofText(name));
+        objects.cells = objects.sheet.object({L"Cells"}, "Range");
+        // A new sheet becomes the active one; the summary stays the one shown. Only the
+        // active workbook's sheets can be activated.
+        objects.workbook->call({L"Activate"});
+        firstObjects->sheet.call({L"Activate"});
+    });
+}
+
+ExcelSheet::~ExcelSheet() { session_.release(std::move(objects_)); }
+
+void ExcelSheet::doSetCellInput(int row, int column, const Text& text) {
+    const CellInput input = typedInput(text);
+    Cell cell;
+    switch (input.kind) {
+        case CellInput::Kind::Empty:
+            break;
+        case CellInput::Kind::Number:
+            cell.kind = Cell::Kind::Number;
+            cell.number = input.number;
+            break;
+        case CellInput::Kind::Text:
+            cell.kind = Cell::Kind::Text;
+            cell.text = excelEnteredText(readableCellText(input.text));
+            break;
+    }
+    put(row, column, std::move(cell));
+}
+
+void ExcelSheet::doSetCellFormulaLocal(int row, int column, const Text&, const AverageFormula& parsed) {
+    // Handed over in the invariant form, which every Excel reads whatever its language.
+    Cell cell;
+    cell.kind = Cell::Kind::Formula;
+    cell.text = ascii("=" + invariantFormula(parsed));
+    put(row, column, std::move(cell));
+}
+
+void ExcelSheet::doSetCellFormula(int row, int column, const Text& invariantFormula,
+                                  const FormulaResult&) {
+    // Excel computes the result itself.
+    Cell cell;
+    cell.kind = Cell::Kind::Formula;
+    cell.text = invariantFormula;
+    put(row, column, std::move(cell));
+}
+
+void ExcelSheet::doSetCellFontSize(int row, int column, int size) {
+    format(row, column, Format::FontSize, ascii(std::to_string(size)));
+}
+
+void ExcelSheet::doSetCellBold(int row, int column) { format(row, column, Format::Bold, {}); }
+
+void ExcelSheet::doSetCellNumberFormat(int row, int column, const Text& formatCode) {
+    format(row, column, Format::NumberFormat, formatCode);
+}
+
+void ExcelSheet::put(int row, int column, Cell cell) {
+    if (failure_) throw Failure(*failure_);
+    lastRowWritten_ = std::max(lastRowWritten_, row);
+    if (row < firstHeldRow_) {
+        // A row already sent and let go: written on its own, after what is held.
+        send();
+        run([row, column, cell](Objects& objects, Dispatch&) {
+            Dispatch target = objects.cells.object(kItem, "Range", Variant::ofInt(row), Variant::ofInt(column));
+            if (cell.kind == Cell::Kind::Formula) {
+                target.put({L"Formula"}, valueOf(cell));
+            } else {
+                target.put({L"Value2"}, valueOf(cell));
+            }
+        });
+        return;
+    }
+    held_[row][column] = std::move(cell);
+    sendIfDue();
+}
+
+void ExcelSheet::format(int row, int column, Format kind, Text value) {
+    if (failure_) throw Failure(*failure_);
+    formats_.push_back({row, column, kind, std::move(value)});
+    sendIfDue();
+}
+
+void ExcelSheet::sendIfDue() {
+    const auto waited = std::chrono::steady_clock::now() - lastSend_;
+    if (waited >= session_.options().sendInterval || held_.size() >= session_.options().maxHeldRows) {
+        send();
+    }
+}
+
+void ExcelSheet::send() {
+    lastSend_ = std::chrono::steady_clock::now();
+    if (failure_) throw Failure(*failure_);
+    if (held_.empty() && formats_.empty()) return;
+
+    // The block: its rows, and the columns any of them holds.
+    struct Block {
+        CellRange range{};
+        std::vector<Cell> values;  // row by row; formulas left empty
+        // Formula rectangles, each with its texts row by row.
+        std::vector<std::pair<CellRange, std::vector<Cell>>> formulas;
+    };
+    auto block = std::make_shared<Block>();
+    if (!held_.empty()) {
+        CellRange& range = block->range;
+        range.firstRow = held_.begin()->first;
+        range.lastRow = held_.rbegin()->first;
+        range.firstColumn = 1 << 30;
+        range.lastColumn = 0;
+        for (const auto& [row, cells] : held_) {
+            if (cells.empty()) continue;
+            range.firstColumn = std::min(range.firstColumn, cells.begin()->first);
+            range.lastColumn = std::max(range.lastColumn, cells.rbegin()->first);
+        }
+        if (range.lastColumn == 0) range.lastColumn = 1;
+        range.firstColumn = std::min(range.firstColumn, range.lastColumn);
+        const int width = range.lastColumn - range.firstColumn + 1;
+        block->values.resize(static_cast<std::size_t>(range.lastRow - range.firstRow + 1) * width);
+        for (const auto& [row, cells] : held_) {
+            // The run of formulas of this row, from its first to its last (the cells
+            // between are entered again with them).
+            int firstFormula = 0;
+            int lastFormula = 0;
+            for (const auto& [column, cell] : cells) {
+                if (cell.kind == Cell::Kind::Formula) {
+                    if (firstFormula == 0) firstFormula = column;
+                    lastFormula = column;
+                    continue;
+                }
+                block->values[static_cast<std::size_t>(row - range.firstRow) * width +
+                              (column - range.firstColumn)] = cell;
+            }
+            if (firstFormula == 0) continue;
+            std::vector<Cell> line;
+            for (int column = firstFormula; column <= lastFormula; ++column) {
+                const auto found = cells.find(column);
+                line.push_back(found == cells.end() ? Cell() : found->second);
+            }
+            auto& formulas = block->formulas;
+            if (!formulas.empty() && formulas.back().first.firstColumn == firstFormula &&
+                formulas.back().first.lastColumn == lastFormula &&
+                formulas.back().first.lastRow + 1 == row) {
+                formulas.back().first.lastRow = row;
+                formulas.back().second.insert(formulas.back().second.end(), line.begin(), line.end());
+            } else {
+                formulas.push_back({{row, firstFormula, row, lastFormula}, std::move(line)});
+            }
+        }
+        // The last row may still get cells: it stays held (and is sent whole again).
+        const auto last = std::prev(held_.end());
+        held_.erase(held_.begin(), last);
+        firstHeldRow_ = range.lastRow;
+    }
+
+    // The formats, each kind and value as few rectangles as the cells allow.
+    struct FormatGroup {
+        Format format;
+        Text value;
+        std::vector<Text> addresses;
+    };
+    std::vector<FormatGroup> groups;
+    if (!formats_.empty()) {
+        std::sort(formats_.begin(), formats_.end(), [](const FormatRequest& a, const FormatRequest& b) {
+            return std::tie(a.format, a.value, a.column, a.row) < std::tie(b.format, b.value, b.column, b.row);
+        });
+        for (std::size_t first = 0; first < formats_.size();) {
+            std::size_t end = first;
+            std::vector<std::pair<int, int>> cells;
+            while (end < formats_.size() && formats_[end].format == formats_[first].format &&
+                   formats_[end].value == formats_[first].value) {
+                cells.push_back({formats_[end].column, formats_[end].row});
+                ++end;
+            }
+            groups.push_back({formats_[first].format, formats_[first].value, addressLists(rectangles(cells))});
+            first = end;
+        }
+        formats_.clear();
+    }
+
+    const bool hasValues = !block->values.empty();
+    run([block, hasValues, groups](Objects& objects, Dispatch&) {
+        if (hasValues) {
+            const CellRange& range = block->range;
+            const int rows = range.lastRow - range.firstRow + 1;
+            const int columns = range.lastColumn - range.firstColumn + 1;
+            VariantGrid grid(rows, columns);
+            for (int r = 0; r < rows; ++r) {
+                for (int c = 0; c < columns; ++c) {
+                    grid.at(r + 1, c + 1) = valueOf(block->values[static_cast<std::size_t>(r) * columns + c]).detach();
+                }
+            }
+            Dispatch target = objects.sheet.object({L"Range"}, "Range", Variant::ofText(rangeAddress(range)));
+            target.put({L"Value2"}, grid.release());
+        }
+        for (const auto& [range, line] : block->formulas) {
+            const int rows = range.lastRow - range.firstRow + 1;
+            const int columns = range.lastColumn - range.firstColumn + 1;
+            VariantGrid grid(rows, columns);
+            for (int r = 0; r < rows; ++r) {
+                for (int c = 0; c < columns; ++c) {
+                    grid.at(r + 1, c + 1) = valueOf(line[static_cast<std::size_t>(r) * columns + c]).detach();
+                }
+            }
+            Dispatch target = objects.sheet.object({L"Range"}, "Range", Variant::ofText(rangeAddress(range)));
+            target.put({L"Formula"}, grid.release());
+        }
+        for (const FormatGroup& group : groups) {
+            for (const Text& addresses : group.addresses) {
+                Dispatch target = objects.sheet.object({L"Range"}, "Range", Variant::ofText(addresses));
+                switch (group.format) {
+                    case Format::Bold:
+                        target.object({L"Font"}, "Font").put({L"Bold"}, Variant::ofBool(true));
+                        break;
+                    case Format::FontSize:
+                        target.object({L"Font"}, "Font")
+                            .put({L"Size"}, Variant::ofInt(std::stol(toUtf8(group.value))));
+                        break;
+                    case Format::NumberFormat:
+                        target.put({L"NumberFormat"}, Variant::ofText(group.value));
+                        break;
+                }
+            }
+        }
+    });
+}
+
+void ExcelSheet::doSetAllColumnsWidth(int width) {
+    send();
+    const int lastRow = lastRowWritten_;
+    run([width, lastRow](Objects& objects, Dispatch&) {
+        objects.cells.put(kColumnWidth, Variant::ofInt(width));
+        // Rows of wrapped texts grew to the width the columns had; they fit the new one.
+        if (lastRow > 0) {
+            Dispatch rows = objects.sheet.object({L"Range"}, "Range",
+                                                 Variant::ofText(ascii("1:" + std::to_string(lastRow))));
+            rows.object({L"Rows"}, "Range").call({L"AutoFit"});
+        }
+    });
+}
+
+void ExcelSheet::doSetColumnWrap(int column, int) {
+    send();
+    run([column](Objects& objects, Dispatch&) {
+        const Text letters = ascii(columnLetters(column));
+        Dispatch target = objects.sheet.object({L"Range"}, "Range", Variant::ofText(letters + u":" + letters));
+        target.put({L"WrapText"}, Variant::ofBool(true));
+    });
+}
+
+void ExcelSheet::doSetSheetName(const Text& name) {
+    send();
+    run([name](Objects& objects, Dispatch&) { objects.sheet.put({L"Name"}, Variant::ofText(name)); });
+    name_ = name;
+}
+
+void ExcelSheet::doSetDocumentProperties(const DocumentProperties& properties) {
+    send();
+    run([properties](Objects& objects, Dispatch&) {
+        Dispatch all = objects.workbook->object({L"BuiltinDocumentProperties"}, "DocumentProperties");
+        const std::pair<const char16_t*, const Text*> values[] = {
+            {u"Title", &properties.title}, {u"Subject", &properties.subject}, {u"Author", &properties.author}};
+        for (const auto& [name, value] : values) {
+            all.object(kItem, "DocumentProperty", Variant::ofText(name)).put({L"Value"}, Variant::ofText(*value));
+        }
+    });
+}
+
+void ExcelSheet::doFreezeTopRows(int rows) {
+    send();
+    run([rows](Objects& objects, Dispatch&) {
+        // The workbook's window shows this sheet, the active one of a new workbook.
+        Dispatch window = objects.workbook->object({L"Windows"}, "Windows").object(kItem, "Window", Variant::ofInt(1));
+        window.put({L"FreezePanes"}, Variant::ofBool(false));
+        window.put({L"SplitColumn"}, Variant::ofInt(0));
+        window.put({L"SplitRow"}, Variant::ofInt(rows));
+        if (rows > 0) window.put({L"FreezePanes"}, Variant::ofBool(true));
+    });
+}
+
+void ExcelSheet::doSetAutoFilter(const CellRange& range) {
+    send();
+    run([range](Objects& objects, Dispatch&) {
+        objects.sheet.object({L"Range"}, "Range", Variant::ofText(rangeAddress(range))).call({L"AutoFilter"});
+    });
+}
+
+void ExcelSheet::doSetPrintLayout(const PrintLayout& layout) {
+    send();
+    run([layout](Objects& objects, Dispatch& application) {
+        // Excel talks to the printer after each page setting unless told to wait; an
+        // Excel too old to know the setting takes them one by one.
+        bool waiting = false;
+        try {
+            application.put({L"PrintCommunication"}, Variant::ofBool(false));
+            waiting = true;
+        } catch (const automation::AutomationFailure& failure) {
+            if (failure.code() != DISP_E_UNKNOWNNAME && failure.code() != DISP_E_MEMBERNOTFOUND) throw;
+        }
+        Dispatch page = objects.sheet.object({L"PageSetup"}, "PageSetup");
+        const PageSetup& setup = layout.page;
+        page.put({L"Orientation"}, Variant::ofInt(setup.landscape ? kLandscape : kPortrait));
+        page.put({L"PaperSize"}, Variant::ofInt(kPaperA4));
+        page.put({L"Zoom"}, Variant::ofBool(false));
+        page.put({L"FitToPagesWide"}, Variant::ofInt(setup.pagesWide));
+        page.put({L"FitToPagesTall"}, Variant::ofBool(false));
+        page.put({L"CenterHorizontally"}, Variant::ofBool(true));
+        page.put({L"LeftMargin"}, Variant::ofDouble(points(setup.marginLeftRight)));
+        page.put({L"RightMargin"}, Variant::ofDouble(points(setup.marginLeftRight)));
+        page.put({L"TopMargin"}, Variant::ofDouble(points(setup.marginTopBottom)));
+        page.put({L"BottomMargin"}, Variant::ofDouble(points(setup.marginTopBottom)));
+        page.put({L"HeaderMargin"}, Variant::ofDouble(points(setup.marginHeaderFooter)));
+        page.put({L"FooterMargin"}, Variant::ofDouble(points(setup.marginHeaderFooter)));
+        page.put({L"CenterHeader"}, Variant::ofText(u""));
+        page.put({L"LeftFooter"}, Variant::ofText(u""));
+        page.put({L"RightFooter"}, Variant::ofText(u""));
+        page.put({L"CenterFooter"}, Variant::ofText(footerText(setup.footerBeforeNumber) + u"&P" +
+                                                    footerText(setup.footerBeforeCount) + u"&N"));
+        page.put({L"PrintArea"}, Variant::ofText(absoluteAddress(layout.printArea)));
+        page.put({L"PrintTitleRows"},
+                 Variant::ofText(layout.titleRow > 0 ? ascii("$" + std::to_string(layout.titleRow) + ":$" +
+                                                             std::to_string(layout.titleRow))
+                                                     : Text()));
+        for (const int row : layout.pageBreaks) {
+            objects.sheet.object({L"Range"}, "Range", Variant::ofText(ascii(std::to_string(row) + ":" + std::to_string(row))))
+                .put({L"PageBreak"}, Variant::ofInt(kPageBreakManual));
+        }
+        if (waiting) application.put({L"PrintCommunication"}, Variant::ofBool(true));
+    });
+}
+
+void ExcelSheet::doAddChart(const ChartSpec& spec) {
+    send();
+    run([spec](Objects& objects, Dispatch&) {
+        // Sized in the sheet's columns as they are and its standard rows.
+        const Text anchor = cellAddress(spec.anchorRow, spec.anchorColumn);
+        Dispatch corner = objects.sheet.object({L"Range"}, "Range", Variant::ofText(anchor));
+        const Text across =
+            anchor + u":" + cellAddress(spec.anchorRow, spec.anchorColumn + spec.widthInColumns - 1);
+        Dispatch span = objects.sheet.object({L"Range"}, "Range", Variant::ofText(across));
+        const Variant left = corner.get({L"Left"});
+        const Variant top = corner.get({L"Top"});
+        const Variant width = span.get({L"Width"});
+        Variant height = objects.sheet.get({L"StandardHeight"});
+        VARIANT rows;
+        ::VariantInit(&rows);
+        if (FAILED(::VariantChangeType(&rows, height.get(), 0, VT_R8))) {
+            automation::throwCallFailure(DISP_E_TYPEMISMATCH);
+        }
+        Dispatch holder = Dispatch::from(objects.sheet.call({L"ChartObjects"}), "ChartObjects");
+        Dispatch placed = Dispatch::from(
+            holder.call({L"Add"}, Variant(left), Variant(top), Variant(width),
+                        Variant::ofDouble(rows.dblVal * spec.heightInRows)),
+            "ChartObject");
+        Dispatch chart = placed.object({L"Chart"}, "Chart");
+        const long type = spec.kind == ChartSpec::Kind::Pie   ? kPie
+                          : spec.kind == ChartSpec::Kind::Bar ? kBarClustered
+                                                              : kColumnClustered;
+        chart.put({L"ChartType"}, Variant::ofInt(type));
+        const Text sheet = quotedSheet(spec.dataSheet);
+        const std::size_t shown = spec.kind == ChartSpec::Kind::Pie ? 1 : spec.series.size();
+        Dispatch collection = Dispatch::from(chart.call({L"SeriesCollection"}), "SeriesCollection");
+        for (std::size_t i = 0; i < shown; ++i) {
+            const ChartSeries& series = spec.series[i];
+            Dispatch added = Dispatch::from(collection.call({L"NewSeries"}), "Series");
+            added.put({L"Name"}, Variant::ofText(u"=" + sheet + absoluteAddress({series.nameRow, series.nameColumn,
+                                                                               series.nameRow, series.nameColumn})));
+            added.put({L"Values"}, Variant::ofText(u"=" + sheet + absoluteAddress(series.values)));
+            added.put({L"XValues"}, Variant::ofText(u"=" + sheet + absoluteAddress(spec.categories)));
+        }
+        chart.put({L"HasTitle"}, Variant::ofBool(true));
+        chart.object({L"ChartTitle"}, "ChartTitle").put({L"Text"}, Variant::ofText(spec.title));
+        const bool legend = spec.kind != ChartSpec::Kind::Bar;
+        chart.put({L"HasLegend"}, Variant::ofBool(legend));
+        if (legend) {
+            chart.object({L"Legend"}, "Legend")
+                .put({L"Position"},
+                     Variant::ofInt(spec.kind == ChartSpec::Kind::Pie ? kLegendRight : kLegendBottom));
+        }
+        if (spec.kind != ChartSpec::Kind::Pie) {
+            Dispatch::from(chart.call({L"Axes"}, Variant::ofInt(kValueAxis)), "Axis")
+                .put({L"MinimumScale"}, Variant::ofDouble(0));
+        }
+        if (spec.kind == ChartSpec::Kind::Bar) {
+            // A bar chart lies: its categories run down, the first on top.
+            Dispatch::from(chart.call({L"Axes"}, Variant::ofInt(kCategoryAxis)), "Axis")
+                .put({L"ReversePlotOrder"}, Variant::ofBool(true));
+        }
+    });
+}
+
+void ExcelSheet::finish() {
+    if (failure_) return;
+    send();
+}
+
+}  // namespace verdaxo

@@ -1,0 +1,88 @@
+#pragma once
+// The run's sheet in an Excel workbook. It is fixed when the workbook is added (the
+// workbook Excel returns, its first worksheet), so every cell goes there whatever the
+// user activates meanwhile. Cells are held back and sent a block of rows at a time
+// (one call for the block's values, a 2-D array into the block's range), at the
+// latest 100 ms after the last send, so the user sees the sheet grow while a call
+// per cell would make a large run take minutes. Formulas go in the invariant syntax
+// through Range.Formula, formats one call per kind and value. Before every setting
+// that needs the content, and at the end, the held cells are sent. After a failure
+// the sheet is dead: every later call repeats the failure, and finish() stays quiet.
+
+#include <chrono>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "office/excel/excel_session.h"
+#include "office/office.h"
+
+namespace verdaxo {
+
+class ExcelSheet : public OfficeSheet {
+  public:
+    // The first sheet of a new workbook in the connected Excel. Throws Failure.
+    explicit ExcelSheet(ExcelSession& session);
+    // A sheet named `name` behind the others of `first`'s workbook; `first` stays
+    // the sheet shown. Throws Failure.
+    ExcelSheet(ExcelSheet& first, const Text& name);
+    ~ExcelSheet() override;
+
+    // Sends what is held back. Quiet when the sheet has already failed.
+    void finish();
+
+    struct Objects;
+    struct Cell {
+        enum class Kind { Empty, Number, Text, Formula };
+        Kind kind = Kind::Empty;
+        double number = 0;
+        Text text;  // Kind::Text: as Excel is to receive it; Kind::Formula: invariant
+    };
+    enum class Format { Bold, FontSize, NumberFormat };
+    struct FormatRequest {
+        int row;
+        int column;
+        Format format;
+        Text value;  // points in decimal, or the format code
+    };
+
+  private:
+    void doSetCellInput(int row, int column, const Text& text) override;
+    void doSetCellFormulaLocal(int row, int column, const Text& formula,
+                               const AverageFormula& parsed) override;
+    void doSetCellFormula(int row, int column, const Text& invariantFormula,
+                          const FormulaResult& cached) override;
+    void doSetCellFontSize(int row, int column, int points) override;
+    void doSetCellBold(int row, int column) override;
+    void doSetCellNumberFormat(int row, int column, const Text& formatCode) override;
+    void doSetAllColumnsWidth(int width) override;
+    void doSetColumnWrap(int column, int width) override;
+    void doSetSheetName(const Text& name) override;
+    void doSetDocumentProperties(const DocumentProperties& properties) override;
+    void doFreezeTopRows(int rows) override;
+    void doSetAutoFilter(const CellRange& range) override;
+    void doSetPrintLayout(const PrintLayout& layout) override;
+    void doAddChart(const ChartSpec& chart) override;
+
+    void put(int row, int column, Cell cell);
+    void format(int row, int column, Format format, Text value);
+    void sendIfDue();
+    void send();
+    // Runs `step` with the sheet's objects in Excel's apartment; the first failure
+    // kills the sheet.
+    void run(std::function<void(Objects& objects, automation::Dispatch& application)> step);
+
+    ExcelSession& session_;
+    std::shared_ptr<Objects> objects_;
+    Text name_;
+    std::optional<std::string> failure_;
+    std::map<int, std::map<int, Cell>> held_;
+    int firstHeldRow_ = 1;
+    int lastRowWritten_ = 0;
+    std::vector<FormatRequest> formats_;
+    std::chrono::steady_clock::time_point lastSend_;
+};
+
+}  // namespace verdaxo

@@ -1,0 +1,922 @@
+#include "tests/excel/standin/objects.h"
+
+#include <oleauto.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+
+#include "tests/excel/standin/faults.h"
+#include "tests/excel/standin/model.h"
+
+namespace verdaxo::standin {
+namespace {
+
+bool exiting = false;
+
+// The fixed ids the program relies on; the rest are the stand-in's own.
+enum : DISPID {
+    kItem = 170,
+    kColumnWidth = 242,
+    kVisible = 1000, kWorkbooks, kActiveWorkbook, kActiveSheet, kCells, kQuit, kPrintCommunication,
+    kScreenUpdating, kVerdaxoDump, kVerdaxoExit, kAdd, kCount, kWorksheets, kSheets, kWindows,
+    kBuiltinProperties, kActivate, kSave, kSaveAs, kClose, kName, kRange, kPageSetup,
+    kChartObjects, kStandardHeight, kIndex, kValue, kValue2, kFormula, kFont, kNumberFormat,
+    kWrapText, kAutoFilter, kRows, kAutoFit, kLeft, kTop, kWidth, kHeight, kPageBreak, kBold,
+    kSize, kSplitRow, kSplitColumn, kFreezePanes, kChart, kChartType, kHasTitle, kChartTitle,
+    kText, kHasLegend, kLegend, kPosition, kSeriesCollection, kNewSeries, kXValues, kValues, kAxes,
+    kMinimumScale, kReversePlotOrder, kMove, kRow, kColumn, kAddress, kBag
+};
+
+std::string numberText(double value) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%.15g", value);
+    return text;
+}
+
+// A setting's value as the dump shows it: numbers plainly, truth as 1 and 0.
+Text settingText(const VARIANT& value) {
+    switch (value.vt) {
+        case VT_BOOL:
+            return value.boolVal != VARIANT_FALSE ? u"1" : u"0";
+        case VT_BSTR:
+            return Text(reinterpret_cast<const char16_t*>(value.bstrVal), ::SysStringLen(value.bstrVal));
+        case VT_EMPTY:
+            return u"";
+        default: {
+            VARIANT number;
+            ::VariantInit(&number);
+            if (FAILED(::VariantChangeTypeEx(&number, const_cast<VARIANT*>(&value), 1033, 0, VT_R8))) {
+                throw CallError(DISP_E_TYPEMISMATCH);
+            }
+            return fromUtf8(numberText(number.dblVal));
+        }
+    }
+}
+
+void set(std::vector<Setting>& settings, const std::string& key, Text value) {
+    for (Setting& setting : settings) {
+        if (setting.key == key) {
+            setting.value = std::move(value);
+            return;
+        }
+    }
+    settings.push_back({key, std::move(value)});
+}
+
+const Text* find(const std::vector<Setting>& settings, const std::string& key) {
+    for (const Setting& setting : settings) {
+        if (setting.key == key) return &setting.value;
+    }
+    return nullptr;
+}
+
+// A property bag: named settings of declared types, kept under a prefix.
+// Types: b truth, i whole number, d number, t text, z zoom (false or a whole number).
+struct BagMember {
+    const wchar_t* name;
+    char type;
+};
+
+class Bag : public AutomationObject {
+  public:
+    Bag(std::vector<Setting>& target, std::string prefix, std::vector<BagMember> names)
+        : target_(target), prefix_(std::move(prefix)), names_(std::move(names)) {
+        for (std::size_t i = 0; i < names_.size(); ++i) {
+            members_.push_back({names_[i].name, kBag + static_cast<DISPID>(i), Kind::GetPut});
+        }
+    }
+
+  protected:
+    const std::vector<Member>& members() const override { return members_; }
+    void invoke(DISPID id, bool put, const Arguments& arguments, VARIANT* result) override {
+        const BagMember& member = names_.at(static_cast<std::size_t>(id - kBag));
+        const std::wstring wide(member.name);
+        const std::string key = prefix_ + std::string(wide.begin(), wide.end());
+        arguments.expect(0, 0);
+        if (!put) {
+            const Text* value = find(target_, key);
+            returnText(result, value != nullptr ? *value : Text());
+            return;
+        }
+        const VARIANT& value = arguments.value();
+        VARIANT converted;
+        ::VariantInit(&converted);
+        VARTYPE type = VT_BSTR;
+        switch (member.type) {
+            case 'b': type = VT_BOOL; break;
+            case 'i': type = VT_I4; break;
+            case 'd': type = VT_R8; break;
+            case 'z': type = value.vt == VT_BOOL ? VT_BOOL : VT_I4; break;
+            default: type = VT_BSTR;
+        }
+        if (value.vt == VT_EMPTY || value.vt == VT_DISPATCH || (value.vt & VT_ARRAY) != 0 ||
+            FAILED(::VariantChangeTypeEx(&converted, const_cast<VARIANT*>(&value), 1033, 0, type))) {
+            throw CallError(DISP_E_TYPEMISMATCH);
+        }
+        if (member.type == 'z' && type == VT_BOOL && converted.boolVal != VARIANT_FALSE) {
+            throw applicationError();  // zoom is off or a percentage
+        }
+        set(target_, key, settingText(converted));
+        ::VariantClear(&converted);
+    }
+
+  private:
+    std::vector<Setting>& target_;
+    std::string prefix_;
+    std::vector<BagMember> names_;
+    std::vector<Member> members_;
+};
+
+class Range;
+
+class Font : public AutomationObject {
+  public:
+    Font(Sheet& sheet, Box box) : sheet_(sheet), box_(box) {}
+
+  protected:
+    const std::vector<Member>& members() const override {
+        static const std::vector<Member> list = {{L"Bold", kBold, Kind::GetPut},
+                                                 {L"Size", kSize, Kind::GetPut}};
+        return list;
+    }
+    void invoke(DISPID id, bool put, const Arguments& arguments, VARIANT* result) override {
+        arguments.expect(0, 0);
+        const std::string attribute = id == kBold ? "bold" : "size";
+        if (!put) {
+            returnText(result, u"");
+            return;
+        }
+        Text value;
+        if (id == kBold) {
+            VARIANT v = arguments.value();
+            if (v.vt == VT_BSTR) throw CallError(DISP_E_TYPEMISMATCH);
+            VARIANT truth;
+            ::VariantInit(&truth);
+            if (FAILED(::VariantChangeTypeEx(&truth, &v, 1033, 0, VT_BOOL))) {
+                throw CallError(DISP_E_TYPEMISMATCH);
+            }
+            value = truth.boolVal != VARIANT_FALSE ? u"1" : u"0";
+        } else {
+            VARIANT v = arguments.value();
+            VARIANT number;
+            ::VariantInit(&number);
+            if (v.vt == VT_BSTR || FAILED(::VariantChangeTypeEx(&number, &v, 1033, 0, VT_R8))) {
+                throw CallError(DISP_E_TYPEMISMATCH);
+            }
+            if (number.dblVal < 1 || number.dblVal > 409) throw applicationError();
+            value = fromUtf8(numberText(number.dblVal));
+        }
+        sheet_.formats.push_back({box_, attribute, value});
+    }
+
+  private:
+    Sheet& sheet_;
+    Box box_;
+};
+
+double columnWidthOf(const Sheet& sheet, int column) {
+    const auto found = sheet.columnWidths.find(column);
+    return found != sheet.columnWidths.end() ? found->second : sheet.standardWidth;
+}
+
+// Points across a column as the server lays it out: 7 pixels a digit, 5 of margin.
+double columnPoints(double width) { return std::floor(width * 7 + 5 + 0.5) * 0.75; }
+constexpr double kRowPoints = 15;
+
+class Range : public AutomationObject {
+  public:
+    enum class Shape { Cells, Rows };
+    Range(Sheet& sheet, Box box, Shape shape = Shape::Cells) : sheet_(sheet), box_(box), shape_(shape) {}
+
+  protected:
+    const std::vector<Member>& members() const override {
+        static const std::vector<Member> list = {
+            {L"Item", kItem, Kind::GetPut},          {L"Value", kValue, Kind::GetPut},
+            {L"Value2", kValue2, Kind::GetPut},      {L"Formula", kFormula, Kind::GetPut},
+            {L"Font", kFont, Kind::Get},             {L"NumberFormat", kNumberFormat, Kind::GetPut},
+            {L"ColumnWidth", kColumnWidth, Kind::GetPut}, {L"WrapText", kWrapText, Kind::GetPut},
+            {L"AutoFilter", kAutoFilter, Kind::Method}, {L"Rows", kRows, Kind::Get},
+            {L"AutoFit", kAutoFit, Kind::Method},    {L"Left", kLeft, Kind::Get},
+            {L"Top", kTop, Kind::Get},               {L"Width", kWidth, Kind::Get},
+            {L"Height", kHeight, Kind::Get},         {L"PageBreak", kPageBreak, Kind::GetPut},
+            {L"Row", kRow, Kind::Get},               {L"Column", kColumn, Kind::Get},
+            {L"Count", kCount, Kind::Get},           {L"Address", kAddress, Kind::Get},
+        };
+        return list;
+    }
+
+    void invoke(DISPID id, bool put, const Arguments& arguments, VARIANT* result) override {
+        switch (id) {
+            case kItem: {
+                arguments.expect(1, 2);
+                const long row = arguments.integer(0);
+                const long column = arguments.missing(1) ? 1 : arguments.integer(1);
+                const long r = box_.firstRow + row - 1;
+                const long c = box_.firstColumn + column - 1;
+                if (r < 1 || r > kRows || c < 1 || c > kColumns) throw applicationError();
+                const Box cell{static_cast<int>(r), static_cast<int>(c), static_cast<int>(r),
+                               static_cast<int>(c)};
+                if (put) {
+                    beforeCellsWritten(cell);
+                    enterValue(sheet_, cell, arguments.value(), false);
+                } else {
+                    returnObject(result, new Range(sheet_, cell));
+                }
+                return;
+            }
+            case kValue:
+            case kValue2:
+            case kFormula:
+                arguments.expect(0, id == kValue ? 1 : 0);
+                if (put) {
+                    beforeCellsWritten(box_);
+                    enterValue(sheet_, box_, arguments.value(), id == kFormula);
+                } else {
+                    cellValue(sheet_, box_.firstRow, box_.firstColumn, result);
+                }
+                return;
+            case kFont:
+                arguments.expect(0, 0);
+                returnObject(result, new Font(sheet_, box_));
+                return;
+            case kNumberFormat:
+            case kWrapText: {
+                arguments.expect(0, 0);
+                if (!put) {
+                    returnText(result, u"");
+                    return;
+                }
+                Text value;
+                if (id == kWrapText) {
+                    if (arguments.value().vt == VT_BSTR) throw CallError(DISP_E_TYPEMISMATCH);
+                    VARIANT truth;
+                    ::VariantInit(&truth);
+                    if (FAILED(::VariantChangeTypeEx(&truth, const_cast<VARIANT*>(&arguments.value()),
+                                                     1033, 0, VT_BOOL))) {
+                        throw CallError(DISP_E_TYPEMISMATCH);
+                    }
+                    value = truth.boolVal != VARIANT_FALSE ? u"1" : u"0";
+                } else {
+                    if (arguments.value().vt != VT_BSTR) throw CallError(DISP_E_TYPEMISMATCH);
+                    value = settingText(arguments.value());
+                }
+                sheet_.formats.push_back({box_, id == kWrapText ? "wrap" : "numberformat", value});
+                return;
+            }
+            case kColumnWidth: {
+                arguments.expect(0, 0);
+                if (!put) {
+                    returnNumber(result, columnWidthOf(sheet_, box_.firstColumn));
+                    return;
+                }
+                if (arguments.value().vt == VT_BSTR) throw CallError(DISP_E_TYPEMISMATCH);
+                const double width = std::stod(toUtf8(settingText(arguments.value())));
+                if (width < 0 || width > 255) throw applicationError();
+                if (box_.wholeRows()) {
+                    // Every column: the sheet's standard width, and no column of its own.
+                    sheet_.standardWidth = width;
+                    sheet_.columnWidths.clear();
+                } else {
+                    for (int c = box_.firstColumn; c <= box_.lastColumn; ++c) {
+                        sheet_.columnWidths[c] = width;
+                    }
+                }
+                return;
+            }
+            case kAutoFilter:
+                // Without arguments it turns the filter on over the range (or off).
+                arguments.expect(0, 0);
+                if (box_.rows() < 2) throw applicationError();
+                if (find(sheet_.settings, "AutoFilter") != nullptr) {
+                    sheet_.settings.erase(std::remove_if(sheet_.settings.begin(), sheet_.settings.end(),
+                                                         [](const Setting& s) { return s.key == "AutoFilter"; }),
+                                          sheet_.settings.end());
+                } else {
+                    set(sheet_.settings, "AutoFilter", addressOf(box_));
+                }
+                returnBoolean(result, true);
+                return;
+            case kRows:
+                arguments.expect(0, 0);
+                returnObject(result, new Range(sheet_, box_, Shape::Rows));
+                return;
+            case kAutoFit:
+                arguments.expect(0, 0);
+                // Rows or columns only, as the real server has it.
+                if (shape_ != Shape::Rows) throw applicationError();
+                set(sheet_.settings, "AutoFit", addressOf({box_.firstRow, 1, box_.lastRow, kColumns}));
+                returnBoolean(result, true);
+                return;
+            case kLeft: {
+                double left = 0;
+                for (int c = 1; c < box_.firstColumn; ++c) left += columnPoints(columnWidthOf(sheet_, c));
+                returnNumber(result, left);
+                return;
+            }
+            case kTop:
+                returnNumber(result, (box_.firstRow - 1) * kRowPoints);
+                return;
+            case kWidth: {
+                double width = 0;
+                for (int c = box_.firstColumn; c <= box_.lastColumn && c <= 1000; ++c) {
+                    width += columnPoints(columnWidthOf(sheet_, c));
+                }
+                returnNumber(result, width);
+                return;
+            }
+            case kHeight:
+                returnNumber(result, static_cast<double>(box_.rows()) * kRowPoints);
+                return;
+            case kPageBreak:
+                arguments.expect(0, 0);
+                if (!put) {
+                    returnInteger(result, -4142);
+                    return;
+                }
+                if (settingText(arguments.value()) != u"-4135") throw applicationError();
+                if (box_.firstRow == 1) throw applicationError();
+                set(sheet_.settings, "PageBreak." + std::to_string(box_.firstRow), u"manual");
+                return;
+            case kRow:
+                returnInteger(result, box_.firstRow);
+                return;
+            case kColumn:
+                returnInteger(result, box_.firstColumn);
+                return;
+            case kCount:
+                returnNumber(result, static_cast<double>(box_.rows() * box_.columns()));
+                return;
+            case kAddress:
+                returnText(result, addressOf(box_));
+                return;
+        }
+        throw CallError(DISP_E_MEMBERNOTFOUND);
+    }
+
+  private:
+    Sheet& sheet_;
+    Box box_;
+    Shape shape_;
+};
+
+class Chart : public AutomationObject {
+  public:
+    explicit Chart(::verdaxo::standin::Chart& chart) : chart_(chart) {}
+
+  protected:
+    const std::vector<Member>& members() const override {
+        static const std::vector<Member> list = {
+            {L"ChartType", kChartType, Kind::GetPut},   {L"HasTitle", kHasTitle, Kind::GetPut},
+            {L"ChartTitle", kChartTitle, Kind::Get},    {L"HasLegend", kHasLegend, Kind::GetPut},
+            {L"Legend", kLegend, Kind::Get},            {L"SeriesCollection", kSeriesCollection, Kind::Method},
+            {L"Axes", kAxes, Kind::Method},
+        };
+        return list;
+    }
+    void invoke(DISPID id, bool put, const Arguments& arguments, VARIANT* result) override;
+
+  private:
+    ::verdaxo::standin::Chart& chart_;
+};
+
+bool isOn(const std::vector<Setting>& settings, const std::string& key) {
+    const Text* value = find(settings, key);
+    return value != nullptr && *value == u"1";
+}
+
+class SeriesCollection : public AutomationObject {
+  public:
+    explicit SeriesCollection(::verdaxo::standin::Chart& chart) : chart_(chart) {}
+
+  protected:
+    const std::vector<Member>& members() const override {
+        static const std::vector<Member> list = {{L"NewSeries", kNewSeries, Kind::Method},
+                                                 {L"Count", kCount, Kind::Get}};
+        return list;
+    }
+    void invoke(DISPID id, bool, const Arguments& arguments, VARIANT* result) override {
+        arguments.expect(0, 0);
+        if (id == kCount) {
+            returnInteger(result, static_cast<long>(chart_.series.size()));
+            return;
+        }
+        chart_.series.emplace_back();
+        const std::size_t index = chart_.series.size() - 1;
+        returnObject(result, new Bag(chart_.series[index], "",
+                                     {{L"Name", 't'}, {L"Values", 't'}, {L"XValues", 't'}}));
+    }
+
+  private:
+    ::verdaxo::standin::Chart& chart_;
+};
+
+void Chart::invoke(DISPID id, bool put, const Arguments& arguments, VARIANT* result) {
+    auto& settings = chart_.settings;
+    switch (id) {
+        case kChartType:
+        case kHasTitle:
+        case kHasLegend: {
+            arguments.expect(0, 0);
+            const std::string key = id == kChartType ? "ChartType" : id == kHasTitle ? "HasTitle" : "HasLegend";
+            if (!put) {
+                const Text* value = find(settings, key);
+                returnText(result, value ? *value : Text());
+                return;
+            }
+            VARIANT converted;
+            ::VariantInit(&converted);
+            if (FAILED(::VariantChangeTypeEx(&converted, const_cast<VARIANT*>(&arguments.value()), 1033,
+                                             0, id == kChartType ? VT_I4 : VT_BOOL))) {
+                throw CallError(DISP_E_TYPEMISMATCH);
+            }
+            set(settings, key, settingText(converted));
+            return;
+        }
+        case kChartTitle:
+            // There is no title until the chart has one.
+            if (!isOn(settings, "HasTitle")) throw applicationError();
+            returnObject(result, new Bag(settings, "ChartTitle.", {{L"Text", 't'}}));
+            return;
+        case kLegend:
+            if (!isOn(settings, "HasLegend")) throw applicationError();
+            returnObject(result, new Bag(settings, "Legend.", {{L"Position", 'i'}}));
+            return;
+        case kSeriesCollection:
+            arguments.expect(0, 1);
+            if (!arguments.missing(0)) throw applicationError();
+            returnObject(result, new SeriesCollection(chart_));
+            return;
+        case kAxes: {
+            arguments.expect(1, 2);
+            const long type = arguments.integer(0);
+            const Text* kind = find(settings, "ChartType");
+            // A pie has no axes; 1 is the categories', 2 the values'.
+            if ((kind != nullptr && *kind == u"5") || (type != 1 && type != 2)) throw applicationError();
+            returnObject(result, new Bag(settings, "Axis" + std::to_string(type) + ".",
+                                         {{L"MinimumScale", 'd'}, {L"ReversePlotOrder", 'b'}}));
+            return;
+        }
+    }
+    throw CallError(DISP_E_MEMBERNOTFOUND);
+}
+
+class ChartObject : public AutomationObject {
+  public:
+    explicit ChartObject(::verdaxo::standin::Chart& chart) : chart_(chart) {}
+
+  protected:
+    const std::vector<Member>& members() const override {
+        static const std::vector<Member> list = {{L"Chart", kChart, Kind::Get}};
+        return list;
+    }
+    void invoke(DISPID, bool, const Arguments& arguments, VARIANT* result) override {
+        arguments.expect(0, 0);
+        returnObject(result, new Chart(chart_));
+    }
+
+  private:
+    ::verdaxo::standin::Chart& chart_;
+};
+
+class ChartObjects : public AutomationObject {
+  public:
+    explicit ChartObjects(Sheet& sheet) : sheet_(sheet) {}
+
+  protected:
+    const std::vector<Member>& members() const override {
+        static const std::vector<Member> list = {{L"Add", kAdd, Kind::Method}, {L"Count", kCount, Kind::Get}};
+        return list;
+    }
+    void invoke(DISPID id, bool, const Arguments& arguments, VARIANT* result) override {
+        if (id == kCount) {
+            returnInteger(result, static_cast<long>(sheet_.charts.size()));
+            return;
+        }
+        arguments.expect(4, 4);
+        const double left = arguments.number(0), top = arguments.number(1);
+        const double width = arguments.number(2), height = arguments.number(3);
+        if (width <= 0 || height <= 0 || left < 0 || top < 0) throw applicationError();
+        sheet_.charts.push_back(std::make_unique<::verdaxo::standin::Chart>());
+        auto& chart = *sheet_.charts.back();
+        chart.settings = {{"Left", fromUtf8(numberText(left))},
+                          {"Top", fromUtf8(numberText(top))},
+                          {"Width", fromUtf8(numberText(width))},
+                          {"Height", fromUtf8(numberText(height))}};
+        returnObject(result, new ChartObject(chart));
+    }
+
+  private:
+    Sheet& sheet_;
+};
+
+class Worksheet : public AutomationObject {
+  public:
+    Worksheet(Workbook& book, Sheet& sheet) : book_(book), sheet_(sheet) {}
+    Sheet& sheet() { return sheet_; }
+
+  protected:
+    const std::vector<Member>& members() const override {
+        static const std::vector<Member> list = {
+            {L"Name", kName, Kind::GetPut},       {L"Cells", kCells, Kind::Get},
+            {L"Range", kRange, Kind::Get},        {L"PageSetup", kPageSetup, Kind::Get},
+            {L"ChartObjects", kChartObjects, Kind::Method}, {L"Activate", kActivate, Kind::Method},
+            {L"StandardHeight", kStandardHeight, Kind::Get}, {L"Index", kIndex, Kind::Get},
+            {L"Rows", kRows, Kind::Get},
+        };
+        return list;
+    }
+    void invoke(DISPID id, bool put, const Arguments& arguments, VARIANT* result) override {
+        switch (id) {
+            case kName: {
+                arguments.expect(0, 0);
+                if (!put) {
+                    returnText(result, sheet_.name);
+                    return;
+                }
+                if (arguments.value().vt != VT_BSTR) throw CallError(DISP_E_TYPEMISMATCH);
+                const Text name = settingText(arguments.value());
+                if (name.empty() || name.size() > 31 || name.find_first_of(u"[]:*?/\\") != Text::npos) {
+                    throw applicationError();
+                }
+                for (const auto& other : book_.sheets) {
+                    if (other.get() != &sheet_ && other->name == name) throw applicationError();
+                }
+                sheet_.name = name;
+                return;
+            }
+            case kCells:
+                arguments.expect(0, 0);
+                returnObject(result, new Range(sheet_, {1, 1, kRows, kColumns}));
+                return;
+            case kRows:
+                arguments.expect(0, 0);
+                returnObject(result, new Range(sheet_, {1, 1, kRows, kColumns}, Range::Shape::Rows));
+                return;
+            case kRange: {
+                arguments.expect(1, 1);
+                if (arguments.at(0).vt != VT_BSTR) throw CallError(DISP_E_TYPEMISMATCH);
+                const auto box = parseAddress(arguments.text(0));
+                if (!box) throw applicationError();
+                returnObject(result, new Range(sheet_, *box));
+                return;
+            }
+            case kPageSetup:
+                arguments.expect(0, 0);
+                returnObject(result, new Bag(sheet_.settings, "PageSetup.",
+                                             {{L"Orientation", 'i'}, {L"PaperSize", 'i'}, {L"Zoom", 'z'},
+                                              {L"FitToPagesWide", 'z'}, {L"FitToPagesTall", 'z'},
+                                              {L"CenterHorizontally", 'b'}, {L"LeftMargin", 'd'},
+                                              {L"RightMargin", 'd'}, {L"TopMargin", 'd'},
+                                              {L"BottomMargin", 'd'}, {L"HeaderMargin", 'd'},
+                                              {L"FooterMargin", 'd'}, {L"CenterFooter", 't'},
+                                              {L"LeftFooter", 't'}, {L"RightFooter", 't'},
+                                              {L"CenterHeader", 't'}, {L"LeftHeader", 't'},
+                                              {L"RightHeader", 't'}, {L"PrintArea", 't'},
+                                              {L"PrintTitleRows", 't'}}));
+                return;
+            case kChartObjects:
+                arguments.expect(0, 1);
+                if (!arguments.missing(0)) throw applicationError();
+                returnObject(result, new ChartObjects(sheet_));
+                return;
+            case kActivate:
+                arguments.expect(0, 0);
+                for (std::size_t i = 0; i < book_.sheets.size(); ++i) {
+                    if (book_.sheets[i].get() == &sheet_) book_.activeSheet = static_cast<int>(i);
+                }
+                for (std::size_t i = 0; i < model().workbooks.size(); ++i) {
+                    if (model().workbooks[i].get() == &book_) model().activeWorkbook = static_cast<int>(i);
+                }
+                return;
+            case kStandardHeight:
+                returnNumber(result, kRowPoints);
+                return;
+            case kIndex:
+                for (std::size_t i = 0; i < book_.sheets.size(); ++i) {
+                    if (book_.sheets[i].get() == &sheet_) returnInteger(result, static_cast<long>(i + 1));
+                }
+                return;
+        }
+        throw CallError(DISP_E_MEMBERNOTFOUND);
+    }
+
+  private:
+    Workbook& book_;
+    Sheet& sheet_;
+};
+
+class Sheets : public AutomationObject {
+  public:
+    explicit Sheets(Workbook& book) : book_(book) {}
+
+  protected:
+    const std::vector<Member>& members() const override {
+        static const std::vector<Member> list = {{L"Item", kItem, Kind::Get},
+                                                 {L"Count", kCount, Kind::Get},
+                                                 {L"Add", kAdd, Kind::Method}};
+        return list;
+    }
+    void invoke(DISPID id, bool, const Arguments& arguments, VARIANT* result) override {
+        switch (id) {
+            case kCount:
+                arguments.expect(0, 0);
+                returnInteger(result, static_cast<long>(book_.sheets.size()));
+                return;
+            case kItem: {
+                arguments.expect(1, 1);
+                if (arguments.at(0).vt == VT_BSTR) {
+                    const Text name = arguments.text(0);
+                    for (const auto& sheet : book_.sheets) {
+                        if (sheet->name == name) {
+                            returnObject(result, new Worksheet(book_, *sheet));
+                            return;
+                        }
+                    }
+                    throw CallError(DISP_E_BADINDEX);
+                }
+                const long index = arguments.integer(0);
+                if (index < 1 || index > static_cast<long>(book_.sheets.size())) {
+                    throw CallError(DISP_E_BADINDEX);
+                }
+                returnObject(result, new Worksheet(book_, *book_.sheets[index - 1]));
+                return;
+            }
+            case kAdd: {
+                // Before, After, Count, Type: one sheet before or after one of ours.
+                arguments.expect(0, 4);
+                if (!arguments.missing(2) || !arguments.missing(3)) throw applicationError();
+                int at = book_.activeSheet;
+                for (int which = 0; which < 2; ++which) {
+                    if (arguments.missing(which)) continue;
+                    if (arguments.at(which).vt != VT_DISPATCH) throw CallError(DISP_E_TYPEMISMATCH);
+                    auto* other = dynamic_cast<Worksheet*>(ownObject(arguments.at(which).pdispVal));
+                    if (other == nullptr) throw CallError(DISP_E_TYPEMISMATCH);
+                    for (std::size_t i = 0; i < book_.sheets.size(); ++i) {
+                        if (book_.sheets[i].get() == &other->sheet()) at = static_cast<int>(i) + which;
+                    }
+                }
+                Sheet& added = model().addSheet(book_, at);
+                // The new sheet becomes the active one, as the real server makes it.
+                book_.activeSheet = at;
+                returnObject(result, new Worksheet(book_, added));
+                return;
+            }
+        }
+        throw CallError(DISP_E_MEMBERNOTFOUND);
+    }
+
+  private:
+    Workbook& book_;
+};
+
+class Window : public AutomationObject {
+  public:
+    explicit Window(Workbook& book) : book_(book) {}
+
+  protected:
+    const std::vector<Member>& members() const override {
+        static const std::vector<Member> list = {{L"SplitRow", kSplitRow, Kind::GetPut},
+                                                 {L"SplitColumn", kSplitColumn, Kind::GetPut},
+                                                 {L"FreezePanes", kFreezePanes, Kind::GetPut}};
+        return list;
+    }
+    void invoke(DISPID id, bool put, const Arguments& arguments, VARIANT* result) override {
+        arguments.expect(0, 0);
+        // What the window does, it does to the sheet it shows.
+        const std::string sheet = std::to_string(book_.activeSheet + 1);
+        const std::string key = (id == kSplitRow ? "SplitRow" : id == kSplitColumn ? "SplitColumn" : "FreezePanes") +
+                                std::string("@") + sheet;
+        if (!put) {
+            const Text* value = find(book_.window, key);
+            returnText(result, value ? *value : Text());
+            return;
+        }
+        VARIANT converted;
+        ::VariantInit(&converted);
+        if (arguments.value().vt == VT_BSTR ||
+            FAILED(::VariantChangeTypeEx(&converted, const_cast<VARIANT*>(&arguments.value()), 1033, 0,
+                                         id == kFreezePanes ? VT_BOOL : VT_I4))) {
+            throw CallError(DISP_E_TYPEMISMATCH);
+        }
+        set(book_.window, key, settingText(converted));
+    }
+
+  private:
+    Workbook& book_;
+};
+
+class Windows : public AutomationObject {
+  public:
+    explicit Windows(Workbook& book) : book_(book) {}
+
+  protected:
+    const std::vector<Member>& members() const override {
+        static const std::vector<Member> list = {{L"Item", kItem, Kind::Get}, {L"Count", kCount, Kind::Get}};
+        return list;
+    }
+    void invoke(DISPID id, bool, const Arguments& arguments, VARIANT* result) override {
+        if (id == kCount) {
+            returnInteger(result, 1);
+            return;
+        }
+        arguments.expect(1, 1);
+        if (arguments.integer(0) != 1) throw CallError(DISP_E_BADINDEX);
+        returnObject(result, new Window(book_));
+    }
+
+  private:
+    Workbook& book_;
+};
+
+class DocumentProperties : public AutomationObject {
+  public:
+    explicit DocumentProperties(Workbook& book) : book_(book) {}
+
+  protected:
+    const std::vector<Member>& members() const override {
+        static const std::vector<Member> list = {{L"Item", kItem, Kind::Get}};
+        return list;
+    }
+    void invoke(DISPID, bool, const Arguments& arguments, VARIANT* result) override {
+        arguments.expect(1, 1);
+        if (arguments.at(0).vt != VT_BSTR) throw CallError(DISP_E_TYPEMISMATCH);
+        static const std::vector<Text> known = {u"Title", u"Subject", u"Author", u"Keywords",
+                                                u"Comments", u"Category", u"Company", u"Manager"};
+        const Text name = arguments.text(0);
+        if (std::find(known.begin(), known.end(), name) == known.end()) throw CallError(E_INVALIDARG);
+        returnObject(result, new Bag(book_.properties, toUtf8(name) + ".", {{L"Value", 't'}}));
+    }
+
+  private:
+    Workbook& book_;
+};
+
+class WorkbookObject : public AutomationObject {
+  public:
+    explicit WorkbookObject(Workbook& book) : book_(book) {}
+
+  protected:
+    const std::vector<Member>& members() const override {
+        static const std::vector<Member> list = {
+            {L"Worksheets", kWorksheets, Kind::Get}, {L"Sheets", kSheets, Kind::Get},
+            {L"Windows", kWindows, Kind::Get},       {L"BuiltinDocumentProperties", kBuiltinProperties, Kind::Get},
+            {L"Activate", kActivate, Kind::Method},  {L"Save", kSave, Kind::Method},
+            {L"SaveAs", kSaveAs, Kind::Method},      {L"Close", kClose, Kind::Method},
+            {L"Name", kName, Kind::Get},
+        };
+        return list;
+    }
+    void invoke(DISPID id, bool, const Arguments& arguments, VARIANT* result) override {
+        switch (id) {
+            case kWorksheets:
+            case kSheets:
+                arguments.expect(0, 0);
+                returnObject(result, new Sheets(book_));
+                return;
+            case kWindows:
+                arguments.expect(0, 0);
+                returnObject(result, new Windows(book_));
+                return;
+            case kBuiltinProperties:
+                arguments.expect(0, 0);
+                returnObject(result, new DocumentProperties(book_));
+                return;
+            case kActivate:
+                for (std::size_t i = 0; i < model().workbooks.size(); ++i) {
+                    if (model().workbooks[i].get() == &book_) model().activeWorkbook = static_cast<int>(i);
+                }
+                return;
+            case kSave:
+                model().notableCalls.push_back("Workbook.Save");
+                return;
+            case kSaveAs:
+                model().notableCalls.push_back("Workbook.SaveAs");
+                return;
+            case kClose:
+                model().notableCalls.push_back("Workbook.Close");
+                return;
+            case kName:
+                returnText(result, u"Книга");
+                return;
+        }
+        throw CallError(DISP_E_MEMBERNOTFOUND);
+    }
+
+  private:
+    Workbook& book_;
+};
+
+class Workbooks : public AutomationObject {
+  protected:
+    const std::vector<Member>& members() const override {
+        static const std::vector<Member> list = {{L"Add", kAdd, Kind::Method},
+                                                 {L"Count", kCount, Kind::Get},
+                                                 {L"Item", kItem, Kind::Get}};
+        return list;
+    }
+    void invoke(DISPID id, bool, const Arguments& arguments, VARIANT* result) override {
+        switch (id) {
+            case kAdd:
+                // Template: left out for the default workbook.
+                arguments.expect(0, 1);
+                if (!arguments.missing(0)) throw applicationError();
+                returnObject(result, new WorkbookObject(model().addWorkbook()));
+                return;
+            case kCount:
+                returnInteger(result, static_cast<long>(model().workbooks.size()));
+                return;
+            case kItem: {
+                arguments.expect(1, 1);
+                const long index = arguments.integer(0);
+                if (index < 1 || index > static_cast<long>(model().workbooks.size())) {
+                    throw CallError(DISP_E_BADINDEX);
+                }
+                returnObject(result, new WorkbookObject(*model().workbooks[index - 1]));
+                return;
+            }
+        }
+        throw CallError(DISP_E_MEMBERNOTFOUND);
+    }
+};
+
+class Application : public AutomationObject {
+  protected:
+    bool answersWhileBusy(DISPID id) const override { return id == kVerdaxoDump || id == kVerdaxoExit; }
+    const std::vector<Member>& members() const override {
+        static const std::vector<Member> list = {
+            {L"Visible", kVisible, Kind::GetPut},       {L"Workbooks", kWorkbooks, Kind::Get},
+            {L"ActiveWorkbook", kActiveWorkbook, Kind::Get}, {L"ActiveSheet", kActiveSheet, Kind::Get},
+            {L"Cells", kCells, Kind::Get},             {L"Quit", kQuit, Kind::Method},
+            {L"PrintCommunication", kPrintCommunication, Kind::GetPut},
+            {L"ScreenUpdating", kScreenUpdating, Kind::GetPut},
+            {L"VerdaxoDump", kVerdaxoDump, Kind::Method}, {L"VerdaxoExit", kVerdaxoExit, Kind::Method},
+        };
+        return list;
+    }
+    void invoke(DISPID id, bool put, const Arguments& arguments, VARIANT* result) override {
+        Model& m = model();
+        switch (id) {
+            case kVisible:
+            case kPrintCommunication:
+            case kScreenUpdating: {
+                arguments.expect(0, 0);
+                bool& flag = id == kVisible ? m.visible : m.printCommunication;
+                if (!put) {
+                    returnBoolean(result, id == kScreenUpdating ? true : flag);
+                    return;
+                }
+                VARIANT truth;
+                ::VariantInit(&truth);
+                if (arguments.value().vt == VT_BSTR ||
+                    FAILED(::VariantChangeTypeEx(&truth, const_cast<VARIANT*>(&arguments.value()),
+                                                 1033, 0, VT_BOOL))) {
+                    throw CallError(DISP_E_TYPEMISMATCH);
+                }
+                if (id != kScreenUpdating) flag = truth.boolVal != VARIANT_FALSE;
+                return;
+            }
+            case kWorkbooks:
+                arguments.expect(0, 0);
+                returnObject(result, new Workbooks());
+                return;
+            case kActiveWorkbook:
+                if (m.activeWorkbook < 0) throw applicationError();
+                returnObject(result, new WorkbookObject(*m.workbooks[m.activeWorkbook]));
+                return;
+            case kActiveSheet:
+            case kCells: {
+                if (m.activeWorkbook < 0) throw applicationError();
+                Workbook& book = *m.workbooks[m.activeWorkbook];
+                Sheet& sheet = *book.sheets[book.activeSheet];
+                if (id == kCells) {
+                    returnObject(result, new Range(sheet, {1, 1, kRows, kColumns}));
+                } else {
+                    returnObject(result, new Worksheet(book, sheet));
+                }
+                return;
+            }
+            case kQuit:
+                m.notableCalls.push_back("Application.Quit");
+                return;
+            case kVerdaxoDump: {
+                arguments.expect(1, 1);
+                const Text path = arguments.text(0);
+                if (!writeDump(std::wstring(path.begin(), path.end()))) throw CallError(E_FAIL);
+                return;
+            }
+            case kVerdaxoExit:
+                exiting = true;
+                return;
+        }
+        throw CallError(DISP_E_MEMBERNOTFOUND);
+    }
+};
+
+}  // namespace
+
+AutomationObject* newApplication() { return new Application(); }
+bool exitRequested() { return exiting; }
+
+}  // namespace verdaxo::standin
