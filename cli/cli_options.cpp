@@ -13,7 +13,8 @@ const std::string kSynopsis =
     "Использование:\n"
     "  verdaxo-cli [--title ТЕКСТ] --output СВОДКА.xlsx ФАЙЛ...\n"
     "  verdaxo-cli [--title ТЕКСТ] --output СВОДКА.xlsx --folder ПАПКА\n"
-    "  verdaxo-cli [--title ТЕКСТ] --calc [--connect СОЕДИНЕНИЕ] (ФАЙЛ... | --folder ПАПКА)\n";
+    "  verdaxo-cli [--title ТЕКСТ] --calc [--connect СОЕДИНЕНИЕ] (ФАЙЛ... | --folder ПАПКА)\n"
+    "  verdaxo-cli [--title ТЕКСТ] --excel (ФАЙЛ... | --folder ПАПКА)\n";
 
 std::string withoutTrailingSeparators(const std::string& folder) {
     const auto end = folder.find_last_not_of('/');
@@ -56,6 +57,8 @@ const std::string& usageText() {
         "                       (pipe,name=ИМЯ или socket,host=УЗЕЛ,port=ПОРТ); без\n"
         "                       него используется запущенный LibreOffice или\n"
         "                       запускается новый\n"
+        "  --excel              заполнить новую книгу Excel у вас на глазах и оставить\n"
+        "                       её открытой, не сохраняя (вместо --output; в Windows)\n"
         "  ФАЙЛ...              файлы результатов, в заданном порядке\n"
         "  -h, --help           эта справка\n"
         "  -V, --version        версия программы\n"
@@ -101,6 +104,10 @@ CliOptions parseCliArguments(const std::vector<std::string>& arguments) {
             options.calc = true;
             continue;
         }
+        if (argument == "--excel") {
+            options.excel = true;
+            continue;
+        }
         const auto equals = argument.find('=');
         std::string name = argument.substr(0, equals);
         std::optional<std::string> attached;
@@ -137,13 +144,19 @@ CliOptions parseCliArguments(const std::vector<std::string>& arguments) {
     if (options.calc && output) {
         throw UsageError("Параметры --calc и --output исключают друг друга");
     }
+    if (options.excel && output) {
+        throw UsageError("Параметры --excel и --output исключают друг друга");
+    }
+    if (options.excel && options.calc) {
+        throw UsageError("Параметры --excel и --calc исключают друг друга");
+    }
     if (options.connect && !options.calc) {
         throw UsageError("Параметр --connect действует только вместе с --calc");
     }
     if (options.connect && options.connect->empty()) {
         throw UsageError("Не указано соединение (--connect)");
     }
-    if (!options.calc) {
+    if (!options.calc && !options.excel) {
         if (!output || output->empty()) throw UsageError("Не указан файл сводки (--output)");
         options.output = *output;
     }

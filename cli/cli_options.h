@@ -3,6 +3,7 @@
 //   verdaxo-cli [--title TEXT] --output OUT.xlsx FILE...
 //   verdaxo-cli [--title TEXT] --output OUT.xlsx --folder DIR
 //   verdaxo-cli [--title TEXT] --calc [--connect CONNECTION] (FILE... | --folder DIR)
+//   verdaxo-cli [--title TEXT] --excel (FILE... | --folder DIR)
 // Short forms: -t, -o, -f (the value next or attached: -oOUT.xlsx), -h, -V. Long
 // options also take the form --name=value; "--" ends the options, so that a file name
 // may begin with "-". --help or --version anywhere before "--" asks for that text (the
@@ -20,7 +21,7 @@ struct CliOptions {
     bool help = false;
     bool version = false;
     std::optional<std::string> title;   // UTF-8, decoded from the locale's charset
-    std::string output;                 // target .xlsx path; empty with --calc
+    std::string output;                 // target .xlsx path; empty with --calc or --excel
     std::optional<std::string> folder;  // --folder, trailing "/" removed except at the root
     std::vector<std::string> files;     // FILE... in the order given
 
@@ -28,6 +29,8 @@ struct CliOptions {
     // connection of the office to fill it in.
     bool calc = false;
     std::optional<std::string> connect;
+    // --excel: a new workbook of the user's Excel (Windows) instead of the file.
+    bool excel = false;
 };
 
 // A command line that does not fit the forms above; what() is the Russian reason.

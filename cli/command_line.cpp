@@ -80,7 +80,11 @@ int buildSummary(const CliOptions& options, std::ostream& err, bool progressShow
     TargetRequest request;
     if (options.calc) {
         request.office = OfficeChoice::LiveOnly;
+        request.liveProgram = LiveProgram::LibreOffice;
         request.live.options.connection = options.connect.value_or("");
+    } else if (options.excel) {
+        request.office = OfficeChoice::LiveOnly;
+        request.liveProgram = LiveProgram::Excel;
     } else {
         request.workbookPath = [&options] { return options.output; };
         request.saving =

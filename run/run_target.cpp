@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "office/xlsx/xlsx_file_office.h"
+#include "run/excel_choice.h"
 
 namespace verdaxo {
 namespace {
@@ -45,7 +46,18 @@ class LiveTarget : public RunTarget {
 TargetChoice chooseRunTarget(TargetRequest request) {
     TargetChoice choice;
     if (request.office != OfficeChoice::FileOnly) {
-        LiveOfficeLoad load = loadLiveOffice(request.live);
+        LiveOfficeLoad load;
+        switch (request.liveProgram) {
+            case LiveProgram::OfTheSystem:
+                load = loadSystemLiveOffice(request.live);
+                break;
+            case LiveProgram::LibreOffice:
+                load = loadLiveOffice(request.live);
+                break;
+            case LiveProgram::Excel:
+                load = loadExcelOffice();
+                break;
+        }
         if (load.office) {
             choice.target = std::make_unique<LiveTarget>(std::move(load.office));
             return choice;

@@ -33,6 +33,10 @@ enum class OfficeChoice {
     FileOnly,      // the .xlsx file
 };
 
+// Which program is the live office: the system's own (LibreOffice on Linux, Excel on
+// Windows), or the one the user named.
+enum class LiveProgram { OfTheSystem, LibreOffice, Excel };
+
 // How an .xlsx workbook takes its place (summary/save_target.h tells the details).
 enum class WorkbookSaving {
     ReplaceWhenComplete,  // a path the user named
@@ -42,6 +46,7 @@ enum class WorkbookSaving {
 
 struct TargetRequest {
     OfficeChoice office = OfficeChoice::FileOnly;
+    LiveProgram liveProgram = LiveProgram::OfTheSystem;
     // The live office: its plugin and options (options.connection names the office to
     // use; empty: attach to or start the user's own).
     LiveOfficeSetup live;

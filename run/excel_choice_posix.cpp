@@ -1,0 +1,13 @@
+#include "run/excel_choice.h"
+
+namespace verdaxo {
+
+LiveOfficeLoad loadExcelOffice() {
+    LiveOfficeLoad load;
+    load.whyNot = "Excel есть только в Windows; здесь сводку заполняет LibreOffice (--calc)";
+    return load;
+}
+
+LiveOfficeLoad loadSystemLiveOffice(const LiveOfficeSetup& setup) { return loadLiveOffice(setup); }
+
+}  // namespace verdaxo

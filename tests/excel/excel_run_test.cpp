@@ -1,0 +1,456 @@
+// The Excel target against the stand-in Excel under Wine: the cells of a run, as the
+// in-memory office has them (whose cells the .xlsx target's are), the connection
+// (attaching, starting, renewing), the run's own sheet, each fault of a connection,
+// and that nothing is saved, closed or quit.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "office/cell_text.h"
+#include "office/excel/excel_office.h"
+#include "results/text.h"
+#include "run/analysis_run.h"
+#include "run/excel_choice.h"
+#include "run/result_folder.h"
+#include "run/run_and_save.h"
+#include "summary/summary_sheet.h"
+#include "tests/excel/standin_client.h"
+#include "tests/support/memory_office.h"
+
+namespace verdaxo::test {
+namespace {
+
+std::string examplesFolder() { return toUtf8(Text(windowsPath(VERDAXO_SOURCE_DIR "/examples").begin(),
+                                                   windowsPath(VERDAXO_SOURCE_DIR "/examples").end())); }
+
+// The command line's kind of selection: every entry selected, the heading given.
+class FolderSelection : public RunSelection {
+  public:
+    FolderSelection(std::string folder, std::vector<std::string> entries, Text title)
+        : folder_(std::move(folder)), entries_(std::move(entries)), title_(std::move(title)) {}
+    Text promptTitle() override { return title_; }
+    std::string folderText() const override { return folder_; }
+    int itemCount() const override { return static_cast<int>(entries_.size()); }
+    std::string itemText(int index) const override { return entries_.at(index); }
+    bool itemSelected(int) const override { return true; }
+    std::string itemPath(const std::string& folder, int index) const override {
+        return folder + "\\" + entries_.at(index);
+    }
+    void runFinished() override { finished = true; }
+    bool finished = false;
+
+  private:
+    std::string folder_;
+    std::vector<std::string> entries_;
+    Text title_;
+};
+
+FolderSelection examples(Text title = u"9А профориентация") {
+    const std::string folder = examplesFolder();
+    return FolderSelection(folder, listResultFiles(folder), std::move(title));
+}
+
+// The same run into the in-memory office.
+std::unique_ptr<MemoryOffice> expectedRun(FolderSelection selection) {
+    auto office = std::make_unique<MemoryOffice>();
+    SummarySheet sheet(*office);
+    runAnalysis(selection, sheet);
+    return office;
+}
+
+std::string numberText(double value) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%.17g", value);
+    return text;
+}
+
+// Every cell of `expected` in `actual`, typed alike and formatted alike, and no other.
+void expectSameCells(const MemorySheet& expected, const DumpSheet& actual, const std::string& which) {
+    int compared = 0;
+    for (const auto& [place, cell] : expected.cells()) {
+        const auto [row, column] = place;
+        SCOPED_TRACE(which + " row " + std::to_string(row) + " column " + std::to_string(column));
+        const auto found = actual.cells.find(place);
+        switch (cell.kind) {
+            case MemoryCell::Kind::Empty:
+                EXPECT_EQ(found, actual.cells.end());
+                break;
+            case MemoryCell::Kind::Number:
+                ASSERT_NE(found, actual.cells.end());
+                EXPECT_EQ(found->second.kind, "n");
+                EXPECT_EQ(found->second.value, numberText(cell.number));
+                break;
+            case MemoryCell::Kind::Text:
+                ASSERT_NE(found, actual.cells.end());
+                // Kept as text, whether it needed the apostrophe or not.
+                EXPECT_TRUE(found->second.kind == "t" || found->second.kind == "q") << found->second.kind;
+                EXPECT_EQ(found->second.value, toUtf8(readableCellText(cell.text)));
+                break;
+            case MemoryCell::Kind::Formula:
+                ASSERT_NE(found, actual.cells.end());
+                EXPECT_EQ(found->second.kind, "f");
+                EXPECT_EQ(found->second.value, "=" + invariantFormula(parseLocalFormula(cell.text)));
+                break;
+            case MemoryCell::Kind::InvariantFormula:
+                ASSERT_NE(found, actual.cells.end());
+                EXPECT_EQ(found->second.kind, "f");
+                EXPECT_EQ(found->second.value, toUtf8(cell.text));
+                break;
+        }
+        EXPECT_EQ(actual.formatAt(row, column, "bold").value_or("0"), cell.bold ? "1" : "0");
+        EXPECT_EQ(actual.formatAt(row, column, "size"),
+                  cell.fontSize ? std::optional<std::string>(std::to_string(*cell.fontSize)) : std::nullopt);
+        EXPECT_EQ(actual.formatAt(row, column, "numberformat"),
+                  cell.numberFormat.empty() ? std::nullopt : std::optional<std::string>(toUtf8(cell.numberFormat)));
+        ++compared;
+    }
+    for (const auto& [place, cell] : actual.cells) {
+        const MemoryCell* wanted = expected.cell(place.first, place.second);
+        EXPECT_TRUE(wanted != nullptr && wanted->kind != MemoryCell::Kind::Empty)
+            << which << ": a cell nobody wrote at row " << place.first << " column " << place.second
+            << ": " << cell.kind << " " << cell.value;
+    }
+    EXPECT_GT(compared, 0);
+}
+
+std::string rangeText(const CellRange& range) {
+    return columnLetters(range.firstColumn) + std::to_string(range.firstRow) + ":" +
+           columnLetters(range.lastColumn) + std::to_string(range.lastRow);
+}
+
+void expectSameSheet(const MemorySheet& expected, const DumpSheet& actual, const DumpWorkbook& book,
+                     int sheetNumber, const std::string& which) {
+    SCOPED_TRACE(which);
+    expectSameCells(expected, actual, which);
+    EXPECT_EQ(actual.name, toUtf8(expected.sheetName().value_or(u"")));
+    if (expected.allColumnsWidth()) {
+        EXPECT_EQ(actual.standardWidth, *expected.allColumnsWidth());
+        EXPECT_TRUE(actual.widths.empty());
+    }
+    for (const int column : expected.wrappedColumns()) {
+        EXPECT_EQ(actual.formatAt(1, column, "wrap").value_or("0"), "1") << "column " << column;
+        EXPECT_EQ(actual.formatAt(1048576, column, "wrap").value_or("0"), "1") << "column " << column;
+    }
+    const std::string at = "@" + std::to_string(sheetNumber);
+    if (expected.frozenTopRows() && *expected.frozenTopRows() > 0) {
+        EXPECT_EQ(book.window.at("SplitRow" + at), std::to_string(*expected.frozenTopRows()));
+        EXPECT_EQ(book.window.at("FreezePanes" + at), "1");
+    }
+    if (expected.autoFilter()) {
+        EXPECT_EQ(actual.settings.at("AutoFilter"), rangeText(*expected.autoFilter()));
+    } else {
+        EXPECT_EQ(actual.settings.count("AutoFilter"), 0u);
+    }
+    if (expected.printLayout()) {
+        const PrintLayout& layout = *expected.printLayout();
+        const CellRange& area = layout.printArea;
+        EXPECT_EQ(actual.settings.at("PageSetup.PrintArea"),
+                  "$" + columnLetters(area.firstColumn) + "$" + std::to_string(area.firstRow) + ":$" +
+                      columnLetters(area.lastColumn) + "$" + std::to_string(area.lastRow));
+        EXPECT_EQ(actual.settings.at("PageSetup.Orientation"), layout.page.landscape ? "2" : "1");
+        EXPECT_EQ(actual.settings.at("PageSetup.PaperSize"), "9");
+        EXPECT_EQ(actual.settings.at("PageSetup.FitToPagesWide"), std::to_string(layout.page.pagesWide));
+        EXPECT_EQ(actual.settings.at("PageSetup.FitToPagesTall"), "0");
+        EXPECT_EQ(actual.settings.at("PageSetup.Zoom"), "0");
+        EXPECT_EQ(actual.settings.at("PageSetup.CenterFooter"),
+                  toUtf8(layout.page.footerBeforeNumber) + "&P" + toUtf8(layout.page.footerBeforeCount) + "&N");
+        if (layout.titleRow > 0) {
+            const std::string row = std::to_string(layout.titleRow);
+            EXPECT_EQ(actual.settings.at("PageSetup.PrintTitleRows"), "$" + row + ":$" + row);
+        }
+        for (const int row : layout.pageBreaks) {
+            EXPECT_EQ(actual.settings.count("PageBreak." + std::to_string(row)), 1u) << row;
+        }
+    }
+    ASSERT_EQ(actual.charts.size(), expected.charts().size());
+    for (std::size_t i = 0; i < expected.charts().size(); ++i) {
+        const ChartSpec& chart = expected.charts()[i];
+        const auto& settings = actual.charts[i];
+        EXPECT_EQ(settings.at("ChartTitle.Text"), toUtf8(chart.title));
+        EXPECT_EQ(settings.at("ChartType"), chart.kind == ChartSpec::Kind::Pie   ? "5"
+                                            : chart.kind == ChartSpec::Kind::Bar ? "57"
+                                                                                 : "51");
+        const std::size_t shown = chart.kind == ChartSpec::Kind::Pie ? 1 : chart.series.size();
+        ASSERT_EQ(i < actual.series.size() ? actual.series[i].size() : 0u, shown);
+        const std::string sheet = "='" + toUtf8(chart.dataSheet) + "'!";
+        for (std::size_t k = 0; k < shown; ++k) {
+            const CellRange& values = chart.series[k].values;
+            EXPECT_EQ(actual.series[i][k].at("Values"),
+                      sheet + "$" + columnLetters(values.firstColumn) + "$" + std::to_string(values.firstRow) +
+                          ":$" + columnLetters(values.lastColumn) + "$" + std::to_string(values.lastRow));
+        }
+    }
+}
+
+class StandIn : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        endStandIn();
+        registerStandIn();
+    }
+    void TearDown() override { endStandIn(); }
+
+    // Small bounds, so that a fault shows within seconds.
+    static ExcelOptions quickOptions() {
+        ExcelOptions options;
+        options.callBound = std::chrono::seconds(4);
+        options.busyWindow = std::chrono::seconds(2);
+        options.startBound = std::chrono::seconds(30);
+        return options;
+    }
+};
+
+TEST_F(StandIn, examples_fill_the_same_workbook_as_every_other_target) {
+    const auto expected = expectedRun(examples());
+    FolderSelection selection = examples();
+    {
+        const std::unique_ptr<LiveOffice> excel = makeExcelOffice();
+        const RunOutcome outcome = runLive(selection, *excel);
+        ASSERT_TRUE(outcome.succeeded) << outcome.errorText << outcome.saveErrorText;
+    }
+    const Dump dump = dumpStandIn();
+    ASSERT_EQ(dump.workbooks.size(), 1u);
+    const DumpWorkbook& book = dump.workbooks[0];
+    const MemoryWorkbook& wanted = expected->lastWorkbook();
+    ASSERT_EQ(static_cast<int>(book.sheets.size()), wanted.sheetCount());
+    for (int i = 0; i < wanted.sheetCount(); ++i) {
+        expectSameSheet(wanted.sheet(i), book.sheets[i], book, i + 1, "sheet " + std::to_string(i + 1));
+    }
+    // The summary stays the sheet shown; the properties are the document's.
+    EXPECT_EQ(book.activeSheet, 1);
+    const DocumentProperties& properties = *wanted.firstSheet().documentProperties();
+    EXPECT_EQ(book.properties.at("Title.Value"), toUtf8(properties.title));
+    EXPECT_EQ(book.properties.at("Subject.Value"), toUtf8(properties.subject));
+    EXPECT_EQ(book.properties.at("Author.Value"), toUtf8(properties.author));
+}
+
+TEST_F(StandIn, a_run_starts_excel_when_none_runs_and_leaves_it_open_visible_and_unsaved) {
+    FolderSelection selection = examples();
+    {
+        const std::unique_ptr<LiveOffice> excel = makeExcelOffice();
+        ASSERT_TRUE(runLive(selection, *excel).succeeded);
+    }
+    // The program has let Excel go: it runs on, with the workbook.
+    const Dump dump = dumpStandIn();
+    EXPECT_TRUE(dump.startedByCom);
+    EXPECT_TRUE(dump.visible);
+    EXPECT_TRUE(dump.calls.empty()) << dump.calls.front();  // no Save, SaveAs, Close or Quit
+    ASSERT_EQ(dump.workbooks.size(), 1u);
+    EXPECT_FALSE(dump.workbooks[0].sheets[0].cells.empty());
+}
+
+TEST_F(StandIn, a_run_attaches_to_the_running_excel_whose_other_workbooks_get_no_cell) {
+    const HANDLE running = startStandIn();
+    const DWORD process = ::GetProcessId(running);
+    FolderSelection selection = examples();
+    {
+        const std::unique_ptr<LiveOffice> excel = makeExcelOffice();
+        ASSERT_TRUE(runLive(selection, *excel).succeeded);
+    }
+    const Dump dump = dumpStandIn();
+    ::CloseHandle(running);
+    EXPECT_EQ(dump.process, process);
+    EXPECT_FALSE(dump.startedByCom);
+    ASSERT_EQ(dump.workbooks.size(), 2u);
+    EXPECT_TRUE(dump.workbooks[0].sheets[0].cells.empty());
+    EXPECT_FALSE(dump.workbooks[1].sheets[0].cells.empty());
+}
+
+TEST_F(StandIn, the_runs_sheet_gets_every_cell_when_the_user_activates_another_workbook) {
+    const ScopedVariable activate(L"VERDAXO_STANDIN_ACTIVATE_ROW", L"8");
+    const auto expected = expectedRun(examples());
+    FolderSelection selection = examples();
+    {
+        ExcelOptions options;
+        options.maxHeldRows = 2;  // rows go a few at a time, so the user comes between them
+        const std::unique_ptr<LiveOffice> excel = makeExcelOffice(options);
+        ASSERT_TRUE(runLive(selection, *excel).succeeded);
+    }
+    const Dump dump = dumpStandIn();
+    ASSERT_EQ(dump.workbooks.size(), 2u);
+    EXPECT_TRUE(dump.workbooks[1].sheets[0].cells.empty());
+    const MemoryWorkbook& wanted = expected->lastWorkbook();
+    ASSERT_EQ(static_cast<int>(dump.workbooks[0].sheets.size()), wanted.sheetCount());
+    expectSameCells(wanted.firstSheet(), dump.workbooks[0].sheets[0], "summary");
+}
+
+TEST_F(StandIn, the_next_run_connects_anew_after_excel_went_away) {
+    const std::unique_ptr<LiveOffice> excel = makeExcelOffice(quickOptions());
+    {
+        FolderSelection selection = examples();
+        ASSERT_TRUE(runLive(selection, *excel).succeeded);
+    }
+    endStandIn();
+    FolderSelection selection = examples();
+    const RunOutcome outcome = runLive(selection, *excel);
+    EXPECT_TRUE(outcome.succeeded) << outcome.errorText;
+    const Dump dump = dumpStandIn();
+    ASSERT_EQ(dump.workbooks.size(), 1u);
+    EXPECT_FALSE(dump.workbooks[0].sheets[0].cells.empty());
+}
+
+TEST_F(StandIn, without_excel_installed_there_is_none_to_fill) {
+    unregisterStandIn();
+    EXPECT_FALSE(excelInstalled());
+    FolderSelection selection = examples();
+    const std::unique_ptr<LiveOffice> excel = makeExcelOffice(quickOptions());
+    const RunOutcome outcome = runLive(selection, *excel);
+    EXPECT_FALSE(outcome.succeeded);
+    EXPECT_EQ(outcome.errorText, "Excel не установлен.");
+    registerStandIn();
+    EXPECT_TRUE(excelInstalled());
+}
+
+// A fault of Excel's in the middle of a run, struck at the first write reaching a row.
+struct FaultCase {
+    const char* name;
+    const wchar_t* fault;
+    std::string message;   // the run's message, as the dialog shows it; empty: it succeeds
+    bool dumpedByFault;    // the stand-in is gone: its cells are in the dump it left
+};
+
+void PrintTo(const FaultCase& fault, std::ostream* out) { *out << fault.name; }
+
+class Faults : public StandIn, public ::testing::WithParamInterface<FaultCase> {};
+
+TEST_P(Faults, end_the_run_with_their_message_and_keep_the_cells_written) {
+    const FaultCase& fault = GetParam();
+    wchar_t folder[MAX_PATH];
+    ::GetTempPathW(MAX_PATH, folder);
+    const std::wstring dumpPath = std::wstring(folder) + L"verdaxo-standin-fault.txt";
+    ::DeleteFileW(dumpPath.c_str());
+    const ScopedVariable kind(L"VERDAXO_STANDIN_FAULT", fault.fault);
+    const ScopedVariable row(L"VERDAXO_STANDIN_FAULT_ROW", L"9");
+    const ScopedVariable dumped(L"VERDAXO_STANDIN_DUMP", dumpPath);
+    const auto expected = expectedRun(examples());
+
+    ExcelOptions options = quickOptions();
+    options.maxHeldRows = 2;
+    const std::unique_ptr<LiveOffice> excel = makeExcelOffice(options);
+    FolderSelection selection = examples();
+    const RunOutcome outcome = runLive(selection, *excel);
+    EXPECT_EQ(outcome.errorText, fault.message);
+    EXPECT_EQ(outcome.saveErrorText, "");
+    EXPECT_EQ(outcome.succeeded, fault.message.empty());
+
+    Dump dump;
+    if (fault.dumpedByFault) {
+        dump = readDump(dumpPath);
+        killStandIn(dump.process);
+    } else {
+        dump = dumpStandIn();
+    }
+    ASSERT_EQ(dump.workbooks.size(), 1u);
+    const DumpSheet& summary = dump.workbooks[0].sheets[0];
+    const MemorySheet& wanted = expected->lastWorkbook().firstSheet();
+    if (fault.message.empty()) {
+        expectSameCells(wanted, summary, "summary");
+        return;
+    }
+    // Rows 5 to 8 went before the fault; what went is as it should be.
+    for (int r = 4; r <= 8; ++r) {
+        for (int c = 1; c <= 13; ++c) {
+            const MemoryCell* cell = wanted.cell(r, c);
+            if (cell == nullptr || cell->kind == MemoryCell::Kind::Empty) continue;
+            ASSERT_EQ(summary.cells.count({r, c}), 1u) << "row " << r << " column " << c;
+        }
+    }
+    EXPECT_EQ(summary.cells.count({2, 4}), 1u);
+    EXPECT_EQ(summary.cells.count({9, 1}), 0u);
+
+    // The next run goes to a new workbook of an Excel that answers.
+    endStandIn();
+    ::SetEnvironmentVariableW(L"VERDAXO_STANDIN_FAULT", nullptr);
+    FolderSelection again = examples();
+    const RunOutcome next = runLive(again, *excel);
+    EXPECT_TRUE(next.succeeded) << next.errorText;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ExcelFaults, Faults,
+    ::testing::Values(
+        FaultCase{"busy", L"busy",
+                  "Excel занят: в нём редактируется ячейка или открыто окно диалога. Завершите ввод в "
+                  "Excel и попробуйте снова.",
+                  false},
+        FaultCase{"busy_briefly", L"busy-briefly", "", false},
+        FaultCase{"gone", L"die", "Связь с Excel потеряна: программа закрыта или завершилась аварийно.",
+                  true},
+        FaultCase{"hung", L"hang",
+                  "Excel не отвечает; связь с ним прервана, построение сводки остановлено.", true},
+        FaultCase{"described", L"exception", "Лист защищён: изменять его ячейки нельзя.", false},
+        FaultCase{"undescribed", L"exception-bare", "OLE error 800a03ec.", false}),
+    [](const ::testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace verdaxo::test
+
+namespace verdaxo::test {
+namespace {
+
+// Texts that Excel would read as formulas, numbers, dates or truth values arrive as
+// the texts they are; a text of plain letters arrives without an apostrophe.
+TEST_F(StandIn, texts_stay_the_texts_they_are) {
+    const std::vector<Text> texts = {u"=1+1", u"1e5", u"50%", u"1/2", u"10:30", u"TRUE", u"ложь",
+                                     u"'кавычка", u"-", u"+7", u"#N/A", u"9А", u"Иванов"};
+    {
+        const std::unique_ptr<LiveOffice> excel = makeExcelOffice();
+        excel->show();
+        OfficeSheet& sheet = excel->addWorkbook();
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            sheet.setCellInput(static_cast<int>(i) + 1, 1, texts[i]);
+        }
+        excel->finishWorkbook();
+    }
+    const Dump dump = dumpStandIn();
+    const DumpSheet& sheet = dump.workbooks.at(0).sheets.at(0);
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const auto found = sheet.cells.find({static_cast<int>(i) + 1, 1});
+        ASSERT_NE(found, sheet.cells.end()) << toUtf8(texts[i]);
+        EXPECT_EQ(found->second.value, toUtf8(texts[i]));
+        EXPECT_EQ(found->second.kind, texts[i] == u"Иванов" ? "t" : "q") << toUtf8(texts[i]);
+    }
+}
+
+// The command line's --excel fills a new workbook, as a run into the in-memory office.
+TEST_F(StandIn, the_command_line_fills_a_new_workbook_and_leaves_it_open) {
+    const auto expected = expectedRun(examples(u"9А профориентация"));
+    std::wstring command = L"\"" + windowsPath(VERDAXO_CLI) + L"\" --excel --title \"9А профориентация\" --folder \"" +
+                           windowsPath(VERDAXO_SOURCE_DIR "/examples") + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    ASSERT_TRUE(::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                                 &startup, &process));
+    ASSERT_EQ(::WaitForSingleObject(process.hProcess, 120000), WAIT_OBJECT_0);
+    DWORD status = 1;
+    ::GetExitCodeProcess(process.hProcess, &status);
+    ::CloseHandle(process.hThread);
+    ::CloseHandle(process.hProcess);
+    EXPECT_EQ(status, 0u);
+    const Dump dump = dumpStandIn();
+    EXPECT_TRUE(dump.calls.empty());
+    ASSERT_EQ(dump.workbooks.size(), 1u);
+    const MemoryWorkbook& wanted = expected->lastWorkbook();
+    ASSERT_EQ(static_cast<int>(dump.workbooks[0].sheets.size()), wanted.sheetCount());
+    for (int i = 0; i < wanted.sheetCount(); ++i) {
+        expectSameCells(wanted.sheet(i), dump.workbooks[0].sheets[i], "sheet " + std::to_string(i + 1));
+    }
+}
+
+// The window's default: Excel where it is installed, else none (the .xlsx file).
+TEST_F(StandIn, a_window_fills_excel_where_installed_and_the_file_where_not) {
+    EXPECT_NE(defaultWindowOffice(), nullptr);
+    unregisterStandIn();
+    EXPECT_EQ(defaultWindowOffice(), nullptr);
+    const LiveOfficeLoad load = loadExcelOffice();
+    EXPECT_EQ(load.office, nullptr);
+    EXPECT_EQ(load.whyNot, "Excel не установлен");
+}
+
+}  // namespace
+}  // namespace verdaxo::test
