@@ -31,6 +31,14 @@ class ExcelOffice : public LiveOffice {
     // Connects when there is no live connection, and shows Excel.
     void show() override {
         session_.connect();
+        try {
+            showApplication();
+            return;
+        } catch (const Failure&) {
+            // An Excel that went away since the last run is found here: connect anew.
+            if (session_.alive()) throw;
+        }
+        session_.connect();
         showApplication();
     }
 

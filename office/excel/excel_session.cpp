@@ -29,9 +29,14 @@ IDispatch* attachOrStart() {
     IUnknown* running = nullptr;
     if (SUCCEEDED(::GetActiveObject(kExcelApplication, nullptr, &running))) {
         IDispatch* application = nullptr;
-        const HRESULT asked = running->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&application));
+        HRESULT asked = running->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&application));
         running->Release();
+        // An Excel that went away may stay registered for a while: it must answer.
+        UINT ignored = 0;
+        if (SUCCEEDED(asked)) asked = application->GetTypeInfoCount(&ignored);
         if (SUCCEEDED(asked)) return application;
+        if (application != nullptr) application->Release();
+        if (!automation::meansServerGone(asked) && asked != E_NOINTERFACE) automation::throwCallFailure(asked);
     }
     IDispatch* application = nullptr;
     const HRESULT started = ::CoCreateInstance(kExcelApplication, nullptr, CLSCTX_LOCAL_SERVER,

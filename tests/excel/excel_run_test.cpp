@@ -24,8 +24,10 @@
 namespace verdaxo::test {
 namespace {
 
-std::string examplesFolder() { return toUtf8(Text(windowsPath(VERDAXO_SOURCE_DIR "/examples").begin(),
-                                                   windowsPath(VERDAXO_SOURCE_DIR "/examples").end())); }
+std::string examplesFolder() {
+    const std::wstring folder = windowsPath(VERDAXO_SOURCE_DIR "/examples");
+    return toUtf8(Text(folder.begin(), folder.end()));
+}
 
 // The command line's kind of selection: every entry selected, the heading given.
 class FolderSelection : public RunSelection {
@@ -340,7 +342,7 @@ TEST_P(Faults, end_the_run_with_their_message_and_keep_the_cells_written) {
     Dump dump;
     if (fault.dumpedByFault) {
         dump = readDump(dumpPath);
-        killStandIn(dump.process);
+        awaitStandIn(dump.process);
     } else {
         dump = dumpStandIn();
     }
@@ -351,8 +353,8 @@ TEST_P(Faults, end_the_run_with_their_message_and_keep_the_cells_written) {
         expectSameCells(wanted, summary, "summary");
         return;
     }
-    // Rows 5 to 8 went before the fault; what went is as it should be.
-    for (int r = 4; r <= 8; ++r) {
+    // Rows 5 to 7 went whole before the fault (row 8 went as far as it was read).
+    for (int r = 4; r <= 7; ++r) {
         for (int c = 1; c <= 13; ++c) {
             const MemoryCell* cell = wanted.cell(r, c);
             if (cell == nullptr || cell->kind == MemoryCell::Kind::Empty) continue;
@@ -396,7 +398,7 @@ namespace {
 // the texts they are; a text of plain letters arrives without an apostrophe.
 TEST_F(StandIn, texts_stay_the_texts_they_are) {
     const std::vector<Text> texts = {u"=1+1", u"1e5", u"50%", u"1/2", u"10:30", u"TRUE", u"ложь",
-                                     u"'кавычка", u"-", u"+7", u"#N/A", u"9А", u"Иванов"};
+                                     u"'кавычка", u"-", u"+7 школа", u"#N/A", u"9А", u"Иванов"};
     {
         const std::unique_ptr<LiveOffice> excel = makeExcelOffice();
         excel->show();

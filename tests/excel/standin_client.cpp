@@ -4,6 +4,7 @@
 #include <oleauto.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -153,11 +154,13 @@ Dump dumpStandIn() {
     return readDump(path);
 }
 
-void killStandIn(DWORD process) {
+void awaitStandIn(DWORD process) {
     HANDLE handle = ::OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, process);
     if (handle == nullptr) return;
-    ::TerminateProcess(handle, 9);
-    ::WaitForSingleObject(handle, 10000);
+    if (::WaitForSingleObject(handle, 30000) != WAIT_OBJECT_0) {
+        ::TerminateProcess(handle, 9);
+        ::WaitForSingleObject(handle, 10000);
+    }
     ::CloseHandle(handle);
 }
 
@@ -192,7 +195,7 @@ void endStandIn() {
 }
 
 Dump readDump(const std::wstring& path) {
-    std::ifstream file(path, std::ios::binary);
+    std::ifstream file(std::filesystem::path(path), std::ios::binary);
     if (!file) throw std::runtime_error("no dump at " + toUtf8(Text(path.begin(), path.end())));
     Dump dump;
     std::string line;

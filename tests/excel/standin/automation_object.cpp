@@ -2,7 +2,26 @@
 
 #include <oleauto.h>
 
+#include <cstdio>
+
 namespace verdaxo::standin {
+namespace {
+
+// VERDAXO_STANDIN_TRACE names a file that gets a line for every call: the member,
+// how it was called and the status it returned.
+void trace(const wchar_t* member, WORD flags, HRESULT status) {
+    static FILE* file = [] {
+        wchar_t path[MAX_PATH];
+        const DWORD length = ::GetEnvironmentVariableW(L"VERDAXO_STANDIN_TRACE", path, MAX_PATH);
+        return length > 0 && length < MAX_PATH ? ::_wfopen(path, L"a") : nullptr;
+    }();
+    if (file == nullptr) return;
+    const char* how = (flags & DISPATCH_PROPERTYPUT) ? "put" : (flags & DISPATCH_PROPERTYGET) ? "get" : "call";
+    std::fprintf(file, "%ls %s %08lx\n", member, how, static_cast<unsigned long>(status));
+    std::fflush(file);
+}
+
+}  // namespace
 
 CallError applicationError() { return CallError(DISP_E_EXCEPTION, static_cast<HRESULT>(0x800A03EC)); }
 
@@ -114,6 +133,10 @@ HRESULT AutomationObject::GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCI
 HRESULT AutomationObject::Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* parameters,
                                  VARIANT* result, EXCEPINFO* info, UINT* wrongArgument) {
     if (wrongArgument != nullptr) *wrongArgument = 0;
+    const wchar_t* name = L"?";
+    for (const Member& member : members()) {
+        if (member.id == id) name = member.name;
+    }
     try {
         if (!answersWhileBusy(id)) beforeEachCall();
         const Member* found = nullptr;
@@ -152,8 +175,10 @@ HRESULT AutomationObject::Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS
         if (target != nullptr) ::VariantInit(target);
         invoke(id, put, Arguments(*parameters, put), target);
         ::VariantClear(&ignored);
+        trace(name, flags, S_OK);
         return S_OK;
     } catch (const CallError& error) {
+        trace(name, flags, error.code == DISP_E_EXCEPTION ? error.scode : error.code);
         if (error.code == DISP_E_EXCEPTION && info != nullptr) {
             *info = EXCEPINFO{};
             info->scode = error.scode;

@@ -60,11 +60,16 @@ void beforeCellsWritten(const Box& box) {
     p.struck = true;
     if (p.fault == "die") {
         if (!p.dump.empty()) writeDump(p.dump);
+        // Windows forgets the registrations of a process that died; Wine keeps them
+        // and would hand the dead one to the next client: they go first.
+        withdrawRegistrations();
         ::TerminateProcess(::GetCurrentProcess(), 3);
     } else if (p.fault == "hang") {
         if (!p.dump.empty()) writeDump(p.dump);
-        ::Sleep(120000);
-        ::ExitProcess(4);
+        // Long past the caller's watchdog, then gone as above.
+        ::Sleep(10000);
+        withdrawRegistrations();
+        ::TerminateProcess(::GetCurrentProcess(), 4);
     } else if (p.fault == "busy") {
         p.busyForever = true;
         throw CallError(RPC_E_CALL_REJECTED);

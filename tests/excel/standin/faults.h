@@ -8,7 +8,7 @@
 //                              workbook of their own, which becomes the active one
 // busy: every later call is rejected as the server rejects calls while a cell is
 // edited (busy-briefly: for 1.5 s); die: the process ends on the spot; hang: the
-// call never returns (the process ends after two minutes); exception: that one
+// call does not return within 10 s, then the process ends; exception: that one
 // write fails with a description (exception-bare: without one).
 
 #include "tests/excel/standin/model.h"
@@ -16,6 +16,9 @@
 namespace verdaxo::standin {
 
 void readFaults();
+// Takes the stand-in's class and active object out of the system's tables
+// (main.cpp), as an ending process must.
+void withdrawRegistrations();
 // Called before cells of `sheet` in `box` are written.
 void beforeCellsWritten(const Box& box);
 

@@ -34,6 +34,8 @@ constexpr wchar_t kClassKey[] = L"Software\\Classes\\CLSID\\{00024500-0000-0000-
 constexpr wchar_t kProgramId[] = L"Excel.Application";
 
 std::chrono::steady_clock::time_point lastCall = std::chrono::steady_clock::now();
+DWORD classCookie = 0;
+DWORD activeCookie = 0;
 
 class Factory final : public IClassFactory {
   public:
@@ -102,15 +104,14 @@ int serve(bool embedding) {
     IDispatch* application = newApplication();
     Factory factory;
     factory.application_ = application;
-    DWORD classCookie = 0;
-    DWORD activeCookie = 0;
-    HRESULT registered = ::CoRegisterClassObject(kApplicationClass, &factory, CLSCTX_LOCAL_SERVER,
-                                                 REGCLS_MULTIPLEUSE, &classCookie);
-    if (SUCCEEDED(registered)) {
-        registered = ::RegisterActiveObject(application, kApplicationClass, ACTIVEOBJECT_STRONG,
-                                            &activeCookie);
+    HRESULT made = ::CoRegisterClassObject(kApplicationClass, &factory, CLSCTX_LOCAL_SERVER,
+                                           REGCLS_MULTIPLEUSE, &classCookie);
+    if (SUCCEEDED(made)) {
+        made = ::RegisterActiveObject(application, kApplicationClass, ACTIVEOBJECT_STRONG,
+                                      &activeCookie);
     }
-    if (FAILED(registered)) {
+    if (FAILED(made)) {
+        withdrawRegistrations();
         application->Release();
         ::CoUninitialize();
         return 2;
@@ -129,8 +130,7 @@ int serve(bool embedding) {
             ::DispatchMessageW(&message);
         }
     }
-    ::RevokeActiveObject(activeCookie, nullptr);
-    ::CoRevokeClassObject(classCookie);
+    withdrawRegistrations();
     ::CoDisconnectObject(application, 0);
     application->Release();
     ::CoUninitialize();
@@ -138,6 +138,17 @@ int serve(bool embedding) {
 }
 
 }  // namespace
+
+namespace verdaxo::standin {
+
+void withdrawRegistrations() {
+    if (activeCookie != 0) ::RevokeActiveObject(activeCookie, nullptr);
+    if (classCookie != 0) ::CoRevokeClassObject(classCookie);
+    activeCookie = 0;
+    classCookie = 0;
+}
+
+}  // namespace verdaxo::standin
 
 int wmain(int argc, wchar_t** argv) {
     bool embedding = false;

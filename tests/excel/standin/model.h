@@ -9,6 +9,7 @@
 // larger range get "#N/A", as the real server gives them.
 
 #include <windows.h>
+#include <oaidl.h>
 
 #include <map>
 #include <memory>

@@ -133,7 +133,7 @@ class Range;
 
 class Font : public AutomationObject {
   public:
-    Font(Sheet& sheet, Box box) : sheet_(sheet), box_(box) {}
+    Font(Sheet& sheet, std::vector<Box> areas) : sheet_(sheet), areas_(std::move(areas)) {}
 
   protected:
     const std::vector<Member>& members() const override {
@@ -168,12 +168,12 @@ class Font : public AutomationObject {
             if (number.dblVal < 1 || number.dblVal > 409) throw applicationError();
             value = fromUtf8(numberText(number.dblVal));
         }
-        sheet_.formats.push_back({box_, attribute, value});
+        for (const Box& box : areas_) sheet_.formats.push_back({box, attribute, value});
     }
 
   private:
     Sheet& sheet_;
-    Box box_;
+    std::vector<Box> areas_;
 };
 
 double columnWidthOf(const Sheet& sheet, int column) {
@@ -188,7 +188,11 @@ constexpr double kRowPoints = 15;
 class Range : public AutomationObject {
   public:
     enum class Shape { Cells, Rows };
-    Range(Sheet& sheet, Box box, Shape shape = Shape::Cells) : sheet_(sheet), box_(box), shape_(shape) {}
+    Range(Sheet& sheet, Box box, Shape shape = Shape::Cells)
+        : sheet_(sheet), box_(box), areas_{box}, shape_(shape) {}
+    // Several areas, as an address with commas gives them; most members see the first.
+    Range(Sheet& sheet, std::vector<Box> areas)
+        : sheet_(sheet), box_(areas.front()), areas_(std::move(areas)), shape_(Shape::Cells) {}
 
   protected:
     const std::vector<Member>& members() const override {
@@ -230,6 +234,8 @@ class Range : public AutomationObject {
             case kValue2:
             case kFormula:
                 arguments.expect(0, id == kValue ? 1 : 0);
+                // The program writes one area at a time.
+                if (areas_.size() > 1) throw applicationError();
                 if (put) {
                     beforeCellsWritten(box_);
                     enterValue(sheet_, box_, arguments.value(), id == kFormula);
@@ -239,7 +245,7 @@ class Range : public AutomationObject {
                 return;
             case kFont:
                 arguments.expect(0, 0);
-                returnObject(result, new Font(sheet_, box_));
+                returnObject(result, new Font(sheet_, areas_));
                 return;
             case kNumberFormat:
             case kWrapText: {
@@ -262,7 +268,9 @@ class Range : public AutomationObject {
                     if (arguments.value().vt != VT_BSTR) throw CallError(DISP_E_TYPEMISMATCH);
                     value = settingText(arguments.value());
                 }
-                sheet_.formats.push_back({box_, id == kWrapText ? "wrap" : "numberformat", value});
+                for (const Box& box : areas_) {
+                    sheet_.formats.push_back({box, id == kWrapText ? "wrap" : "numberformat", value});
+                }
                 return;
             }
             case kColumnWidth: {
@@ -358,6 +366,7 @@ class Range : public AutomationObject {
   private:
     Sheet& sheet_;
     Box box_;
+    std::vector<Box> areas_;
     Shape shape_;
 };
 
@@ -557,9 +566,20 @@ class Worksheet : public AutomationObject {
             case kRange: {
                 arguments.expect(1, 1);
                 if (arguments.at(0).vt != VT_BSTR) throw CallError(DISP_E_TYPEMISMATCH);
-                const auto box = parseAddress(arguments.text(0));
-                if (!box) throw applicationError();
-                returnObject(result, new Range(sheet_, *box));
+                // Areas joined by commas, at most 255 characters in all.
+                const Text address = arguments.text(0);
+                if (address.size() > 255) throw applicationError();
+                std::vector<Box> areas;
+                std::size_t start = 0;
+                for (;;) {
+                    const std::size_t comma = address.find(u',', start);
+                    const auto box = parseAddress(TextView(address).substr(start, comma - start));
+                    if (!box) throw applicationError();
+                    areas.push_back(*box);
+                    if (comma == Text::npos) break;
+                    start = comma + 1;
+                }
+                returnObject(result, new Range(sheet_, std::move(areas)));
                 return;
             }
             case kPageSetup:
