@@ -268,7 +268,9 @@ void ExcelSheet::format(int row, int column, Format kind, Text value) {
 }
 
 void ExcelSheet::sendIfDue() {
-    const auto waited = std::chrono::steady_clock::now() - lastSend_;
+    // In milliseconds, so that an interval of milliseconds::max() never overflows.
+    const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - lastSend_);
     if (waited >= session_.options().sendInterval || held_.size() >= session_.options().maxHeldRows) {
         send();
     }

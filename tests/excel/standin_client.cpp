@@ -209,6 +209,11 @@ Dump readDump(const std::wstring& path) {
         if (kind == "standin") {
             dump.process = static_cast<DWORD>(std::stoul(f[1]));
             dump.startedByCom = f[2] == "1";
+        } else if (kind == "writes") {
+            dump.writes = std::stoll(f[1]);
+            dump.longestGap = std::stod(f[2]);
+        } else if (kind == "block") {
+            dump.blocks.push_back({std::stod(f[1]), std::stoi(f[2]), std::stoi(f[3])});
         } else if (kind == "visible") {
             dump.visible = f[1] == "1";
         } else if (kind == "call") {

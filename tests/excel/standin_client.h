@@ -50,7 +50,15 @@ struct Dump {
     DWORD process = 0;
     bool startedByCom = false;
     bool visible = false;
+    long long writes = 0;       // calls that wrote cells
+    double longestGap = 0;      // ms between two of them, at most
     std::vector<std::string> calls;
+    struct Block {
+        double at;  // ms after the first write
+        int firstRow;
+        int lastRow;
+    };
+    std::vector<Block> blocks;  // every Value2 write of a rectangle, in order
     std::vector<DumpWorkbook> workbooks;
 };
 

@@ -52,6 +52,17 @@ void beforeEachCall() {
 
 void beforeCellsWritten(const Box& box) {
     Plan& p = plan();
+    // When cells arrive: the benchmark reads the longest wait between two writes.
+    Model& m = model();
+    const auto now = std::chrono::steady_clock::now();
+    if (m.writes > 0) {
+        const double gap = std::chrono::duration<double, std::milli>(now - m.lastWrite).count();
+        if (gap > m.longestGap) m.longestGap = gap;
+    } else {
+        m.firstWrite = now;
+    }
+    m.lastWrite = now;
+    ++m.writes;
     if (p.activateRow > 0 && !p.activated && box.lastRow >= p.activateRow) {
         p.activated = true;
         model().addWorkbook();

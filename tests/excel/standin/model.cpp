@@ -453,7 +453,13 @@ bool writeDump(const std::wstring& path) {
     out += "standin\t" + std::to_string(::GetCurrentProcessId()) + "\t" +
            (m.startedByCom ? "1" : "0") + "\n";
     out += std::string("visible\t") + (m.visible ? "1" : "0") + "\n";
+    out += "writes\t" + std::to_string(m.writes) + "\t" + number(m.longestGap) + "\t" +
+           number(std::chrono::duration<double, std::milli>(m.lastWrite - m.firstWrite).count()) + "\n";
     for (const std::string& call : m.notableCalls) out += "call\t" + call + "\n";
+    for (const Model::BlockWrite& block : m.blocks) {
+        out += "block\t" + number(block.at) + "\t" + std::to_string(block.firstRow) + "\t" +
+               std::to_string(block.lastRow) + "\n";
+    }
     for (std::size_t w = 0; w < m.workbooks.size(); ++w) {
         const Workbook& book = *m.workbooks[w];
         const std::string wb = std::to_string(w + 1);

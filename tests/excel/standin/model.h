@@ -11,6 +11,7 @@
 #include <windows.h>
 #include <oaidl.h>
 
+#include <chrono>
 #include <map>
 #include <memory>
 #include <optional>
@@ -86,6 +87,18 @@ struct Model {
     int activeWorkbook = -1;
     std::vector<std::string> notableCalls;  // saving, closing, quitting
     bool printCommunication = true;
+    // Calls that wrote cells, and the longest wait between two of them.
+    long long writes = 0;
+    double longestGap = 0;
+    std::chrono::steady_clock::time_point firstWrite;
+    std::chrono::steady_clock::time_point lastWrite;
+    // Every Value2 write of a rectangle: when (ms after the first write), its rows.
+    struct BlockWrite {
+        double at;
+        int firstRow;
+        int lastRow;
+    };
+    std::vector<BlockWrite> blocks;
 
     Workbook& addWorkbook();
     Sheet& addSheet(Workbook& workbook, int at);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <chrono>
 #include <functional>
 
 #include "tests/excel/standin/faults.h"
@@ -238,6 +239,12 @@ class Range : public AutomationObject {
                 if (areas_.size() > 1) throw applicationError();
                 if (put) {
                     beforeCellsWritten(box_);
+                    if (id == kValue2) {
+                        Model& m = model();
+                        m.blocks.push_back(
+                            {std::chrono::duration<double, std::milli>(m.lastWrite - m.firstWrite).count(),
+                             box_.firstRow, box_.lastRow});
+                    }
                     enterValue(sheet_, box_, arguments.value(), id == kFormula);
                 } else {
                     cellValue(sheet_, box_.firstRow, box_.firstColumn, result);
