@@ -14,7 +14,7 @@
 #include "office/excel/excel_office.h"
 #include "results/text.h"
 #include "run/analysis_run.h"
-#include "run/excel_choice.h"
+#include "run/run_target.h"
 #include "run/result_folder.h"
 #include "run/run_and_save.h"
 #include "summary/summary_sheet.h"
@@ -444,14 +444,44 @@ TEST_F(StandIn, the_command_line_fills_a_new_workbook_and_leaves_it_open) {
     }
 }
 
-// The window's default: Excel where it is installed, else none (the .xlsx file).
-TEST_F(StandIn, a_window_fills_excel_where_installed_and_the_file_where_not) {
-    EXPECT_NE(defaultWindowOffice(), nullptr);
+// A window's target: Excel where it is installed; where it is not, the .xlsx workbook,
+// without a word.
+TEST_F(StandIn, a_window_fills_excel_where_installed_and_writes_the_file_where_not) {
+    wchar_t folder[MAX_PATH];
+    ::GetTempPathW(MAX_PATH, folder);
+    const std::wstring wideWorkbook = std::wstring(folder) + L"verdaxo-fallback.xlsx";
+    ::DeleteFileW(wideWorkbook.c_str());
+    const std::string workbook = toUtf8(Text(wideWorkbook.begin(), wideWorkbook.end()));
+    const auto windowsRequest = [&] {
+        TargetRequest request;
+        request.office = OfficeChoice::LiveElseFile;
+        request.workbookPath = [workbook] { return workbook; };
+        request.saving = WorkbookSaving::NewFile;
+        return request;
+    };
+    EXPECT_TRUE(chooseRunTarget(windowsRequest()).target->isLive());
+
     unregisterStandIn();
-    EXPECT_EQ(defaultWindowOffice(), nullptr);
-    const LiveOfficeLoad load = loadExcelOffice();
-    EXPECT_EQ(load.office, nullptr);
-    EXPECT_EQ(load.whyNot, "Excel не установлен");
+    const TargetChoice choice = chooseRunTarget(windowsRequest());
+    ASSERT_NE(choice.target, nullptr);
+    EXPECT_FALSE(choice.target->isLive());
+    EXPECT_EQ(choice.whyNot, "");
+    FolderSelection selection = examples();
+    const RunOutcome outcome = choice.target->run(selection);
+    EXPECT_TRUE(outcome.succeeded) << outcome.errorText << outcome.saveErrorText;
+    ASSERT_TRUE(outcome.savedPath.has_value());
+    const Text saved = fromUtf8(*outcome.savedPath);
+    const std::wstring savedPath(saved.begin(), saved.end());
+    EXPECT_NE(::GetFileAttributesW(savedPath.c_str()), INVALID_FILE_ATTRIBUTES);
+
+    // The command line's --excel says why there is none.
+    TargetRequest excelOnly;
+    excelOnly.office = OfficeChoice::LiveOnly;
+    excelOnly.liveProgram = LiveProgram::Excel;
+    const TargetChoice none = chooseRunTarget(std::move(excelOnly));
+    EXPECT_EQ(none.target, nullptr);
+    EXPECT_EQ(none.whyNot, "Excel не установлен");
+    ::DeleteFileW(savedPath.c_str());
 }
 
 }  // namespace
