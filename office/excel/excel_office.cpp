@@ -97,14 +97,18 @@ std::unique_ptr<LiveOffice> makeExcelOffice(const ExcelOptions& options) {
 }
 
 bool excelInstalled() {
-    // Registered for the machine or for the user: the merged view has both.
-    HKEY key = nullptr;
-    if (::RegOpenKeyExW(HKEY_CLASSES_ROOT, L"CLSID\\{00024500-0000-0000-C000-000000000046}\\LocalServer32",
-                        0, KEY_READ, &key) != ERROR_SUCCESS) {
-        return false;
+    // Registered for the machine or for the user (the merged view has both), in the
+    // registry's 64-bit or its 32-bit view: a 32-bit Excel serves a 64-bit program too.
+    for (const REGSAM view : {KEY_WOW64_64KEY, KEY_WOW64_32KEY}) {
+        HKEY key = nullptr;
+        if (::RegOpenKeyExW(HKEY_CLASSES_ROOT,
+                            L"CLSID\\{00024500-0000-0000-C000-000000000046}\\LocalServer32", 0,
+                            KEY_READ | view, &key) == ERROR_SUCCESS) {
+            ::RegCloseKey(key);
+            return true;
+        }
     }
-    ::RegCloseKey(key);
-    return true;
+    return false;
 }
 
 }  // namespace verdaxo

@@ -540,10 +540,6 @@ void ExcelSheet::doAddChart(const ChartSpec& spec) {
                         Variant::ofDouble(rows.dblVal * spec.heightInRows)),
             "ChartObject");
         Dispatch chart = placed.object({L"Chart"}, "Chart");
-        const long type = spec.kind == ChartSpec::Kind::Pie   ? kPie
-                          : spec.kind == ChartSpec::Kind::Bar ? kBarClustered
-                                                              : kColumnClustered;
-        chart.put({L"ChartType"}, Variant::ofInt(type));
         const Text sheet = quotedSheet(spec.dataSheet);
         const std::size_t shown = spec.kind == ChartSpec::Kind::Pie ? 1 : spec.series.size();
         Dispatch collection = Dispatch::from(chart.call({L"SeriesCollection"}), "SeriesCollection");
@@ -555,6 +551,11 @@ void ExcelSheet::doAddChart(const ChartSpec& spec) {
             added.put({L"Values"}, Variant::ofText(u"=" + sheet + absoluteAddress(series.values)));
             added.put({L"XValues"}, Variant::ofText(u"=" + sheet + absoluteAddress(spec.categories)));
         }
+        // The type once the chart has its data: an empty chart may refuse it.
+        const long type = spec.kind == ChartSpec::Kind::Pie   ? kPie
+                          : spec.kind == ChartSpec::Kind::Bar ? kBarClustered
+                                                              : kColumnClustered;
+        chart.put({L"ChartType"}, Variant::ofInt(type));
         chart.put({L"HasTitle"}, Variant::ofBool(true));
         chart.object({L"ChartTitle"}, "ChartTitle").put({L"Text"}, Variant::ofText(spec.title));
         const bool legend = spec.kind != ChartSpec::Kind::Bar;

@@ -172,8 +172,9 @@ std::optional<Cell> entered(const VARIANT& value, bool asFormula) {
         case VT_BSTR: {
             const Text text(reinterpret_cast<const char16_t*>(value.bstrVal),
                             ::SysStringLen(value.bstrVal));
-            if (text.size() > kCellLimit) throw applicationError();
             if (text.empty()) return std::nullopt;
+            // The apostrophe is not the cell's: the limit counts what the cell holds.
+            if (text.size() - (text[0] == u'\'' ? 1 : 0) > kCellLimit) throw applicationError();
             if (text[0] == u'\'') {
                 cell.kind = Cell::Kind::QuotedText;
                 cell.text = text.substr(1);
