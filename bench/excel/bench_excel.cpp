@@ -7,12 +7,14 @@
 //
 //   bench_excel [--counts "1000 32762"] [--repeat 3] [--per-cell 100]
 
-#include <windows.h>
-
+// clang-format off
+#include <windows.h>  // first: the other headers of Windows build on it
+// clang-format on
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -60,10 +62,12 @@ std::string temporaryFolder() {
 // N made-up pupils' result files, in a temporary folder removed with the object.
 class PupilFolder {
   public:
-    explicit PupilFolder(int count) : path_(temporaryFolder() + "\\results-" + std::to_string(count)) {
+    explicit PupilFolder(int count)
+        : path_(temporaryFolder() + "\\results-" + std::to_string(count)) {
         std::filesystem::create_directories(std::filesystem::u8path(path_));
         for (int index = 1; index <= count; ++index) {
-            const auto pupil = verdaxo::bench::makeSyntheticPupil(kSeed, static_cast<std::uint64_t>(index));
+            const auto pupil =
+                verdaxo::bench::makeSyntheticPupil(kSeed, static_cast<std::uint64_t>(index));
             std::ofstream(std::filesystem::u8path(path_ + "\\" + pupil.fileName), std::ios::binary)
                 << pupil.fileBytes;
         }
@@ -108,13 +112,17 @@ struct Measure {
 
 // A fresh stand-in for each measure, started by hand (not timed), so that its
 // workbooks of earlier measures weigh on none.
-// The longest wait between two blocks of rows while the pupils' rows arrive (rows 5
-// to 4 + pupils, the footer excluded).
+// The longest wait between two blocks of rows while the pupils' rows arrive: from the
+// first block to the first that reaches below them (the footer, then the statistics).
 double longestGapWhileFilling(const verdaxo::test::Dump& dump, int pupils) {
     double longest = 0;
     double previous = -1;
+    const bool shown = std::getenv("VERDAXO_BENCH_BLOCKS") != nullptr;
     for (const auto& block : dump.blocks) {
-        if (block.firstRow < 4 || block.lastRow > 4 + pupils) continue;
+        if (shown)
+            std::fprintf(stderr, "block at %.1f ms: rows %d-%d\n", block.at, block.firstRow,
+                         block.lastRow);
+        if (block.lastRow > 4 + pupils) break;
         if (previous >= 0) longest = std::max(longest, block.at - previous);
         previous = block.at;
     }
@@ -173,20 +181,22 @@ void callPerCell(const std::vector<std::array<verdaxo::Text, 13>>& rows) {
         [&] {
             const CLSID excel = {0x00024500, 0, 0, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
             IUnknown* running = nullptr;
-            if (FAILED(::GetActiveObject(excel, nullptr, &running))) throw std::runtime_error("no Excel");
+            if (FAILED(::GetActiveObject(excel, nullptr, &running)))
+                throw std::runtime_error("no Excel");
             IDispatch* application = nullptr;
             running->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&application));
             running->Release();
             Dispatch app(application, "Application");
-            Dispatch book = Dispatch::from(app.object({L"Workbooks"}, "Workbooks").call({L"Add"}, Variant::missing()),
-                                           "Workbook");
+            Dispatch book = Dispatch::from(
+                app.object({L"Workbooks"}, "Workbooks").call({L"Add"}, Variant::missing()),
+                "Workbook");
             Dispatch cells = book.object({L"Worksheets"}, "Sheets")
                                  .object({L"Item", 170}, "Worksheet", Variant::ofInt(1))
                                  .object({L"Cells"}, "Range");
             for (std::size_t i = 0; i < rows.size(); ++i) {
                 for (int column = 1; column <= 13; ++column) {
-                    cells.put({L"Item", 170}, Variant::ofInt(5 + static_cast<long>(i)), Variant::ofInt(column),
-                              Variant::ofText(rows[i][column - 1]));
+                    cells.put({L"Item", 170}, Variant::ofInt(5 + static_cast<long>(i)),
+                              Variant::ofInt(column), Variant::ofText(rows[i][column - 1]));
                 }
             }
         },
@@ -196,7 +206,8 @@ void callPerCell(const std::vector<std::array<verdaxo::Text, 13>>& rows) {
 std::vector<std::array<verdaxo::Text, 13>> pupils(int count) {
     std::vector<std::array<verdaxo::Text, 13>> rows;
     for (int index = 1; index <= count; ++index) {
-        rows.push_back(verdaxo::bench::makeSyntheticPupil(kSeed, static_cast<std::uint64_t>(index)).expectedColumns);
+        rows.push_back(verdaxo::bench::makeSyntheticPupil(kSeed, static_cast<std::uint64_t>(index))
+                           .expectedColumns);
     }
     return rows;
 }
@@ -235,18 +246,18 @@ int main(int argc, char** argv) {
             for (int r = 0; r < repeat; ++r) measure(bulk, count, [&] { bulkCall(rows); });
             // The same summary either way, a row for every pupil (some values are empty).
             if (live.cells != bulk.cells || live.cells < 12u * count) {
-                throw std::runtime_error("the summaries differ: " + std::to_string(live.cells) + " and " +
-                                         std::to_string(bulk.cells) + " cells");
+                throw std::runtime_error("the summaries differ: " + std::to_string(live.cells) +
+                                         " and " + std::to_string(bulk.cells) + " cells");
             }
-            std::printf("%8d  %11.0f ms  %9.0f ms  %6.0f ms  %11.0f ms  %7.2f\n", count, live.wall, live.own,
-                        live.longestGap, bulk.wall, live.wall / bulk.wall);
+            std::printf("%8d  %11.0f ms  %9.0f ms  %6.0f ms  %11.0f ms  %7.2f\n", count, live.wall,
+                        live.own, live.longestGap, bulk.wall, live.wall / bulk.wall);
             std::fflush(stdout);
         }
         Measure cells;
         const auto rows = pupils(perCell);
         measure(cells, perCell, [&] { callPerCell(rows); });
-        std::printf("(c) a call per cell: %d pupils in %.0f ms, %.2f ms a pupil (13 calls)\n", perCell,
-                    cells.wall, cells.wall / perCell);
+        std::printf("(c) a call per cell: %d pupils in %.0f ms, %.2f ms a pupil (13 calls)\n",
+                    perCell, cells.wall, cells.wall / perCell);
     } catch (const std::exception& failure) {
         std::cerr << "bench_excel: " << failure.what() << "\n";
         verdaxo::test::endStandIn();

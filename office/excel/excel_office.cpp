@@ -1,7 +1,8 @@
 #include "office/excel/excel_office.h"
 
-#include <windows.h>
-
+// clang-format off
+#include <windows.h>  // first: the other headers of Windows build on it
+// clang-format on
 #include <stdexcept>
 #include <vector>
 

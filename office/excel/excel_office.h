@@ -27,9 +27,9 @@ struct ExcelOptions {
     // How long a call is tried again while Excel is busy.
     std::chrono::milliseconds busyWindow{std::chrono::seconds(5)};
     // Held cells go at the latest this long after the last send, or when this many
-    // rows wait.
+    // rows wait: a block small enough to reach Excel well within the interval.
     std::chrono::milliseconds sendInterval{100};
-    std::size_t maxHeldRows = 500;
+    std::size_t maxHeldRows = 200;
 };
 
 // Nothing is connected yet: that is the first show().

@@ -15,8 +15,10 @@ using automation::Dispatch;
 const char kExcelBusyMessage[] =
     "Excel занят: в нём редактируется ячейка или открыто окно диалога. Завершите ввод в Excel "
     "и попробуйте снова";
-const char kExcelLostMessage[] = "Связь с Excel потеряна: программа закрыта или завершилась аварийно";
-const char kExcelHungMessage[] = "Excel не отвечает; связь с ним прервана, построение сводки остановлено";
+const char kExcelLostMessage[] =
+    "Связь с Excel потеряна: программа закрыта или завершилась аварийно";
+const char kExcelHungMessage[] =
+    "Excel не отвечает; связь с ним прервана, построение сводки остановлено";
 const char kExcelMissingMessage[] = "Excel не установлен";
 
 namespace {
@@ -29,18 +31,21 @@ IDispatch* attachOrStart() {
     IUnknown* running = nullptr;
     if (SUCCEEDED(::GetActiveObject(kExcelApplication, nullptr, &running))) {
         IDispatch* application = nullptr;
-        HRESULT asked = running->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&application));
+        HRESULT asked =
+            running->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&application));
         running->Release();
         // An Excel that went away may stay registered for a while: it must answer.
         UINT ignored = 0;
         if (SUCCEEDED(asked)) asked = application->GetTypeInfoCount(&ignored);
         if (SUCCEEDED(asked)) return application;
         if (application != nullptr) application->Release();
-        if (!automation::meansServerGone(asked) && asked != E_NOINTERFACE) automation::throwCallFailure(asked);
+        if (!automation::meansServerGone(asked) && asked != E_NOINTERFACE)
+            automation::throwCallFailure(asked);
     }
     IDispatch* application = nullptr;
-    const HRESULT started = ::CoCreateInstance(kExcelApplication, nullptr, CLSCTX_LOCAL_SERVER,
-                                               IID_IDispatch, reinterpret_cast<void**>(&application));
+    const HRESULT started =
+        ::CoCreateInstance(kExcelApplication, nullptr, CLSCTX_LOCAL_SERVER, IID_IDispatch,
+                           reinterpret_cast<void**>(&application));
     if (started == REGDB_E_CLASSNOTREG || started == CO_E_APPNOTFOUND) {
         throw AutomationFailure(started, kExcelMissingMessage);
     }
@@ -109,7 +114,8 @@ void ExcelSession::release(std::shared_ptr<void> objects) {
         return;
     }
     try {
-        apartment_->run([held = std::move(objects)]() mutable { held.reset(); }, options_.callBound);
+        apartment_->run([held = std::move(objects)]() mutable { held.reset(); },
+                        options_.callBound);
     } catch (const automation::ApartmentHung&) {
         dead_ = true;
     } catch (const std::exception&) {

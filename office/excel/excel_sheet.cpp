@@ -30,8 +30,10 @@ struct ExcelSheet::Objects {
 
 namespace {
 
-// The two members with a dispatch id of their own, as every Excel has them.
+// The two members of a range with a dispatch id of their own, as every Excel has
+// them; the collections' Item goes by name (the document properties are not Excel's).
 constexpr Member kItem{L"Item", 170};
+constexpr Member kCollectionItem{L"Item"};
 constexpr Member kColumnWidth{L"ColumnWidth", 242};
 
 // Excel's constants, as its object model documents them.
@@ -49,9 +51,7 @@ constexpr long kValueAxis = 2;
 
 Text ascii(const std::string& text) { return Text(text.begin(), text.end()); }
 
-Text cellAddress(int row, int column) {
-    return ascii(columnLetters(column) + std::to_string(row));
-}
+Text cellAddress(int row, int column) { return ascii(columnLetters(column) + std::to_string(row)); }
 
 Text rangeAddress(const CellRange& range) {
     Text address = cellAddress(range.firstRow, range.firstColumn);
@@ -169,7 +169,7 @@ ExcelSheet::ExcelSheet(ExcelSession& session)
         objects.workbook = std::make_shared<Dispatch>(
             Dispatch::from(workbooks.call({L"Add"}, Variant::missing()), "Workbook"));
         Dispatch sheets = objects.workbook->object({L"Worksheets"}, "Sheets");
-        objects.sheet = sheets.object(kItem, "Worksheet", Variant::ofInt(1));
+        objects.sheet = sheets.object(kCollectionItem, "Worksheet", Variant::ofInt(1));
         objects.cells = objects.sheet.object({L"Cells"}, "Range");
     });
     // lastSend_ starts long ago: the first cell (the heading) is sent at once.
@@ -182,9 +182,10 @@ ExcelSheet::ExcelSheet(ExcelSheet& first, const Text& name)
         objects.workbook = firstObjects->workbook;
         Dispatch sheets = objects.workbook->object({L"Worksheets"}, "Sheets");
         const Variant count = sheets.get({L"Count"});
-        Dispatch last = sheets.object(kItem, "Worksheet", Variant(count));
+        Dispatch last = sheets.object(kCollectionItem, "Worksheet", Variant(count));
         objects.sheet = Dispatch::from(
-            sheets.call({L"Add"}, Variant::missing(), Variant::ofDispatch(last.get())), "Worksheet");
+            sheets.call({L"Add"}, Variant::missing(), Variant::ofDispatch(last.get())),
+            "Worksheet");
         objects.sheet.put({L"Name"}, Variant::ofText(name));
         objects.cells = objects.sheet.object({L"Cells"}, "Range");
         // A new sheet becomes the active one; the summary stays the one shown. Only the
@@ -214,7 +215,8 @@ void ExcelSheet::doSetCellInput(int row, int column, const Text& text) {
     put(row, column, std::move(cell));
 }
 
-void ExcelSheet::doSetCellFormulaLocal(int row, int column, const Text&, const AverageFormula& parsed) {
+void ExcelSheet::doSetCellFormulaLocal(int row, int column, const Text&,
+                                       const AverageFormula& parsed) {
     // Handed over in the invariant form, which every Excel reads whatever its language.
     Cell cell;
     cell.kind = Cell::Kind::Formula;
@@ -248,7 +250,8 @@ void ExcelSheet::put(int row, int column, Cell cell) {
         // A row already sent and let go: written on its own, after what is held.
         send();
         run([row, column, cell](Objects& objects, Dispatch&) {
-            Dispatch target = objects.cells.object(kItem, "Range", Variant::ofInt(row), Variant::ofInt(column));
+            Dispatch target =
+                objects.cells.object(kItem, "Range", Variant::ofInt(row), Variant::ofInt(column));
             if (cell.kind == Cell::Kind::Formula) {
                 target.put({L"Formula"}, valueOf(cell));
             } else {
@@ -268,18 +271,32 @@ void ExcelSheet::format(int row, int column, Format kind, Text value) {
 }
 
 void ExcelSheet::sendIfDue() {
-    // In milliseconds, so that an interval of milliseconds::max() never overflows.
+    // In milliseconds, so that an interval of milliseconds::max() never overflows. A
+    // block reaches Excel about as long after its send begins as the last one took, so
+    // it begins that much earlier: the blocks arrive once an interval, not an interval
+    // plus the time of a send.
     const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(
         std::chrono::steady_clock::now() - lastSend_);
-    if (waited >= session_.options().sendInterval || held_.size() >= session_.options().maxHeldRows) {
+    const auto interval = session_.options().sendInterval;
+    if (waited >= interval - std::min(lastSendTook_, interval) ||
+        held_.size() >= session_.options().maxHeldRows) {
         send();
     }
 }
 
 void ExcelSheet::send() {
-    lastSend_ = std::chrono::steady_clock::now();
+    const auto start = std::chrono::steady_clock::now();
+    lastSend_ = start;
     if (failure_) throw Failure(*failure_);
     if (held_.empty() && formats_.empty()) return;
+    struct Took {
+        std::chrono::steady_clock::time_point start;
+        std::chrono::milliseconds& took;
+        ~Took() {
+            took = std::chrono::duration_cast<std::chrono::milliseconds>(
+                std::chrono::steady_clock::now() - start);
+        }
+    } measured{start, lastSendTook_};
 
     // The block: its rows, and the columns any of them holds.
     struct Block {
@@ -329,7 +346,8 @@ void ExcelSheet::send() {
                 formulas.back().first.lastColumn == lastFormula &&
                 formulas.back().first.lastRow + 1 == row) {
                 formulas.back().first.lastRow = row;
-                formulas.back().second.insert(formulas.back().second.end(), line.begin(), line.end());
+                formulas.back().second.insert(formulas.back().second.end(), line.begin(),
+                                              line.end());
             } else {
                 formulas.push_back({{row, firstFormula, row, lastFormula}, std::move(line)});
             }
@@ -348,9 +366,11 @@ void ExcelSheet::send() {
     };
     std::vector<FormatGroup> groups;
     if (!formats_.empty()) {
-        std::sort(formats_.begin(), formats_.end(), [](const FormatRequest& a, const FormatRequest& b) {
-            return std::tie(a.format, a.value, a.column, a.row) < std::tie(b.format, b.value, b.column, b.row);
-        });
+        std::sort(formats_.begin(), formats_.end(),
+                  [](const FormatRequest& a, const FormatRequest& b) {
+                      return std::tie(a.format, a.value, a.column, a.row) <
+                             std::tie(b.format, b.value, b.column, b.row);
+                  });
         for (std::size_t first = 0; first < formats_.size();) {
             std::size_t end = first;
             std::vector<std::pair<int, int>> cells;
@@ -359,7 +379,8 @@ void ExcelSheet::send() {
                 cells.push_back({formats_[end].column, formats_[end].row});
                 ++end;
             }
-            groups.push_back({formats_[first].format, formats_[first].value, addressLists(rectangles(cells))});
+            groups.push_back(
+                {formats_[first].format, formats_[first].value, addressLists(rectangles(cells))});
             first = end;
         }
         formats_.clear();
@@ -374,10 +395,12 @@ void ExcelSheet::send() {
             VariantGrid grid(rows, columns);
             for (int r = 0; r < rows; ++r) {
                 for (int c = 0; c < columns; ++c) {
-                    grid.at(r + 1, c + 1) = valueOf(block->values[static_cast<std::size_t>(r) * columns + c]).detach();
+                    grid.at(r + 1, c + 1) =
+                        valueOf(block->values[static_cast<std::size_t>(r) * columns + c]).detach();
                 }
             }
-            Dispatch target = objects.sheet.object({L"Range"}, "Range", Variant::ofText(rangeAddress(range)));
+            Dispatch target =
+                objects.sheet.object({L"Range"}, "Range", Variant::ofText(rangeAddress(range)));
             target.put({L"Value2"}, grid.release());
         }
         for (const auto& [range, line] : block->formulas) {
@@ -386,15 +409,18 @@ void ExcelSheet::send() {
             VariantGrid grid(rows, columns);
             for (int r = 0; r < rows; ++r) {
                 for (int c = 0; c < columns; ++c) {
-                    grid.at(r + 1, c + 1) = valueOf(line[static_cast<std::size_t>(r) * columns + c]).detach();
+                    grid.at(r + 1, c + 1) =
+                        valueOf(line[static_cast<std::size_t>(r) * columns + c]).detach();
                 }
             }
-            Dispatch target = objects.sheet.object({L"Range"}, "Range", Variant::ofText(rangeAddress(range)));
+            Dispatch target =
+                objects.sheet.object({L"Range"}, "Range", Variant::ofText(rangeAddress(range)));
             target.put({L"Formula"}, grid.release());
         }
         for (const FormatGroup& group : groups) {
             for (const Text& addresses : group.addresses) {
-                Dispatch target = objects.sheet.object({L"Range"}, "Range", Variant::ofText(addresses));
+                Dispatch target =
+                    objects.sheet.object({L"Range"}, "Range", Variant::ofText(addresses));
                 switch (group.format) {
                     case Format::Bold:
                         target.object({L"Font"}, "Font").put({L"Bold"}, Variant::ofBool(true));
@@ -419,8 +445,8 @@ void ExcelSheet::doSetAllColumnsWidth(int width) {
         objects.cells.put(kColumnWidth, Variant::ofInt(width));
         // Rows of wrapped texts grew to the width the columns had; they fit the new one.
         if (lastRow > 0) {
-            Dispatch rows = objects.sheet.object({L"Range"}, "Range",
-                                                 Variant::ofText(ascii("1:" + std::to_string(lastRow))));
+            Dispatch rows = objects.sheet.object(
+                {L"Range"}, "Range", Variant::ofText(ascii("1:" + std::to_string(lastRow))));
             rows.object({L"Rows"}, "Range").call({L"AutoFit"});
         }
     });
@@ -430,25 +456,31 @@ void ExcelSheet::doSetColumnWrap(int column, int) {
     send();
     run([column](Objects& objects, Dispatch&) {
         const Text letters = ascii(columnLetters(column));
-        Dispatch target = objects.sheet.object({L"Range"}, "Range", Variant::ofText(letters + u":" + letters));
+        Dispatch target =
+            objects.sheet.object({L"Range"}, "Range", Variant::ofText(letters + u":" + letters));
         target.put({L"WrapText"}, Variant::ofBool(true));
     });
 }
 
 void ExcelSheet::doSetSheetName(const Text& name) {
     send();
-    run([name](Objects& objects, Dispatch&) { objects.sheet.put({L"Name"}, Variant::ofText(name)); });
+    run([name](Objects& objects, Dispatch&) {
+        objects.sheet.put({L"Name"}, Variant::ofText(name));
+    });
     name_ = name;
 }
 
 void ExcelSheet::doSetDocumentProperties(const DocumentProperties& properties) {
     send();
     run([properties](Objects& objects, Dispatch&) {
-        Dispatch all = objects.workbook->object({L"BuiltinDocumentProperties"}, "DocumentProperties");
-        const std::pair<const char16_t*, const Text*> values[] = {
-            {u"Title", &properties.title}, {u"Subject", &properties.subject}, {u"Author", &properties.author}};
+        Dispatch all =
+            objects.workbook->object({L"BuiltinDocumentProperties"}, "DocumentProperties");
+        const std::pair<const char16_t*, const Text*> values[] = {{u"Title", &properties.title},
+                                                                  {u"Subject", &properties.subject},
+                                                                  {u"Author", &properties.author}};
         for (const auto& [name, value] : values) {
-            all.object(kItem, "DocumentProperty", Variant::ofText(name)).put({L"Value"}, Variant::ofText(*value));
+            all.object(kCollectionItem, "DocumentProperty", Variant::ofText(name))
+                .put({L"Value"}, Variant::ofText(*value));
         }
     });
 }
@@ -457,7 +489,8 @@ void ExcelSheet::doFreezeTopRows(int rows) {
     send();
     run([rows](Objects& objects, Dispatch&) {
         // The workbook's window shows this sheet, the active one of a new workbook.
-        Dispatch window = objects.workbook->object({L"Windows"}, "Windows").object(kItem, "Window", Variant::ofInt(1));
+        Dispatch window = objects.workbook->object({L"Windows"}, "Windows")
+                              .object(kCollectionItem, "Window", Variant::ofInt(1));
         window.put({L"FreezePanes"}, Variant::ofBool(false));
         window.put({L"SplitColumn"}, Variant::ofInt(0));
         window.put({L"SplitRow"}, Variant::ofInt(rows));
@@ -468,7 +501,8 @@ void ExcelSheet::doFreezeTopRows(int rows) {
 void ExcelSheet::doSetAutoFilter(const CellRange& range) {
     send();
     run([range](Objects& objects, Dispatch&) {
-        objects.sheet.object({L"Range"}, "Range", Variant::ofText(rangeAddress(range))).call({L"AutoFilter"});
+        objects.sheet.object({L"Range"}, "Range", Variant::ofText(rangeAddress(range)))
+            .call({L"AutoFilter"});
     });
 }
 
@@ -482,7 +516,8 @@ void ExcelSheet::doSetPrintLayout(const PrintLayout& layout) {
             application.put({L"PrintCommunication"}, Variant::ofBool(false));
             waiting = true;
         } catch (const automation::AutomationFailure& failure) {
-            if (failure.code() != DISP_E_UNKNOWNNAME && failure.code() != DISP_E_MEMBERNOTFOUND) throw;
+            if (failure.code() != DISP_E_UNKNOWNNAME && failure.code() != DISP_E_MEMBERNOTFOUND)
+                throw;
         }
         Dispatch page = objects.sheet.object({L"PageSetup"}, "PageSetup");
         const PageSetup& setup = layout.page;
@@ -505,11 +540,13 @@ void ExcelSheet::doSetPrintLayout(const PrintLayout& layout) {
                                                     footerText(setup.footerBeforeCount) + u"&N"));
         page.put({L"PrintArea"}, Variant::ofText(absoluteAddress(layout.printArea)));
         page.put({L"PrintTitleRows"},
-                 Variant::ofText(layout.titleRow > 0 ? ascii("$" + std::to_string(layout.titleRow) + ":$" +
-                                                             std::to_string(layout.titleRow))
+                 Variant::ofText(layout.titleRow > 0 ? ascii("$" + std::to_string(layout.titleRow) +
+                                                             ":$" + std::to_string(layout.titleRow))
                                                      : Text()));
         for (const int row : layout.pageBreaks) {
-            objects.sheet.object({L"Range"}, "Range", Variant::ofText(ascii(std::to_string(row) + ":" + std::to_string(row))))
+            objects.sheet
+                .object({L"Range"}, "Range",
+                        Variant::ofText(ascii(std::to_string(row) + ":" + std::to_string(row))))
                 .put({L"PageBreak"}, Variant::ofInt(kPageBreakManual));
         }
         if (waiting) application.put({L"PrintCommunication"}, Variant::ofBool(true));
@@ -523,7 +560,8 @@ void ExcelSheet::doAddChart(const ChartSpec& spec) {
         const Text anchor = cellAddress(spec.anchorRow, spec.anchorColumn);
         Dispatch corner = objects.sheet.object({L"Range"}, "Range", Variant::ofText(anchor));
         const Text across =
-            anchor + u":" + cellAddress(spec.anchorRow, spec.anchorColumn + spec.widthInColumns - 1);
+            anchor + u":" +
+            cellAddress(spec.anchorRow, spec.anchorColumn + spec.widthInColumns - 1);
         Dispatch span = objects.sheet.object({L"Range"}, "Range", Variant::ofText(across));
         const Variant left = corner.get({L"Left"});
         const Variant top = corner.get({L"Top"});
@@ -535,10 +573,10 @@ void ExcelSheet::doAddChart(const ChartSpec& spec) {
             automation::throwCallFailure(DISP_E_TYPEMISMATCH);
         }
         Dispatch holder = Dispatch::from(objects.sheet.call({L"ChartObjects"}), "ChartObjects");
-        Dispatch placed = Dispatch::from(
-            holder.call({L"Add"}, Variant(left), Variant(top), Variant(width),
-                        Variant::ofDouble(rows.dblVal * spec.heightInRows)),
-            "ChartObject");
+        Dispatch placed =
+            Dispatch::from(holder.call({L"Add"}, Variant(left), Variant(top), Variant(width),
+                                       Variant::ofDouble(rows.dblVal * spec.heightInRows)),
+                           "ChartObject");
         Dispatch chart = placed.object({L"Chart"}, "Chart");
         const Text sheet = quotedSheet(spec.dataSheet);
         const std::size_t shown = spec.kind == ChartSpec::Kind::Pie ? 1 : spec.series.size();
@@ -546,10 +584,13 @@ void ExcelSheet::doAddChart(const ChartSpec& spec) {
         for (std::size_t i = 0; i < shown; ++i) {
             const ChartSeries& series = spec.series[i];
             Dispatch added = Dispatch::from(collection.call({L"NewSeries"}), "Series");
-            added.put({L"Name"}, Variant::ofText(u"=" + sheet + absoluteAddress({series.nameRow, series.nameColumn,
-                                                                               series.nameRow, series.nameColumn})));
+            added.put({L"Name"},
+                      Variant::ofText(u"=" + sheet +
+                                      absoluteAddress({series.nameRow, series.nameColumn,
+                                                       series.nameRow, series.nameColumn})));
             added.put({L"Values"}, Variant::ofText(u"=" + sheet + absoluteAddress(series.values)));
-            added.put({L"XValues"}, Variant::ofText(u"=" + sheet + absoluteAddress(spec.categories)));
+            added.put({L"XValues"},
+                      Variant::ofText(u"=" + sheet + absoluteAddress(spec.categories)));
         }
         // The type once the chart has its data: an empty chart may refuse it.
         const long type = spec.kind == ChartSpec::Kind::Pie   ? kPie
@@ -563,7 +604,8 @@ void ExcelSheet::doAddChart(const ChartSpec& spec) {
         if (legend) {
             chart.object({L"Legend"}, "Legend")
                 .put({L"Position"},
-                     Variant::ofInt(spec.kind == ChartSpec::Kind::Pie ? kLegendRight : kLegendBottom));
+                     Variant::ofInt(spec.kind == ChartSpec::Kind::Pie ? kLegendRight
+                                                                      : kLegendBottom));
         }
         if (spec.kind != ChartSpec::Kind::Pie) {
             Dispatch::from(chart.call({L"Axes"}, Variant::ofInt(kValueAxis)), "Axis")

@@ -83,6 +83,7 @@ class ExcelSheet : public OfficeSheet {
     int lastRowWritten_ = 0;
     std::vector<FormatRequest> formats_;
     std::chrono::steady_clock::time_point lastSend_;
+    std::chrono::milliseconds lastSendTook_{0};  // the last send of cells, start to end
 };
 
 }  // namespace verdaxo

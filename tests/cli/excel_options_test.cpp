@@ -49,11 +49,14 @@ TEST_P(ExcelMisuses, AreUsageErrors) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ExcelMisuses,
     ::testing::Values(
-        Misuse{"with_output", {"--excel", "--output", "o.xlsx", "a.txt"},
+        Misuse{"with_output",
+               {"--excel", "--output", "o.xlsx", "a.txt"},
                "Параметры --excel и --output исключают друг друга"},
-        Misuse{"with_calc", {"--excel", "--calc", "a.txt"},
+        Misuse{"with_calc",
+               {"--excel", "--calc", "a.txt"},
                "Параметры --excel и --calc исключают друг друга"},
-        Misuse{"with_connect", {"--excel", "--connect", "pipe,name=x", "a.txt"},
+        Misuse{"with_connect",
+               {"--excel", "--connect", "pipe,name=x", "a.txt"},
                "Параметр --connect действует только вместе с --calc"},
         Misuse{"without_files", {"--excel"}, "Не указаны файлы результатов или папка (--folder)"}),
     [](const ::testing::TestParamInfo<Misuse>& info) { return std::string(info.param.name); });

@@ -1,9 +1,9 @@
 // Which texts go to Excel behind an apostrophe: those Excel would read as something
 // other than the text they are.
 
-#include <gtest/gtest.h>
-
 #include "office/excel/entered_text.h"
+
+#include <gtest/gtest.h>
 
 namespace verdaxo {
 namespace {
@@ -24,23 +24,18 @@ TEST_P(EnteredText, is_quoted_only_when_excel_would_read_it_otherwise) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, EnteredText,
-    ::testing::Values(EnteredCase{"surname", u"Иванов", u"Иванов"},
-                      EnteredCase{"code_with_hyphen", u"е-н", u"е-н"},
-                      EnteredCase{"empty", u"", u""},
-                      EnteredCase{"class_with_digit", u"9А", u"'9А"},
-                      EnteredCase{"formula", u"=1+1", u"'=1+1"},
-                      EnteredCase{"plus_sign", u"+7 школа", u"'+7 школа"},
-                      EnteredCase{"minus_sign", u"-", u"'-"},
-                      EnteredCase{"at_sign", u"@имя", u"'@имя"},
-                      EnteredCase{"error_literal", u"#Н/Д", u"'#Н/Д"},
-                      EnteredCase{"apostrophe_kept", u"'кавычка", u"''кавычка"},
-                      EnteredCase{"exponent", u"1e5", u"'1e5"},
-                      EnteredCase{"percentage", u"50%", u"'50%"},
-                      EnteredCase{"date", u"1.09.2025", u"'1.09.2025"},
-                      EnteredCase{"time", u"10:30", u"'10:30"},
-                      EnteredCase{"truth_english", u"TRUE", u"'TRUE"},
-                      EnteredCase{"truth_russian_lower", u"ложь", u"'ложь"},
-                      EnteredCase{"word_with_truth_inside", u"Истинакова", u"Истинакова"}),
+    ::testing::Values(
+        EnteredCase{"surname", u"Иванов", u"Иванов"},
+        EnteredCase{"code_with_hyphen", u"е-н", u"е-н"}, EnteredCase{"empty", u"", u""},
+        EnteredCase{"class_with_digit", u"9А", u"'9А"}, EnteredCase{"formula", u"=1+1", u"'=1+1"},
+        EnteredCase{"plus_sign", u"+7 школа", u"'+7 школа"}, EnteredCase{"minus_sign", u"-", u"'-"},
+        EnteredCase{"at_sign", u"@имя", u"'@имя"}, EnteredCase{"error_literal", u"#Н/Д", u"'#Н/Д"},
+        EnteredCase{"apostrophe_kept", u"'кавычка", u"''кавычка"},
+        EnteredCase{"exponent", u"1e5", u"'1e5"}, EnteredCase{"percentage", u"50%", u"'50%"},
+        EnteredCase{"date", u"1.09.2025", u"'1.09.2025"}, EnteredCase{"time", u"10:30", u"'10:30"},
+        EnteredCase{"truth_english", u"TRUE", u"'TRUE"},
+        EnteredCase{"truth_russian_lower", u"ложь", u"'ложь"},
+        EnteredCase{"word_with_truth_inside", u"Истинакова", u"Истинакова"}),
     [](const ::testing::TestParamInfo<EnteredCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -14,9 +14,9 @@
 #include "office/excel/excel_office.h"
 #include "results/text.h"
 #include "run/analysis_run.h"
-#include "run/run_target.h"
 #include "run/result_folder.h"
 #include "run/run_and_save.h"
+#include "run/run_target.h"
 #include "summary/summary_sheet.h"
 #include "tests/excel/standin_client.h"
 #include "tests/support/memory_office.h"
@@ -71,7 +71,8 @@ std::string numberText(double value) {
 }
 
 // Every cell of `expected` in `actual`, typed alike and formatted alike, and no other.
-void expectSameCells(const MemorySheet& expected, const DumpSheet& actual, const std::string& which) {
+void expectSameCells(const MemorySheet& expected, const DumpSheet& actual,
+                     const std::string& which) {
     int compared = 0;
     for (const auto& [place, cell] : expected.cells()) {
         const auto [row, column] = place;
@@ -89,13 +90,15 @@ void expectSameCells(const MemorySheet& expected, const DumpSheet& actual, const
             case MemoryCell::Kind::Text:
                 ASSERT_NE(found, actual.cells.end());
                 // Kept as text, whether it needed the apostrophe or not.
-                EXPECT_TRUE(found->second.kind == "t" || found->second.kind == "q") << found->second.kind;
+                EXPECT_TRUE(found->second.kind == "t" || found->second.kind == "q")
+                    << found->second.kind;
                 EXPECT_EQ(found->second.value, toUtf8(readableCellText(cell.text)));
                 break;
             case MemoryCell::Kind::Formula:
                 ASSERT_NE(found, actual.cells.end());
                 EXPECT_EQ(found->second.kind, "f");
-                EXPECT_EQ(found->second.value, "=" + invariantFormula(parseLocalFormula(cell.text)));
+                EXPECT_EQ(found->second.value,
+                          "=" + invariantFormula(parseLocalFormula(cell.text)));
                 break;
             case MemoryCell::Kind::InvariantFormula:
                 ASSERT_NE(found, actual.cells.end());
@@ -105,9 +108,12 @@ void expectSameCells(const MemorySheet& expected, const DumpSheet& actual, const
         }
         EXPECT_EQ(actual.formatAt(row, column, "bold").value_or("0"), cell.bold ? "1" : "0");
         EXPECT_EQ(actual.formatAt(row, column, "size"),
-                  cell.fontSize ? std::optional<std::string>(std::to_string(*cell.fontSize)) : std::nullopt);
+                  cell.fontSize ? std::optional<std::string>(std::to_string(*cell.fontSize))
+                                : std::nullopt);
         EXPECT_EQ(actual.formatAt(row, column, "numberformat"),
-                  cell.numberFormat.empty() ? std::nullopt : std::optional<std::string>(toUtf8(cell.numberFormat)));
+                  cell.numberFormat.empty()
+                      ? std::nullopt
+                      : std::optional<std::string>(toUtf8(cell.numberFormat)));
         ++compared;
     }
     for (const auto& [place, cell] : actual.cells) {
@@ -135,7 +141,8 @@ void expectSameSheet(const MemorySheet& expected, const DumpSheet& actual, const
     }
     for (const int column : expected.wrappedColumns()) {
         EXPECT_EQ(actual.formatAt(1, column, "wrap").value_or("0"), "1") << "column " << column;
-        EXPECT_EQ(actual.formatAt(1048576, column, "wrap").value_or("0"), "1") << "column " << column;
+        EXPECT_EQ(actual.formatAt(1048576, column, "wrap").value_or("0"), "1")
+            << "column " << column;
     }
     const std::string at = "@" + std::to_string(sheetNumber);
     if (expected.frozenTopRows() && *expected.frozenTopRows() > 0) {
@@ -151,15 +158,17 @@ void expectSameSheet(const MemorySheet& expected, const DumpSheet& actual, const
         const PrintLayout& layout = *expected.printLayout();
         const CellRange& area = layout.printArea;
         EXPECT_EQ(actual.settings.at("PageSetup.PrintArea"),
-                  "$" + columnLetters(area.firstColumn) + "$" + std::to_string(area.firstRow) + ":$" +
-                      columnLetters(area.lastColumn) + "$" + std::to_string(area.lastRow));
+                  "$" + columnLetters(area.firstColumn) + "$" + std::to_string(area.firstRow) +
+                      ":$" + columnLetters(area.lastColumn) + "$" + std::to_string(area.lastRow));
         EXPECT_EQ(actual.settings.at("PageSetup.Orientation"), layout.page.landscape ? "2" : "1");
         EXPECT_EQ(actual.settings.at("PageSetup.PaperSize"), "9");
-        EXPECT_EQ(actual.settings.at("PageSetup.FitToPagesWide"), std::to_string(layout.page.pagesWide));
+        EXPECT_EQ(actual.settings.at("PageSetup.FitToPagesWide"),
+                  std::to_string(layout.page.pagesWide));
         EXPECT_EQ(actual.settings.at("PageSetup.FitToPagesTall"), "0");
         EXPECT_EQ(actual.settings.at("PageSetup.Zoom"), "0");
         EXPECT_EQ(actual.settings.at("PageSetup.CenterFooter"),
-                  toUtf8(layout.page.footerBeforeNumber) + "&P" + toUtf8(layout.page.footerBeforeCount) + "&N");
+                  toUtf8(layout.page.footerBeforeNumber) + "&P" +
+                      toUtf8(layout.page.footerBeforeCount) + "&N");
         if (layout.titleRow > 0) {
             const std::string row = std::to_string(layout.titleRow);
             EXPECT_EQ(actual.settings.at("PageSetup.PrintTitleRows"), "$" + row + ":$" + row);
@@ -182,8 +191,9 @@ void expectSameSheet(const MemorySheet& expected, const DumpSheet& actual, const
         for (std::size_t k = 0; k < shown; ++k) {
             const CellRange& values = chart.series[k].values;
             EXPECT_EQ(actual.series[i][k].at("Values"),
-                      sheet + "$" + columnLetters(values.firstColumn) + "$" + std::to_string(values.firstRow) +
-                          ":$" + columnLetters(values.lastColumn) + "$" + std::to_string(values.lastRow));
+                      sheet + "$" + columnLetters(values.firstColumn) + "$" +
+                          std::to_string(values.firstRow) + ":$" +
+                          columnLetters(values.lastColumn) + "$" + std::to_string(values.lastRow));
         }
     }
 }
@@ -220,7 +230,8 @@ TEST_F(StandIn, examples_fill_the_same_workbook_as_every_other_target) {
     const MemoryWorkbook& wanted = expected->lastWorkbook();
     ASSERT_EQ(static_cast<int>(book.sheets.size()), wanted.sheetCount());
     for (int i = 0; i < wanted.sheetCount(); ++i) {
-        expectSameSheet(wanted.sheet(i), book.sheets[i], book, i + 1, "sheet " + std::to_string(i + 1));
+        expectSameSheet(wanted.sheet(i), book.sheets[i], book, i + 1,
+                        "sheet " + std::to_string(i + 1));
     }
     // The summary stays the sheet shown; the properties are the document's.
     EXPECT_EQ(book.activeSheet, 1);
@@ -311,8 +322,8 @@ TEST_F(StandIn, without_excel_installed_there_is_none_to_fill) {
 struct FaultCase {
     const char* name;
     const wchar_t* fault;
-    std::string message;   // the run's message, as the dialog shows it; empty: it succeeds
-    bool dumpedByFault;    // the stand-in is gone: its cells are in the dump it left
+    std::string message;  // the run's message, as the dialog shows it; empty: it succeeds
+    bool dumpedByFault;   // the stand-in is gone: its cells are in the dump it left
 };
 
 void PrintTo(const FaultCase& fault, std::ostream* out) { *out << fault.name; }
@@ -375,13 +386,14 @@ TEST_P(Faults, end_the_run_with_their_message_and_keep_the_cells_written) {
 INSTANTIATE_TEST_SUITE_P(
     ExcelFaults, Faults,
     ::testing::Values(
-        FaultCase{"busy", L"busy",
-                  "Excel занят: в нём редактируется ячейка или открыто окно диалога. Завершите ввод в "
-                  "Excel и попробуйте снова.",
-                  false},
+        FaultCase{
+            "busy", L"busy",
+            "Excel занят: в нём редактируется ячейка или открыто окно диалога. Завершите ввод в "
+            "Excel и попробуйте снова.",
+            false},
         FaultCase{"busy_briefly", L"busy-briefly", "", false},
-        FaultCase{"gone", L"die", "Связь с Excel потеряна: программа закрыта или завершилась аварийно.",
-                  true},
+        FaultCase{"gone", L"die",
+                  "Связь с Excel потеряна: программа закрыта или завершилась аварийно.", true},
         FaultCase{"hung", L"hang",
                   "Excel не отвечает; связь с ним прервана, построение сводки остановлено.", true},
         FaultCase{"described", L"exception", "Лист защищён: изменять его ячейки нельзя.", false},
@@ -397,8 +409,9 @@ namespace {
 // Texts that Excel would read as formulas, numbers, dates or truth values arrive as
 // the texts they are; a text of plain letters arrives without an apostrophe.
 TEST_F(StandIn, texts_stay_the_texts_they_are) {
-    const std::vector<Text> texts = {u"=1+1", u"1e5", u"50%", u"1/2", u"10:30", u"TRUE", u"ложь",
-                                     u"'кавычка", u"-", u"+7 школа", u"#N/A", u"9А", u"Иванов"};
+    const std::vector<Text> texts = {u"=1+1", u"1e5",  u"50%",      u"1/2", u"10:30",
+                                     u"TRUE", u"ложь", u"'кавычка", u"-",   u"+7 школа",
+                                     u"#N/A", u"9А",   u"Иванов"};
     {
         const std::unique_ptr<LiveOffice> excel = makeExcelOffice();
         excel->show();
@@ -421,13 +434,14 @@ TEST_F(StandIn, texts_stay_the_texts_they_are) {
 // The command line's --excel fills a new workbook, as a run into the in-memory office.
 TEST_F(StandIn, the_command_line_fills_a_new_workbook_and_leaves_it_open) {
     const auto expected = expectedRun(examples(u"9А профориентация"));
-    std::wstring command = L"\"" + windowsPath(VERDAXO_CLI) + L"\" --excel --title \"9А профориентация\" --folder \"" +
+    std::wstring command = L"\"" + windowsPath(VERDAXO_CLI) +
+                           L"\" --excel --title \"9А профориентация\" --folder \"" +
                            windowsPath(VERDAXO_SOURCE_DIR "/examples") + L"\"";
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
-    ASSERT_TRUE(::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                                 &startup, &process));
+    ASSERT_TRUE(::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                 nullptr, &startup, &process));
     ASSERT_EQ(::WaitForSingleObject(process.hProcess, 120000), WAIT_OBJECT_0);
     DWORD status = 1;
     ::GetExitCodeProcess(process.hProcess, &status);
@@ -440,7 +454,8 @@ TEST_F(StandIn, the_command_line_fills_a_new_workbook_and_leaves_it_open) {
     const MemoryWorkbook& wanted = expected->lastWorkbook();
     ASSERT_EQ(static_cast<int>(dump.workbooks[0].sheets.size()), wanted.sheetCount());
     for (int i = 0; i < wanted.sheetCount(); ++i) {
-        expectSameCells(wanted.sheet(i), dump.workbooks[0].sheets[i], "sheet " + std::to_string(i + 1));
+        expectSameCells(wanted.sheet(i), dump.workbooks[0].sheets[i],
+                        "sheet " + std::to_string(i + 1));
     }
 }
 

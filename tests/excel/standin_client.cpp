@@ -63,7 +63,8 @@ bool withStandIn(Task&& task) {
             IUnknown* running = nullptr;
             if (FAILED(::GetActiveObject(kApplicationClass, nullptr, &running))) return;
             IDispatch* application = nullptr;
-            const HRESULT asked = running->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&application));
+            const HRESULT asked =
+                running->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&application));
             running->Release();
             if (FAILED(asked)) return;
             Dispatch standIn(application, "Application");
@@ -76,7 +77,8 @@ bool withStandIn(Task&& task) {
 
 }  // namespace
 
-std::optional<std::string> DumpSheet::formatAt(int row, int column, const std::string& attribute) const {
+std::optional<std::string> DumpSheet::formatAt(int row, int column,
+                                               const std::string& attribute) const {
     std::optional<std::string> value;
     for (const DumpFormat& format : formats) {
         if (format.attribute == attribute && row >= format.firstRow && row <= format.lastRow &&
@@ -102,8 +104,8 @@ DWORD runStandIn(const std::wstring& argument) {
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
-    if (!::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                          &process)) {
+    if (!::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                          &startup, &process)) {
         throw std::runtime_error("the stand-in did not start");
     }
     ::WaitForSingleObject(process.hProcess, 60000);
@@ -119,7 +121,8 @@ void registerStandIn() {
 }
 
 void unregisterStandIn() {
-    if (runStandIn(L"/unregserver") != 0) throw std::runtime_error("the stand-in stayed registered");
+    if (runStandIn(L"/unregserver") != 0)
+        throw std::runtime_error("the stand-in stayed registered");
 }
 
 HANDLE startStandIn() {
@@ -127,8 +130,8 @@ HANDLE startStandIn() {
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
-    if (!::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                          &process)) {
+    if (!::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                          &startup, &process)) {
         throw std::runtime_error("the stand-in did not start");
     }
     ::CloseHandle(process.hThread);
@@ -185,7 +188,8 @@ void endStandIn() {
         if (process != 0) {
             HANDLE handle = ::OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, process);
             if (handle != nullptr) {
-                if (::WaitForSingleObject(handle, 10000) != WAIT_OBJECT_0) ::TerminateProcess(handle, 9);
+                if (::WaitForSingleObject(handle, 10000) != WAIT_OBJECT_0)
+                    ::TerminateProcess(handle, 9);
                 ::CloseHandle(handle);
             }
         } else {
@@ -232,7 +236,8 @@ Dump readDump(const std::wstring& path) {
             sheet.name = f[3];
             dump.workbooks.at(std::stoul(f[1]) - 1).sheets.push_back(sheet);
         } else if (kind == "cell") {
-            sheetOf(1, 2).cells[{std::stoi(f[3]), std::stoi(f[4])}] = {f[5], f.size() > 6 ? f[6] : ""};
+            sheetOf(1, 2).cells[{std::stoi(f[3]), std::stoi(f[4])}] = {f[5],
+                                                                       f.size() > 6 ? f[6] : ""};
         } else if (kind == "format") {
             sheetOf(1, 2).formats.push_back(
                 {std::stoi(f[3]), std::stoi(f[4]), std::stoi(f[5]), std::stoi(f[6]), f[7], f[8]});

@@ -3,8 +3,9 @@
 // hand (as a user's Excel that runs already), asking it for its cells, ending it, and
 // reading its dump.
 
-#include <windows.h>
-
+// clang-format off
+#include <windows.h>  // first: the other headers of Windows build on it
+// clang-format on
 #include <map>
 #include <optional>
 #include <string>
@@ -50,8 +51,8 @@ struct Dump {
     DWORD process = 0;
     bool startedByCom = false;
     bool visible = false;
-    long long writes = 0;       // calls that wrote cells
-    double longestGap = 0;      // ms between two of them, at most
+    long long writes = 0;   // calls that wrote cells
+    double longestGap = 0;  // ms between two of them, at most
     std::vector<std::string> calls;
     struct Block {
         double at;  // ms after the first write

@@ -1,7 +1,9 @@
 #include "office/excel/automation/apartment.h"
 
+// clang-format off
+#include <windows.h>  // first: the other headers of Windows build on it
+// clang-format on
 #include <objbase.h>
-#include <windows.h>
 
 #include <condition_variable>
 #include <exception>

@@ -4,7 +4,9 @@
 // The message is what the server describes (its EXCEPINFO text), else
 // "OLE error %.8x" with the status code.
 
-#include <windows.h>
+// clang-format off
+#include <windows.h>  // first: the other headers of Windows build on it
+// clang-format on
 #include <oaidl.h>
 
 #include <string>

@@ -2,7 +2,9 @@
 // A BSTR owned by its holder, and the system's text from one. Windows only: wchar_t
 // is UTF-16 there, as our text is.
 
-#include <windows.h>
+// clang-format off
+#include <windows.h>  // first: the other headers of Windows build on it
+// clang-format on
 #include <oleauto.h>
 
 #include <utility>
@@ -36,6 +38,8 @@ class Bstr {
 // The text of a BSTR; a null one is the empty text.
 Text textOf(BSTR value);
 
-inline const wchar_t* wide(const Text& text) { return reinterpret_cast<const wchar_t*>(text.c_str()); }
+inline const wchar_t* wide(const Text& text) {
+    return reinterpret_cast<const wchar_t*>(text.c_str());
+}
 
 }  // namespace verdaxo::automation

@@ -22,8 +22,7 @@ HRESULT whileBusy(Attempt&& attempt) {
     const auto start = std::chrono::steady_clock::now();
     for (;;) {
         const HRESULT result = attempt();
-        if (!meansServerBusy(result) ||
-            std::chrono::steady_clock::now() - start >= busyWindow()) {
+        if (!meansServerBusy(result) || std::chrono::steady_clock::now() - start >= busyWindow()) {
             return result;
         }
         waitDispatchingMessages(kBusyRetryInterval);

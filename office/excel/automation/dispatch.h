@@ -8,7 +8,9 @@
 // language of its user interface. A call the server rejects as busy is tried again
 // for the busy window (busy_wait.h); every other failure is an AutomationFailure.
 
-#include <windows.h>
+// clang-format off
+#include <windows.h>  // first: the other headers of Windows build on it
+// clang-format on
 #include <oaidl.h>
 
 #include <array>
@@ -50,8 +52,10 @@ class Dispatch {
     // Property get (also a parameterised one such as Item(row, column)).
     template <typename... Arguments>
     Variant get(Member member, Arguments&&... arguments) {
-        std::array<Variant, sizeof...(Arguments)> list{Variant(std::forward<Arguments>(arguments))...};
-        return invoke(member, DISPATCH_PROPERTYGET | DISPATCH_METHOD, list.data(), list.size(), false);
+        std::array<Variant, sizeof...(Arguments)> list{
+            Variant(std::forward<Arguments>(arguments))...};
+        return invoke(member, DISPATCH_PROPERTYGET | DISPATCH_METHOD, list.data(), list.size(),
+                      false);
     }
     // The object a property get returns.
     template <typename... Arguments>
@@ -68,7 +72,8 @@ class Dispatch {
     // Method call.
     template <typename... Arguments>
     Variant call(Member member, Arguments&&... arguments) {
-        std::array<Variant, sizeof...(Arguments)> list{Variant(std::forward<Arguments>(arguments))...};
+        std::array<Variant, sizeof...(Arguments)> list{
+            Variant(std::forward<Arguments>(arguments))...};
         return invoke(member, DISPATCH_METHOD, list.data(), list.size(), false);
     }
 

@@ -5,7 +5,9 @@
 // Incoming calls are taken as they come; messages that arrive meanwhile are
 // dispatched as usual.
 
-#include <windows.h>
+// clang-format off
+#include <windows.h>  // first: the other headers of Windows build on it
+// clang-format on
 #include <objidl.h>
 
 namespace verdaxo::automation {

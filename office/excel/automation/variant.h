@@ -1,7 +1,9 @@
 #pragma once
 // A VARIANT owned by its holder: cleared when it goes, copied with its contents.
 
-#include <windows.h>
+// clang-format off
+#include <windows.h>  // first: the other headers of Windows build on it
+// clang-format on
 #include <oleauto.h>
 
 #include "results/text.h"

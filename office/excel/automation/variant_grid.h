@@ -3,7 +3,9 @@
 // VARIANTs, the first dimension the rows, the second the columns, both from 1, as a
 // range takes them. Every element starts empty.
 
-#include <windows.h>
+// clang-format off
+#include <windows.h>  // first: the other headers of Windows build on it
+// clang-format on
 #include <oaidl.h>
 
 #include "office/excel/automation/variant.h"

@@ -16,17 +16,23 @@ void trace(const wchar_t* member, WORD flags, HRESULT status) {
         return length > 0 && length < MAX_PATH ? ::_wfopen(path, L"a") : nullptr;
     }();
     if (file == nullptr) return;
-    const char* how = (flags & DISPATCH_PROPERTYPUT) ? "put" : (flags & DISPATCH_PROPERTYGET) ? "get" : "call";
+    const char* how = (flags & DISPATCH_PROPERTYPUT)   ? "put"
+                      : (flags & DISPATCH_PROPERTYGET) ? "get"
+                                                       : "call";
     std::fprintf(file, "%ls %s %08lx\n", member, how, static_cast<unsigned long>(status));
     std::fflush(file);
 }
 
 }  // namespace
 
-CallError applicationError() { return CallError(DISP_E_EXCEPTION, static_cast<HRESULT>(0x800A03EC)); }
+CallError applicationError() {
+    return CallError(DISP_E_EXCEPTION, static_cast<HRESULT>(0x800A03EC));
+}
 
 Arguments::Arguments(const DISPPARAMS& parameters, bool put)
-    : parameters_(parameters), count_(static_cast<int>(parameters.cArgs) - (put ? 1 : 0)), put_(put) {}
+    : parameters_(parameters),
+      count_(static_cast<int>(parameters.cArgs) - (put ? 1 : 0)),
+      put_(put) {}
 
 void Arguments::expect(int min, int max) const {
     if (count_ < min || count_ > max) throw CallError(DISP_E_BADPARAMCOUNT);
@@ -42,7 +48,8 @@ const VARIANT& Arguments::at(int index) const {
 bool Arguments::missing(int index) const {
     if (index >= count_) return true;
     const VARIANT& argument = at(index);
-    return argument.vt == VT_EMPTY || (argument.vt == VT_ERROR && argument.scode == DISP_E_PARAMNOTFOUND);
+    return argument.vt == VT_EMPTY ||
+           (argument.vt == VT_ERROR && argument.scode == DISP_E_PARAMNOTFOUND);
 }
 
 namespace {
@@ -72,7 +79,9 @@ long Arguments::integer(int index) const {
 
 double Arguments::number(int index) const { return coerced(at(index), VT_R8).dblVal; }
 
-bool Arguments::boolean(int index) const { return coerced(at(index), VT_BOOL).boolVal != VARIANT_FALSE; }
+bool Arguments::boolean(int index) const {
+    return coerced(at(index), VT_BOOL).boolVal != VARIANT_FALSE;
+}
 
 Text Arguments::text(int index) const {
     VARIANT value = coerced(at(index), VT_BSTR);
@@ -98,7 +107,9 @@ HRESULT AutomationObject::QueryInterface(REFIID id, void** object) {
     return E_NOINTERFACE;
 }
 
-ULONG AutomationObject::AddRef() { return static_cast<ULONG>(::InterlockedIncrement(&references_)); }
+ULONG AutomationObject::AddRef() {
+    return static_cast<ULONG>(::InterlockedIncrement(&references_));
+}
 
 ULONG AutomationObject::Release() {
     const LONG left = ::InterlockedDecrement(&references_);

@@ -4,7 +4,9 @@
 // types. Named arguments are refused (nothing of ours uses them), but for the value
 // of a property put.
 
-#include <windows.h>
+// clang-format off
+#include <windows.h>  // first: the other headers of Windows build on it
+// clang-format on
 #include <oaidl.h>
 
 #include <string>
@@ -75,7 +77,8 @@ class AutomationObject : public IDispatch {
     HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID,
                                             DISPID* ids) override;
     HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* parameters,
-                                     VARIANT* result, EXCEPINFO* info, UINT* wrongArgument) override;
+                                     VARIANT* result, EXCEPINFO* info,
+                                     UINT* wrongArgument) override;
 
   protected:
     virtual const std::vector<Member>& members() const = 0;

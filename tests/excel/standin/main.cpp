@@ -11,7 +11,9 @@
 // It serves until asked to end (VerdaxoExit), or after a minute without a call
 // (VERDAXO_STANDIN_IDLE_SECONDS), so that no test leaves it behind.
 
-#include <windows.h>
+// clang-format off
+#include <windows.h>  // first: the other headers of Windows build on it
+// clang-format on
 #include <objbase.h>
 #include <oleauto.h>
 
@@ -61,7 +63,8 @@ class Factory final : public IClassFactory {
 
 bool setValue(HKEY root, const std::wstring& key, const wchar_t* name, const std::wstring& value) {
     return ::RegSetKeyValueW(root, key.c_str(), name, REG_SZ, value.c_str(),
-                             static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t))) == ERROR_SUCCESS;
+                             static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t))) ==
+           ERROR_SUCCESS;
 }
 
 int registerServer() {
@@ -118,10 +121,12 @@ int serve(bool embedding) {
     }
     wchar_t idle[32];
     const DWORD idleLength = ::GetEnvironmentVariableW(L"VERDAXO_STANDIN_IDLE_SECONDS", idle, 32);
-    const long idleSeconds = idleLength > 0 && idleLength < 32 ? std::wcstol(idle, nullptr, 10) : 60;
+    const long idleSeconds =
+        idleLength > 0 && idleLength < 32 ? std::wcstol(idle, nullptr, 10) : 60;
     while (!exitRequested() &&
            std::chrono::steady_clock::now() - lastCall < std::chrono::seconds(idleSeconds)) {
-        const DWORD woke = ::MsgWaitForMultipleObjectsEx(0, nullptr, 200, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+        const DWORD woke =
+            ::MsgWaitForMultipleObjectsEx(0, nullptr, 200, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
         if (woke != WAIT_OBJECT_0) continue;
         MSG message;
         while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {

@@ -126,9 +126,9 @@ bool looksLikeDate(TextView text) {
 }
 
 const std::set<Text>& knownFunctions() {
-    static const std::set<Text> names = {u"AVERAGE", u"SUM", u"SUMPRODUCT", u"COUNTA", u"COUNT",
-                                         u"COUNTIF", u"ISNUMBER", u"ROWS", u"IF", u"ROUND",
-                                         u"IFERROR", u"MAX", u"MIN", u"LEN", u"ISTEXT"};
+    static const std::set<Text> names = {
+        u"AVERAGE", u"SUM",   u"SUMPRODUCT", u"COUNTA", u"COUNT", u"COUNTIF", u"ISNUMBER", u"ROWS",
+        u"IF",      u"ROUND", u"IFERROR",    u"MAX",    u"MIN",   u"LEN",     u"ISTEXT"};
     return names;
 }
 
@@ -181,7 +181,8 @@ std::optional<Cell> entered(const VARIANT& value, bool asFormula) {
                 return cell;
             }
             if (text[0] == u'=' && text.size() > 1) {
-                cell.kind = knowsFunctions(text) ? Cell::Kind::Formula : Cell::Kind::UnknownFunction;
+                cell.kind =
+                    knowsFunctions(text) ? Cell::Kind::Formula : Cell::Kind::UnknownFunction;
                 cell.text = text;
                 return cell;
             }
@@ -206,7 +207,8 @@ std::optional<Cell> entered(const VARIANT& value, bool asFormula) {
         default: {
             VARIANT number;
             ::VariantInit(&number);
-            if (FAILED(::VariantChangeTypeEx(&number, const_cast<VARIANT*>(&value), 1033, 0, VT_R8))) {
+            if (FAILED(
+                    ::VariantChangeTypeEx(&number, const_cast<VARIANT*>(&value), 1033, 0, VT_R8))) {
                 throw CallError(DISP_E_TYPEMISMATCH);
             }
             cell.kind = Cell::Kind::Number;
@@ -416,11 +418,20 @@ std::string escaped(TextView text) {
     std::string out;
     for (char c : toUtf8(text)) {
         switch (c) {
-            case '\\': out += "\\\\"; break;
-            case '\t': out += "\\t"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            default: out += c;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            default:
+                out += c;
         }
     }
     return out;
@@ -434,14 +445,22 @@ std::string number(double value) {
 
 const char* kindName(Cell::Kind kind) {
     switch (kind) {
-        case Cell::Kind::Number: return "n";
-        case Cell::Kind::Text: return "t";
-        case Cell::Kind::QuotedText: return "q";
-        case Cell::Kind::Formula: return "f";
-        case Cell::Kind::UnknownFunction: return "fn";
-        case Cell::Kind::Truth: return "b";
-        case Cell::Kind::Error: return "e";
-        case Cell::Kind::Converted: return "x";
+        case Cell::Kind::Number:
+            return "n";
+        case Cell::Kind::Text:
+            return "t";
+        case Cell::Kind::QuotedText:
+            return "q";
+        case Cell::Kind::Formula:
+            return "f";
+        case Cell::Kind::UnknownFunction:
+            return "fn";
+        case Cell::Kind::Truth:
+            return "b";
+        case Cell::Kind::Error:
+            return "e";
+        case Cell::Kind::Converted:
+            return "x";
     }
     return "?";
 }
@@ -455,7 +474,8 @@ bool writeDump(const std::wstring& path) {
            (m.startedByCom ? "1" : "0") + "\n";
     out += std::string("visible\t") + (m.visible ? "1" : "0") + "\n";
     out += "writes\t" + std::to_string(m.writes) + "\t" + number(m.longestGap) + "\t" +
-           number(std::chrono::duration<double, std::milli>(m.lastWrite - m.firstWrite).count()) + "\n";
+           number(std::chrono::duration<double, std::milli>(m.lastWrite - m.firstWrite).count()) +
+           "\n";
     for (const std::string& call : m.notableCalls) out += "call\t" + call + "\n";
     for (const Model::BlockWrite& block : m.blocks) {
         out += "block\t" + number(block.at) + "\t" + std::to_string(block.firstRow) + "\t" +
@@ -504,7 +524,8 @@ bool writeDump(const std::wstring& path) {
                 const Chart& chart = *sheet.charts[c];
                 const std::string ch = sh + "\t" + std::to_string(c + 1);
                 for (const Setting& setting : chart.settings) {
-                    out += "chart\t" + ch + "\t" + setting.key + "\t" + escaped(setting.value) + "\n";
+                    out +=
+                        "chart\t" + ch + "\t" + setting.key + "\t" + escaped(setting.value) + "\n";
                 }
                 for (std::size_t k = 0; k < chart.series.size(); ++k) {
                     for (const Setting& setting : chart.series[k]) {

@@ -8,7 +8,9 @@
 // leading apostrophe keeps the rest as text. Cells beyond an array put into a
 // larger range get "#N/A", as the real server gives them.
 
-#include <windows.h>
+// clang-format off
+#include <windows.h>  // first: the other headers of Windows build on it
+// clang-format on
 #include <oaidl.h>
 
 #include <chrono>

@@ -3,9 +3,9 @@
 #include <oleauto.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <chrono>
 #include <functional>
 
 #include "tests/excel/standin/faults.h"
@@ -20,14 +20,71 @@ bool exiting = false;
 enum : DISPID {
     kItem = 170,
     kColumnWidth = 242,
-    kVisible = 1000, kWorkbooks, kActiveWorkbook, kActiveSheet, kCells, kQuit, kPrintCommunication,
-    kScreenUpdating, kVerdaxoDump, kVerdaxoExit, kAdd, kCount, kWorksheets, kSheets, kWindows,
-    kBuiltinProperties, kActivate, kSave, kSaveAs, kClose, kName, kRange, kPageSetup,
-    kChartObjects, kStandardHeight, kIndex, kValue, kValue2, kFormula, kFont, kNumberFormat,
-    kWrapText, kAutoFilter, kRows, kAutoFit, kLeft, kTop, kWidth, kHeight, kPageBreak, kBold,
-    kSize, kSplitRow, kSplitColumn, kFreezePanes, kChart, kChartType, kHasTitle, kChartTitle,
-    kText, kHasLegend, kLegend, kPosition, kSeriesCollection, kNewSeries, kXValues, kValues, kAxes,
-    kMinimumScale, kReversePlotOrder, kMove, kRow, kColumn, kAddress, kBag
+    kVisible = 1000,
+    kWorkbooks,
+    kActiveWorkbook,
+    kActiveSheet,
+    kCells,
+    kQuit,
+    kPrintCommunication,
+    kScreenUpdating,
+    kVerdaxoDump,
+    kVerdaxoExit,
+    kAdd,
+    kCount,
+    kWorksheets,
+    kSheets,
+    kWindows,
+    kBuiltinProperties,
+    kActivate,
+    kSave,
+    kSaveAs,
+    kClose,
+    kName,
+    kRange,
+    kPageSetup,
+    kChartObjects,
+    kStandardHeight,
+    kIndex,
+    kValue,
+    kValue2,
+    kFormula,
+    kFont,
+    kNumberFormat,
+    kWrapText,
+    kAutoFilter,
+    kRows,
+    kAutoFit,
+    kLeft,
+    kTop,
+    kWidth,
+    kHeight,
+    kPageBreak,
+    kBold,
+    kSize,
+    kSplitRow,
+    kSplitColumn,
+    kFreezePanes,
+    kChart,
+    kChartType,
+    kHasTitle,
+    kChartTitle,
+    kText,
+    kHasLegend,
+    kLegend,
+    kPosition,
+    kSeriesCollection,
+    kNewSeries,
+    kXValues,
+    kValues,
+    kAxes,
+    kMinimumScale,
+    kReversePlotOrder,
+    kMove,
+    kRow,
+    kColumn,
+    kAddress,
+    kBag
 };
 
 std::string numberText(double value) {
@@ -42,13 +99,15 @@ Text settingText(const VARIANT& value) {
         case VT_BOOL:
             return value.boolVal != VARIANT_FALSE ? u"1" : u"0";
         case VT_BSTR:
-            return Text(reinterpret_cast<const char16_t*>(value.bstrVal), ::SysStringLen(value.bstrVal));
+            return Text(reinterpret_cast<const char16_t*>(value.bstrVal),
+                        ::SysStringLen(value.bstrVal));
         case VT_EMPTY:
             return u"";
         default: {
             VARIANT number;
             ::VariantInit(&number);
-            if (FAILED(::VariantChangeTypeEx(&number, const_cast<VARIANT*>(&value), 1033, 0, VT_R8))) {
+            if (FAILED(
+                    ::VariantChangeTypeEx(&number, const_cast<VARIANT*>(&value), 1033, 0, VT_R8))) {
                 throw CallError(DISP_E_TYPEMISMATCH);
             }
             return fromUtf8(numberText(number.dblVal));
@@ -106,14 +165,24 @@ class Bag : public AutomationObject {
         ::VariantInit(&converted);
         VARTYPE type = VT_BSTR;
         switch (member.type) {
-            case 'b': type = VT_BOOL; break;
-            case 'i': type = VT_I4; break;
-            case 'd': type = VT_R8; break;
-            case 'z': type = value.vt == VT_BOOL ? VT_BOOL : VT_I4; break;
-            default: type = VT_BSTR;
+            case 'b':
+                type = VT_BOOL;
+                break;
+            case 'i':
+                type = VT_I4;
+                break;
+            case 'd':
+                type = VT_R8;
+                break;
+            case 'z':
+                type = value.vt == VT_BOOL ? VT_BOOL : VT_I4;
+                break;
+            default:
+                type = VT_BSTR;
         }
         if (value.vt == VT_EMPTY || value.vt == VT_DISPATCH || (value.vt & VT_ARRAY) != 0 ||
-            FAILED(::VariantChangeTypeEx(&converted, const_cast<VARIANT*>(&value), 1033, 0, type))) {
+            FAILED(
+                ::VariantChangeTypeEx(&converted, const_cast<VARIANT*>(&value), 1033, 0, type))) {
             throw CallError(DISP_E_TYPEMISMATCH);
         }
         if (member.type == 'z' && type == VT_BOOL && converted.boolVal != VARIANT_FALSE) {
@@ -198,16 +267,26 @@ class Range : public AutomationObject {
   protected:
     const std::vector<Member>& members() const override {
         static const std::vector<Member> list = {
-            {L"Item", kItem, Kind::GetPut},          {L"Value", kValue, Kind::GetPut},
-            {L"Value2", kValue2, Kind::GetPut},      {L"Formula", kFormula, Kind::GetPut},
-            {L"Font", kFont, Kind::Get},             {L"NumberFormat", kNumberFormat, Kind::GetPut},
-            {L"ColumnWidth", kColumnWidth, Kind::GetPut}, {L"WrapText", kWrapText, Kind::GetPut},
-            {L"AutoFilter", kAutoFilter, Kind::Method}, {L"Rows", kRows, Kind::Get},
-            {L"AutoFit", kAutoFit, Kind::Method},    {L"Left", kLeft, Kind::Get},
-            {L"Top", kTop, Kind::Get},               {L"Width", kWidth, Kind::Get},
-            {L"Height", kHeight, Kind::Get},         {L"PageBreak", kPageBreak, Kind::GetPut},
-            {L"Row", kRow, Kind::Get},               {L"Column", kColumn, Kind::Get},
-            {L"Count", kCount, Kind::Get},           {L"Address", kAddress, Kind::Get},
+            {L"Item", kItem, Kind::GetPut},
+            {L"Value", kValue, Kind::GetPut},
+            {L"Value2", kValue2, Kind::GetPut},
+            {L"Formula", kFormula, Kind::GetPut},
+            {L"Font", kFont, Kind::Get},
+            {L"NumberFormat", kNumberFormat, Kind::GetPut},
+            {L"ColumnWidth", kColumnWidth, Kind::GetPut},
+            {L"WrapText", kWrapText, Kind::GetPut},
+            {L"AutoFilter", kAutoFilter, Kind::Method},
+            {L"Rows", kRows, Kind::Get},
+            {L"AutoFit", kAutoFit, Kind::Method},
+            {L"Left", kLeft, Kind::Get},
+            {L"Top", kTop, Kind::Get},
+            {L"Width", kWidth, Kind::Get},
+            {L"Height", kHeight, Kind::Get},
+            {L"PageBreak", kPageBreak, Kind::GetPut},
+            {L"Row", kRow, Kind::Get},
+            {L"Column", kColumn, Kind::Get},
+            {L"Count", kCount, Kind::Get},
+            {L"Address", kAddress, Kind::Get},
         };
         return list;
     }
@@ -242,7 +321,8 @@ class Range : public AutomationObject {
                     if (id == kValue2) {
                         Model& m = model();
                         m.blocks.push_back(
-                            {std::chrono::duration<double, std::milli>(m.lastWrite - m.firstWrite).count(),
+                            {std::chrono::duration<double, std::milli>(m.lastWrite - m.firstWrite)
+                                 .count(),
                              box_.firstRow, box_.lastRow});
                     }
                     enterValue(sheet_, box_, arguments.value(), id == kFormula);
@@ -266,8 +346,8 @@ class Range : public AutomationObject {
                     if (arguments.value().vt == VT_BSTR) throw CallError(DISP_E_TYPEMISMATCH);
                     VARIANT truth;
                     ::VariantInit(&truth);
-                    if (FAILED(::VariantChangeTypeEx(&truth, const_cast<VARIANT*>(&arguments.value()),
-                                                     1033, 0, VT_BOOL))) {
+                    if (FAILED(::VariantChangeTypeEx(
+                            &truth, const_cast<VARIANT*>(&arguments.value()), 1033, 0, VT_BOOL))) {
                         throw CallError(DISP_E_TYPEMISMATCH);
                     }
                     value = truth.boolVal != VARIANT_FALSE ? u"1" : u"0";
@@ -276,7 +356,8 @@ class Range : public AutomationObject {
                     value = settingText(arguments.value());
                 }
                 for (const Box& box : areas_) {
-                    sheet_.formats.push_back({box, id == kWrapText ? "wrap" : "numberformat", value});
+                    sheet_.formats.push_back(
+                        {box, id == kWrapText ? "wrap" : "numberformat", value});
                 }
                 return;
             }
@@ -305,9 +386,10 @@ class Range : public AutomationObject {
                 arguments.expect(0, 0);
                 if (box_.rows() < 2) throw applicationError();
                 if (find(sheet_.settings, "AutoFilter") != nullptr) {
-                    sheet_.settings.erase(std::remove_if(sheet_.settings.begin(), sheet_.settings.end(),
-                                                         [](const Setting& s) { return s.key == "AutoFilter"; }),
-                                          sheet_.settings.end());
+                    sheet_.settings.erase(
+                        std::remove_if(sheet_.settings.begin(), sheet_.settings.end(),
+                                       [](const Setting& s) { return s.key == "AutoFilter"; }),
+                        sheet_.settings.end());
                 } else {
                     set(sheet_.settings, "AutoFilter", addressOf(box_));
                 }
@@ -321,12 +403,14 @@ class Range : public AutomationObject {
                 arguments.expect(0, 0);
                 // Rows or columns only, as the real server has it.
                 if (shape_ != Shape::Rows) throw applicationError();
-                set(sheet_.settings, "AutoFit", addressOf({box_.firstRow, 1, box_.lastRow, kColumns}));
+                set(sheet_.settings, "AutoFit",
+                    addressOf({box_.firstRow, 1, box_.lastRow, kColumns}));
                 returnBoolean(result, true);
                 return;
             case kLeft: {
                 double left = 0;
-                for (int c = 1; c < box_.firstColumn; ++c) left += columnPoints(columnWidthOf(sheet_, c));
+                for (int c = 1; c < box_.firstColumn; ++c)
+                    left += columnPoints(columnWidthOf(sheet_, c));
                 returnNumber(result, left);
                 return;
             }
@@ -384,9 +468,12 @@ class Chart : public AutomationObject {
   protected:
     const std::vector<Member>& members() const override {
         static const std::vector<Member> list = {
-            {L"ChartType", kChartType, Kind::GetPut},   {L"HasTitle", kHasTitle, Kind::GetPut},
-            {L"ChartTitle", kChartTitle, Kind::Get},    {L"HasLegend", kHasLegend, Kind::GetPut},
-            {L"Legend", kLegend, Kind::Get},            {L"SeriesCollection", kSeriesCollection, Kind::Method},
+            {L"ChartType", kChartType, Kind::GetPut},
+            {L"HasTitle", kHasTitle, Kind::GetPut},
+            {L"ChartTitle", kChartTitle, Kind::Get},
+            {L"HasLegend", kHasLegend, Kind::GetPut},
+            {L"Legend", kLegend, Kind::Get},
+            {L"SeriesCollection", kSeriesCollection, Kind::Method},
             {L"Axes", kAxes, Kind::Method},
         };
         return list;
@@ -435,7 +522,9 @@ void Chart::invoke(DISPID id, bool put, const Arguments& arguments, VARIANT* res
         case kHasTitle:
         case kHasLegend: {
             arguments.expect(0, 0);
-            const std::string key = id == kChartType ? "ChartType" : id == kHasTitle ? "HasTitle" : "HasLegend";
+            const std::string key = id == kChartType  ? "ChartType"
+                                    : id == kHasTitle ? "HasTitle"
+                                                      : "HasLegend";
             if (!put) {
                 const Text* value = find(settings, key);
                 returnText(result, value ? *value : Text());
@@ -443,8 +532,8 @@ void Chart::invoke(DISPID id, bool put, const Arguments& arguments, VARIANT* res
             }
             VARIANT converted;
             ::VariantInit(&converted);
-            if (FAILED(::VariantChangeTypeEx(&converted, const_cast<VARIANT*>(&arguments.value()), 1033,
-                                             0, id == kChartType ? VT_I4 : VT_BOOL))) {
+            if (FAILED(::VariantChangeTypeEx(&converted, const_cast<VARIANT*>(&arguments.value()),
+                                             1033, 0, id == kChartType ? VT_I4 : VT_BOOL))) {
                 throw CallError(DISP_E_TYPEMISMATCH);
             }
             set(settings, key, settingText(converted));
@@ -469,7 +558,8 @@ void Chart::invoke(DISPID id, bool put, const Arguments& arguments, VARIANT* res
             const long type = arguments.integer(0);
             const Text* kind = find(settings, "ChartType");
             // A pie has no axes; 1 is the categories', 2 the values'.
-            if ((kind != nullptr && *kind == u"5") || (type != 1 && type != 2)) throw applicationError();
+            if ((kind != nullptr && *kind == u"5") || (type != 1 && type != 2))
+                throw applicationError();
             returnObject(result, new Bag(settings, "Axis" + std::to_string(type) + ".",
                                          {{L"MinimumScale", 'd'}, {L"ReversePlotOrder", 'b'}}));
             return;
@@ -502,7 +592,8 @@ class ChartObjects : public AutomationObject {
 
   protected:
     const std::vector<Member>& members() const override {
-        static const std::vector<Member> list = {{L"Add", kAdd, Kind::Method}, {L"Count", kCount, Kind::Get}};
+        static const std::vector<Member> list = {{L"Add", kAdd, Kind::Method},
+                                                 {L"Count", kCount, Kind::Get}};
         return list;
     }
     void invoke(DISPID id, bool, const Arguments& arguments, VARIANT* result) override {
@@ -535,10 +626,14 @@ class Worksheet : public AutomationObject {
   protected:
     const std::vector<Member>& members() const override {
         static const std::vector<Member> list = {
-            {L"Name", kName, Kind::GetPut},       {L"Cells", kCells, Kind::Get},
-            {L"Range", kRange, Kind::Get},        {L"PageSetup", kPageSetup, Kind::Get},
-            {L"ChartObjects", kChartObjects, Kind::Method}, {L"Activate", kActivate, Kind::Method},
-            {L"StandardHeight", kStandardHeight, Kind::Get}, {L"Index", kIndex, Kind::Get},
+            {L"Name", kName, Kind::GetPut},
+            {L"Cells", kCells, Kind::Get},
+            {L"Range", kRange, Kind::Get},
+            {L"PageSetup", kPageSetup, Kind::Get},
+            {L"ChartObjects", kChartObjects, Kind::Method},
+            {L"Activate", kActivate, Kind::Method},
+            {L"StandardHeight", kStandardHeight, Kind::Get},
+            {L"Index", kIndex, Kind::Get},
             {L"Rows", kRows, Kind::Get},
         };
         return list;
@@ -553,7 +648,8 @@ class Worksheet : public AutomationObject {
                 }
                 if (arguments.value().vt != VT_BSTR) throw CallError(DISP_E_TYPEMISMATCH);
                 const Text name = settingText(arguments.value());
-                if (name.empty() || name.size() > 31 || name.find_first_of(u"[]:*?/\\") != Text::npos) {
+                if (name.empty() || name.size() > 31 ||
+                    name.find_first_of(u"[]:*?/\\") != Text::npos) {
                     throw applicationError();
                 }
                 for (const auto& other : book_.sheets) {
@@ -568,7 +664,8 @@ class Worksheet : public AutomationObject {
                 return;
             case kRows:
                 arguments.expect(0, 0);
-                returnObject(result, new Range(sheet_, {1, 1, kRows, kColumns}, Range::Shape::Rows));
+                returnObject(result,
+                             new Range(sheet_, {1, 1, kRows, kColumns}, Range::Shape::Rows));
                 return;
             case kRange: {
                 arguments.expect(1, 1);
@@ -591,17 +688,18 @@ class Worksheet : public AutomationObject {
             }
             case kPageSetup:
                 arguments.expect(0, 0);
-                returnObject(result, new Bag(sheet_.settings, "PageSetup.",
-                                             {{L"Orientation", 'i'}, {L"PaperSize", 'i'}, {L"Zoom", 'z'},
-                                              {L"FitToPagesWide", 'z'}, {L"FitToPagesTall", 'z'},
-                                              {L"CenterHorizontally", 'b'}, {L"LeftMargin", 'd'},
-                                              {L"RightMargin", 'd'}, {L"TopMargin", 'd'},
-                                              {L"BottomMargin", 'd'}, {L"HeaderMargin", 'd'},
-                                              {L"FooterMargin", 'd'}, {L"CenterFooter", 't'},
-                                              {L"LeftFooter", 't'}, {L"RightFooter", 't'},
-                                              {L"CenterHeader", 't'}, {L"LeftHeader", 't'},
-                                              {L"RightHeader", 't'}, {L"PrintArea", 't'},
-                                              {L"PrintTitleRows", 't'}}));
+                returnObject(result,
+                             new Bag(sheet_.settings, "PageSetup.",
+                                     {{L"Orientation", 'i'},    {L"PaperSize", 'i'},
+                                      {L"Zoom", 'z'},           {L"FitToPagesWide", 'z'},
+                                      {L"FitToPagesTall", 'z'}, {L"CenterHorizontally", 'b'},
+                                      {L"LeftMargin", 'd'},     {L"RightMargin", 'd'},
+                                      {L"TopMargin", 'd'},      {L"BottomMargin", 'd'},
+                                      {L"HeaderMargin", 'd'},   {L"FooterMargin", 'd'},
+                                      {L"CenterFooter", 't'},   {L"LeftFooter", 't'},
+                                      {L"RightFooter", 't'},    {L"CenterHeader", 't'},
+                                      {L"LeftHeader", 't'},     {L"RightHeader", 't'},
+                                      {L"PrintArea", 't'},      {L"PrintTitleRows", 't'}}));
                 return;
             case kChartObjects:
                 arguments.expect(0, 1);
@@ -614,7 +712,8 @@ class Worksheet : public AutomationObject {
                     if (book_.sheets[i].get() == &sheet_) book_.activeSheet = static_cast<int>(i);
                 }
                 for (std::size_t i = 0; i < model().workbooks.size(); ++i) {
-                    if (model().workbooks[i].get() == &book_) model().activeWorkbook = static_cast<int>(i);
+                    if (model().workbooks[i].get() == &book_)
+                        model().activeWorkbook = static_cast<int>(i);
                 }
                 return;
             case kStandardHeight:
@@ -622,7 +721,8 @@ class Worksheet : public AutomationObject {
                 return;
             case kIndex:
                 for (std::size_t i = 0; i < book_.sheets.size(); ++i) {
-                    if (book_.sheets[i].get() == &sheet_) returnInteger(result, static_cast<long>(i + 1));
+                    if (book_.sheets[i].get() == &sheet_)
+                        returnInteger(result, static_cast<long>(i + 1));
                 }
                 return;
         }
@@ -681,7 +781,8 @@ class Sheets : public AutomationObject {
                     auto* other = dynamic_cast<Worksheet*>(ownObject(arguments.at(which).pdispVal));
                     if (other == nullptr) throw CallError(DISP_E_TYPEMISMATCH);
                     for (std::size_t i = 0; i < book_.sheets.size(); ++i) {
-                        if (book_.sheets[i].get() == &other->sheet()) at = static_cast<int>(i) + which;
+                        if (book_.sheets[i].get() == &other->sheet())
+                            at = static_cast<int>(i) + which;
                     }
                 }
                 Sheet& added = model().addSheet(book_, at);
@@ -713,7 +814,9 @@ class Window : public AutomationObject {
         arguments.expect(0, 0);
         // What the window does, it does to the sheet it shows.
         const std::string sheet = std::to_string(book_.activeSheet + 1);
-        const std::string key = (id == kSplitRow ? "SplitRow" : id == kSplitColumn ? "SplitColumn" : "FreezePanes") +
+        const std::string key = (id == kSplitRow      ? "SplitRow"
+                                 : id == kSplitColumn ? "SplitColumn"
+                                                      : "FreezePanes") +
                                 std::string("@") + sheet;
         if (!put) {
             const Text* value = find(book_.window, key);
@@ -723,8 +826,8 @@ class Window : public AutomationObject {
         VARIANT converted;
         ::VariantInit(&converted);
         if (arguments.value().vt == VT_BSTR ||
-            FAILED(::VariantChangeTypeEx(&converted, const_cast<VARIANT*>(&arguments.value()), 1033, 0,
-                                         id == kFreezePanes ? VT_BOOL : VT_I4))) {
+            FAILED(::VariantChangeTypeEx(&converted, const_cast<VARIANT*>(&arguments.value()), 1033,
+                                         0, id == kFreezePanes ? VT_BOOL : VT_I4))) {
             throw CallError(DISP_E_TYPEMISMATCH);
         }
         set(book_.window, key, settingText(converted));
@@ -740,7 +843,8 @@ class Windows : public AutomationObject {
 
   protected:
     const std::vector<Member>& members() const override {
-        static const std::vector<Member> list = {{L"Item", kItem, Kind::Get}, {L"Count", kCount, Kind::Get}};
+        static const std::vector<Member> list = {{L"Item", kItem, Kind::Get},
+                                                 {L"Count", kCount, Kind::Get}};
         return list;
     }
     void invoke(DISPID id, bool, const Arguments& arguments, VARIANT* result) override {
@@ -762,17 +866,19 @@ class DocumentProperties : public AutomationObject {
     explicit DocumentProperties(Workbook& book) : book_(book) {}
 
   protected:
+    // Not the spreadsheet's own object: its Item is the default member, id 0.
     const std::vector<Member>& members() const override {
-        static const std::vector<Member> list = {{L"Item", kItem, Kind::Get}};
+        static const std::vector<Member> list = {{L"Item", DISPID_VALUE, Kind::Get}};
         return list;
     }
     void invoke(DISPID, bool, const Arguments& arguments, VARIANT* result) override {
         arguments.expect(1, 1);
         if (arguments.at(0).vt != VT_BSTR) throw CallError(DISP_E_TYPEMISMATCH);
-        static const std::vector<Text> known = {u"Title", u"Subject", u"Author", u"Keywords",
+        static const std::vector<Text> known = {u"Title",    u"Subject",  u"Author",  u"Keywords",
                                                 u"Comments", u"Category", u"Company", u"Manager"};
         const Text name = arguments.text(0);
-        if (std::find(known.begin(), known.end(), name) == known.end()) throw CallError(E_INVALIDARG);
+        if (std::find(known.begin(), known.end(), name) == known.end())
+            throw CallError(E_INVALIDARG);
         returnObject(result, new Bag(book_.properties, toUtf8(name) + ".", {{L"Value", 't'}}));
     }
 
@@ -787,10 +893,14 @@ class WorkbookObject : public AutomationObject {
   protected:
     const std::vector<Member>& members() const override {
         static const std::vector<Member> list = {
-            {L"Worksheets", kWorksheets, Kind::Get}, {L"Sheets", kSheets, Kind::Get},
-            {L"Windows", kWindows, Kind::Get},       {L"BuiltinDocumentProperties", kBuiltinProperties, Kind::Get},
-            {L"Activate", kActivate, Kind::Method},  {L"Save", kSave, Kind::Method},
-            {L"SaveAs", kSaveAs, Kind::Method},      {L"Close", kClose, Kind::Method},
+            {L"Worksheets", kWorksheets, Kind::Get},
+            {L"Sheets", kSheets, Kind::Get},
+            {L"Windows", kWindows, Kind::Get},
+            {L"BuiltinDocumentProperties", kBuiltinProperties, Kind::Get},
+            {L"Activate", kActivate, Kind::Method},
+            {L"Save", kSave, Kind::Method},
+            {L"SaveAs", kSaveAs, Kind::Method},
+            {L"Close", kClose, Kind::Method},
             {L"Name", kName, Kind::Get},
         };
         return list;
@@ -812,7 +922,8 @@ class WorkbookObject : public AutomationObject {
                 return;
             case kActivate:
                 for (std::size_t i = 0; i < model().workbooks.size(); ++i) {
-                    if (model().workbooks[i].get() == &book_) model().activeWorkbook = static_cast<int>(i);
+                    if (model().workbooks[i].get() == &book_)
+                        model().activeWorkbook = static_cast<int>(i);
                 }
                 return;
             case kSave:
@@ -870,15 +981,21 @@ class Workbooks : public AutomationObject {
 
 class Application : public AutomationObject {
   protected:
-    bool answersWhileBusy(DISPID id) const override { return id == kVerdaxoDump || id == kVerdaxoExit; }
+    bool answersWhileBusy(DISPID id) const override {
+        return id == kVerdaxoDump || id == kVerdaxoExit;
+    }
     const std::vector<Member>& members() const override {
         static const std::vector<Member> list = {
-            {L"Visible", kVisible, Kind::GetPut},       {L"Workbooks", kWorkbooks, Kind::Get},
-            {L"ActiveWorkbook", kActiveWorkbook, Kind::Get}, {L"ActiveSheet", kActiveSheet, Kind::Get},
-            {L"Cells", kCells, Kind::Get},             {L"Quit", kQuit, Kind::Method},
+            {L"Visible", kVisible, Kind::GetPut},
+            {L"Workbooks", kWorkbooks, Kind::Get},
+            {L"ActiveWorkbook", kActiveWorkbook, Kind::Get},
+            {L"ActiveSheet", kActiveSheet, Kind::Get},
+            {L"Cells", kCells, Kind::Get},
+            {L"Quit", kQuit, Kind::Method},
             {L"PrintCommunication", kPrintCommunication, Kind::GetPut},
             {L"ScreenUpdating", kScreenUpdating, Kind::GetPut},
-            {L"VerdaxoDump", kVerdaxoDump, Kind::Method}, {L"VerdaxoExit", kVerdaxoExit, Kind::Method},
+            {L"VerdaxoDump", kVerdaxoDump, Kind::Method},
+            {L"VerdaxoExit", kVerdaxoExit, Kind::Method},
         };
         return list;
     }
