@@ -7,6 +7,7 @@
 #include <objbase.h>
 
 #include <exception>
+#include <utility>
 
 #include "win32/form1.h"
 #include "win32/shell_seam.h"
@@ -37,7 +38,10 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
     InitCommonControlsEx(&controls);
 
     verdaxo::win32::ShellSeam seam;
-    verdaxo::win32::WindowRun run;
+    // Excel where it is installed, else the .xlsx workbook without a word.
+    verdaxo::TargetRequest target;
+    target.office = verdaxo::OfficeChoice::LiveElseFile;
+    verdaxo::win32::WindowRun run(std::move(target));
     try {
         verdaxo::win32::Form1 form(seam, run, {{}, {}, true});
         form.show(showCommand);

@@ -48,6 +48,7 @@ constexpr long kLegendRight = -4152;
 constexpr long kLegendBottom = -4107;
 constexpr long kCategoryAxis = 1;
 constexpr long kValueAxis = 2;
+constexpr long kAlignCentre = -4108;
 
 Text ascii(const std::string& text) { return Text(text.begin(), text.end()); }
 
@@ -432,8 +433,44 @@ void ExcelSheet::send() {
                     case Format::NumberFormat:
                         target.put({L"NumberFormat"}, Variant::ofText(group.value));
                         break;
+                    case Format::Centred:
+                        target.put({L"HorizontalAlignment"}, Variant::ofInt(kAlignCentre));
+                        break;
+                    case Format::Middle:
+                        target.put({L"VerticalAlignment"}, Variant::ofInt(kAlignCentre));
+                        break;
+                    case Format::Wrapped:
+                        target.put({L"WrapText"}, Variant::ofBool(true));
+                        break;
                 }
             }
+        }
+    });
+}
+
+void ExcelSheet::doSetCellAlignment(const CellRange& range, const CellAlignment& alignment) {
+    for (int row = range.firstRow; row <= range.lastRow; ++row) {
+        for (int column = range.firstColumn; column <= range.lastColumn; ++column) {
+            if (alignment.centred) format(row, column, Format::Centred, {});
+            if (alignment.middle) format(row, column, Format::Middle, {});
+            if (alignment.wrapWidth > 0) format(row, column, Format::Wrapped, {});
+        }
+    }
+}
+
+void ExcelSheet::doSetColumnWidth(int column, int width) {
+    send();
+    const int lastRow = lastRowWritten_;
+    run([column, width, lastRow](Objects& objects, Dispatch&) {
+        const Text letters = ascii(columnLetters(column));
+        objects.sheet.object({L"Range"}, "Range", Variant::ofText(letters + u":" + letters))
+            .put(kColumnWidth, Variant::ofInt(width));
+        // Rows of wrapped texts grew to the width the column had; they fit the new one.
+        if (lastRow > 0) {
+            objects.sheet
+                .object({L"Range"}, "Range", Variant::ofText(ascii("1:" + std::to_string(lastRow))))
+                .object({L"Rows"}, "Range")
+                .call({L"AutoFit"});
         }
     });
 }

@@ -40,7 +40,7 @@ class ExcelSheet : public OfficeSheet {
         double number = 0;
         Text text;  // Kind::Text: as Excel is to receive it; Kind::Formula: invariant
     };
-    enum class Format { Bold, FontSize, NumberFormat };
+    enum class Format { Bold, FontSize, NumberFormat, Centred, Middle, Wrapped };
     struct FormatRequest {
         int row;
         int column;
@@ -57,7 +57,9 @@ class ExcelSheet : public OfficeSheet {
     void doSetCellFontSize(int row, int column, int points) override;
     void doSetCellBold(int row, int column) override;
     void doSetCellNumberFormat(int row, int column, const Text& formatCode) override;
+    void doSetCellAlignment(const CellRange& range, const CellAlignment& alignment) override;
     void doSetAllColumnsWidth(int width) override;
+    void doSetColumnWidth(int column, int width) override;
     void doSetColumnWrap(int column, int width) override;
     void doSetSheetName(const Text& name) override;
     void doSetDocumentProperties(const DocumentProperties& properties) override;

@@ -110,6 +110,13 @@ void expectSameCells(const MemorySheet& expected, const DumpSheet& actual,
         EXPECT_EQ(actual.formatAt(row, column, "size"),
                   cell.fontSize ? std::optional<std::string>(std::to_string(*cell.fontSize))
                                 : std::nullopt);
+        EXPECT_EQ(actual.formatAt(row, column, "halign").value_or("1"),
+                  cell.alignment.centred ? "-4108" : "1");
+        EXPECT_EQ(actual.formatAt(row, column, "valign").value_or("-4107"),
+                  cell.alignment.middle ? "-4108" : "-4107");
+        if (cell.alignment.wrapWidth > 0) {
+            EXPECT_EQ(actual.formatAt(row, column, "wrap").value_or("0"), "1");
+        }
         EXPECT_EQ(actual.formatAt(row, column, "numberformat"),
                   cell.numberFormat.empty()
                       ? std::nullopt
@@ -135,9 +142,12 @@ void expectSameSheet(const MemorySheet& expected, const DumpSheet& actual, const
     SCOPED_TRACE(which);
     expectSameCells(expected, actual, which);
     EXPECT_EQ(actual.name, toUtf8(expected.sheetName().value_or(u"")));
-    if (expected.allColumnsWidth()) {
-        EXPECT_EQ(actual.standardWidth, *expected.allColumnsWidth());
-        EXPECT_TRUE(actual.widths.empty());
+    for (int column = 1; column <= 30; ++column) {
+        const std::optional<int> wanted = expected.columnWidth(column);
+        if (!wanted) continue;
+        const auto own = actual.widths.find(column);
+        EXPECT_EQ(own != actual.widths.end() ? own->second : actual.standardWidth, *wanted)
+            << "column " << column;
     }
     for (const int column : expected.wrappedColumns()) {
         EXPECT_EQ(actual.formatAt(1, column, "wrap").value_or("0"), "1") << "column " << column;

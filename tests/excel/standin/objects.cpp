@@ -83,7 +83,7 @@ enum : DISPID {
     kMove,
     kRow,
     kColumn,
-    kAddress,
+    kAddress, kHorizontalAlignment, kVerticalAlignment,
     kBag
 };
 
@@ -287,6 +287,8 @@ class Range : public AutomationObject {
             {L"Column", kColumn, Kind::Get},
             {L"Count", kCount, Kind::Get},
             {L"Address", kAddress, Kind::Get},
+            {L"HorizontalAlignment", kHorizontalAlignment, Kind::GetPut},
+            {L"VerticalAlignment", kVerticalAlignment, Kind::GetPut},
         };
         return list;
     }
@@ -438,6 +440,28 @@ class Range : public AutomationObject {
                 if (box_.firstRow == 1) throw applicationError();
                 set(sheet_.settings, "PageBreak." + std::to_string(box_.firstRow), u"manual");
                 return;
+            case kHorizontalAlignment:
+            case kVerticalAlignment: {
+                arguments.expect(0, 0);
+                if (!put) {
+                    returnInteger(result, 1);
+                    return;
+                }
+                // Excel's constants of alignment only.
+                if (arguments.value().vt == VT_BSTR) throw CallError(DISP_E_TYPEMISMATCH);
+                const Text value = settingText(arguments.value());
+                static const std::vector<Text> known = {u"1",     u"-4108", u"-4131", u"-4152",
+                                                        u"-4160", u"-4107", u"5",     u"7",
+                                                        u"-4130", u"-4117"};
+                if (std::find(known.begin(), known.end(), value) == known.end()) {
+                    throw applicationError();
+                }
+                for (const Box& box : areas_) {
+                    sheet_.formats.push_back(
+                        {box, id == kHorizontalAlignment ? "halign" : "valign", value});
+                }
+                return;
+            }
             case kRow:
                 returnInteger(result, box_.firstRow);
                 return;
