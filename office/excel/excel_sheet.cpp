@@ -590,15 +590,15 @@ void ExcelSheet::doSetPrintLayout(const PrintLayout& layout) {
     });
 }
 
-void ExcelSheet::doAddChart(const ChartSpec& spec) {
+void ExcelSheet::doAddChart(const ChartSpec& wanted) {
     send();
-    run([spec](Objects& objects, Dispatch&) {
+    run([wanted](Objects& objects, Dispatch&) {
         // Sized in the sheet's columns as they are and its standard rows.
-        const Text anchor = cellAddress(spec.anchorRow, spec.anchorColumn);
+        const Text anchor = cellAddress(wanted.anchorRow, wanted.anchorColumn);
         Dispatch corner = objects.sheet.object({L"Range"}, "Range", Variant::ofText(anchor));
         const Text across =
             anchor + u":" +
-            cellAddress(spec.anchorRow, spec.anchorColumn + spec.widthInColumns - 1);
+            cellAddress(wanted.anchorRow, wanted.anchorColumn + wanted.widthInColumns - 1);
         Dispatch span = objects.sheet.object({L"Range"}, "Range", Variant::ofText(across));
         const Variant left = corner.get({L"Left"});
         const Variant top = corner.get({L"Top"});
@@ -612,14 +612,14 @@ void ExcelSheet::doAddChart(const ChartSpec& spec) {
         Dispatch holder = Dispatch::from(objects.sheet.call({L"ChartObjects"}), "ChartObjects");
         Dispatch placed =
             Dispatch::from(holder.call({L"Add"}, Variant(left), Variant(top), Variant(width),
-                                       Variant::ofDouble(rows.dblVal * spec.heightInRows)),
+                                       Variant::ofDouble(rows.dblVal * wanted.heightInRows)),
                            "ChartObject");
         Dispatch chart = placed.object({L"Chart"}, "Chart");
-        const Text sheet = quotedSheet(spec.dataSheet);
-        const std::size_t shown = spec.kind == ChartSpec::Kind::Pie ? 1 : spec.series.size();
+        const Text sheet = quotedSheet(wanted.dataSheet);
+        const std::size_t shown = wanted.kind == ChartSpec::Kind::Pie ? 1 : wanted.series.size();
         Dispatch collection = Dispatch::from(chart.call({L"SeriesCollection"}), "SeriesCollection");
         for (std::size_t i = 0; i < shown; ++i) {
-            const ChartSeries& series = spec.series[i];
+            const ChartSeries& series = wanted.series[i];
             Dispatch added = Dispatch::from(collection.call({L"NewSeries"}), "Series");
             added.put({L"Name"},
                       Variant::ofText(u"=" + sheet +
@@ -627,28 +627,28 @@ void ExcelSheet::doAddChart(const ChartSpec& spec) {
                                                        series.nameRow, series.nameColumn})));
             added.put({L"Values"}, Variant::ofText(u"=" + sheet + absoluteAddress(series.values)));
             added.put({L"XValues"},
-                      Variant::ofText(u"=" + sheet + absoluteAddress(spec.categories)));
+                      Variant::ofText(u"=" + sheet + absoluteAddress(wanted.categories)));
         }
         // The type once the chart has its data: an empty chart may refuse it.
-        const long type = spec.kind == ChartSpec::Kind::Pie   ? kPie
-                          : spec.kind == ChartSpec::Kind::Bar ? kBarClustered
-                                                              : kColumnClustered;
+        const long type = wanted.kind == ChartSpec::Kind::Pie   ? kPie
+                          : wanted.kind == ChartSpec::Kind::Bar ? kBarClustered
+                                                                : kColumnClustered;
         chart.put({L"ChartType"}, Variant::ofInt(type));
         chart.put({L"HasTitle"}, Variant::ofBool(true));
-        chart.object({L"ChartTitle"}, "ChartTitle").put({L"Text"}, Variant::ofText(spec.title));
-        const bool legend = spec.kind != ChartSpec::Kind::Bar;
+        chart.object({L"ChartTitle"}, "ChartTitle").put({L"Text"}, Variant::ofText(wanted.title));
+        const bool legend = wanted.kind != ChartSpec::Kind::Bar;
         chart.put({L"HasLegend"}, Variant::ofBool(legend));
         if (legend) {
             chart.object({L"Legend"}, "Legend")
                 .put({L"Position"},
-                     Variant::ofInt(spec.kind == ChartSpec::Kind::Pie ? kLegendRight
-                                                                      : kLegendBottom));
+                     Variant::ofInt(wanted.kind == ChartSpec::Kind::Pie ? kLegendRight
+                                                                        : kLegendBottom));
         }
-        if (spec.kind != ChartSpec::Kind::Pie) {
+        if (wanted.kind != ChartSpec::Kind::Pie) {
             Dispatch::from(chart.call({L"Axes"}, Variant::ofInt(kValueAxis)), "Axis")
                 .put({L"MinimumScale"}, Variant::ofDouble(0));
         }
-        if (spec.kind == ChartSpec::Kind::Bar) {
+        if (wanted.kind == ChartSpec::Kind::Bar) {
             // A bar chart lies: its categories run down, the first on top.
             Dispatch::from(chart.call({L"Axes"}, Variant::ofInt(kCategoryAxis)), "Axis")
                 .put({L"ReversePlotOrder"}, Variant::ofBool(true));
