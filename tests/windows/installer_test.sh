@@ -42,6 +42,11 @@ snapshot >"$work/before.txt"
 
 "$wine64" "$setup" /S
 wineserver -w
+# The checks start program after program. A server that ends its session after each
+# of them (the services wound down, the next program's start racing with that) let a
+# query on a loaded machine fail for a value that was there: one server, kept running
+# with its services, answers them all, and is ended before the uninstall.
+wineserver -p
 
 for file in verdaxo.exe verdaxo-cli.exe LICENSE.txt Uninstall.exe Help/index.htm Help/style.css; do
     [ -f "$programs/$file" ] || fail "not installed: $file"
@@ -60,10 +65,10 @@ assert any(target.encode(code).lower() in link.lower() for code in ("ascii", "ut
 assert b"cmd.exe" not in link.lower(), "a console, not the window"
 PY
 "$wine64" reg query "$uninstall_key" /v UninstallString >"$work/uninstall-entry.txt" 2>&1 ||
-    fail "no uninstall entry for the user"
+    fail "no uninstall entry for the user: $(cat "$work/uninstall-entry.txt")"
 grep -q 'Uninstall.exe' "$work/uninstall-entry.txt" || fail "the uninstall entry names no uninstaller"
 "$wine64" reg query "$uninstall_key" /v DisplayIcon >"$work/display-icon.txt" 2>&1 ||
-    fail "the uninstall entry has no icon"
+    fail "the uninstall entry has no icon: $(cat "$work/display-icon.txt")"
 grep -q 'Programs\\Verdaxo\\verdaxo.exe' "$work/display-icon.txt" ||
     fail "the uninstall entry's icon is not verdaxo.exe's: $(cat "$work/display-icon.txt")"
 # Nothing for all users: the machine's part of the registry has no entry of ours.
@@ -87,11 +92,16 @@ assert all(sheet.cell(row=5 + i, column=2).value for i in range(pupils))
 assert sheet.cell(row=5 + pupils, column=2).value in (None, ""), "one row per pupil"
 PY
 
+# The checks' server ended (the registry written out): the uninstall has a session of
+# its own, whose end the waits below see.
+wineserver -k
+wineserver -w
 "$wine64" "$programs/Uninstall.exe" /S
 # The uninstaller runs on from a copy of itself in the temporary folder: wait for it.
 wineserver -w
 sleep 1
 wineserver -w
+wineserver -p
 
 [ ! -e "$programs/verdaxo.exe" ] || fail "verdaxo.exe is left behind"
 [ ! -e "$programs" ] || fail "left behind: $(cd "$programs" && find . | tr '\n' ' ')"
