@@ -150,11 +150,14 @@ Dump dumpStandIn() {
     ::GetTempPathW(MAX_PATH, folder);
     const std::wstring path = std::wstring(folder) + L"verdaxo-standin-dump.txt";
     ::DeleteFileW(path.c_str());
-    const bool found = withStandIn([&](Dispatch& standIn) {
+    if (!dumpStandInTo(path)) throw std::runtime_error("no stand-in runs");
+    return readDump(path);
+}
+
+bool dumpStandInTo(const std::wstring& path) {
+    return withStandIn([&](Dispatch& standIn) {
         standIn.call({L"VerdaxoDump"}, Variant::ofText(Text(path.begin(), path.end())));
     });
-    if (!found) throw std::runtime_error("no stand-in runs");
-    return readDump(path);
 }
 
 void awaitStandIn(DWORD process) {

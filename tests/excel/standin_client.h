@@ -77,6 +77,9 @@ HANDLE startStandIn();
 
 // Asks the running stand-in for its cells; throws std::runtime_error when none runs.
 Dump dumpStandIn();
+// Has the running stand-in write its dump to `path` (as Windows names it); false when
+// none runs.
+bool dumpStandInTo(const std::wstring& path);
 // Ends the running stand-in, if any, and waits for it; every stand-in of the prefix
 // is gone afterwards (a stuck one is killed by its process id).
 void endStandIn();
