@@ -272,16 +272,26 @@ void ExcelSheet::format(int row, int column, Format kind, Text value) {
 }
 
 void ExcelSheet::sendIfDue() {
-    // In milliseconds, so that an interval of milliseconds::max() never overflows. A
-    // block reaches Excel about as long after its send begins as the last one took, so
-    // it begins that much earlier: the blocks arrive once an interval, not an interval
-    // plus the time of a send.
-    const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(
-        std::chrono::steady_clock::now() - lastSend_);
-    const auto interval = session_.options().sendInterval;
-    if (waited >= interval - std::min(lastSendTook_, interval) ||
+    // A block reaches Excel at most as long after its send begins as a send takes, and
+    // the next chance to send is a step between two cells away: the block goes now
+    // when waiting for that chance could bring it later than an interval after the last.
+    // Never sooner than half an interval after it, so that slow steps (files read from
+    // a slow disk) do not make a send of every cell. In milliseconds as doubles, so that
+    // an interval of milliseconds::max() never overflows.
+    using Milliseconds = std::chrono::duration<double, std::milli>;
+    const auto now = std::chrono::steady_clock::now();
+    const double interval = Milliseconds(session_.options().sendInterval).count();
+    longestStep_ =
+        std::max(longestStep_, std::min(Milliseconds(now - lastCell_).count(), interval));
+    lastCell_ = now;
+    const double waited = Milliseconds(now - lastSend_).count();
+    const double nextArrival = waited + std::max(longestStep_, lastBlockStep_) + sendTook_;
+    if ((waited >= interval / 2 && nextArrival >= interval) ||
         held_.size() >= session_.options().maxHeldRows) {
         send();
+        lastBlockStep_ = longestStep_;
+        longestStep_ = 0;
+        lastCell_ = std::chrono::steady_clock::now();
     }
 }
 
@@ -292,12 +302,15 @@ void ExcelSheet::send() {
     if (held_.empty() && formats_.empty()) return;
     struct Took {
         std::chrono::steady_clock::time_point start;
-        std::chrono::milliseconds& took;
+        double& took;
         ~Took() {
-            took = std::chrono::duration_cast<std::chrono::milliseconds>(
-                std::chrono::steady_clock::now() - start);
+            // A slow send counts for the next few: one quick send after it proves little.
+            const double now =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                    .count();
+            took = std::max(now, took * 0.875);
         }
-    } measured{start, lastSendTook_};
+    } measured{start, sendTook_};
 
     // The block: its rows, and the columns any of them holds.
     struct Block {

@@ -2,8 +2,8 @@
 // The run's sheet in an Excel workbook. It is fixed when the workbook is added (the
 // workbook Excel returns, its first worksheet), so every cell goes there whatever the
 // user activates meanwhile. Cells are held back and sent a block of rows at a time
-// (one call for the block's values, a 2-D array into the block's range), at the
-// latest 100 ms after the last send, so the user sees the sheet grow while a call
+// (one call for the block's values, a 2-D array into the block's range), reaching
+// Excel at most 100 ms after the last, so the user sees the sheet grow while a call
 // per cell would make a large run take minutes. Formulas go in the invariant syntax
 // through Range.Formula, formats one call per kind and value. Before every setting
 // that needs the content, and at the end, the held cells are sent. After a failure
@@ -85,7 +85,13 @@ class ExcelSheet : public OfficeSheet {
     int lastRowWritten_ = 0;
     std::vector<FormatRequest> formats_;
     std::chrono::steady_clock::time_point lastSend_;
-    std::chrono::milliseconds lastSendTook_{0};  // the last send of cells, start to end
+    // What the deadline of the next block is weighed against, in milliseconds: how long
+    // a send takes (the longest of late, fading by a send), and the longest time between
+    // two cells of this block and of the last.
+    double sendTook_ = 0;
+    std::chrono::steady_clock::time_point lastCell_;
+    double longestStep_ = 0;
+    double lastBlockStep_ = 0;
 };
 
 }  // namespace verdaxo
