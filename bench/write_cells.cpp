@@ -62,6 +62,7 @@ int main(int argc, char** argv) {
             pool.push_back(verdaxo::bench::makeSyntheticPupil(seed, index).expectedColumns);
         }
         verdaxo::ClassStatistics statistics;
+        verdaxo::PupilCards cards;
         verdaxo::PupilRow pupil;
         int row = 5;
         for (std::uint64_t index = 0; index < count; ++index, ++row) {
@@ -71,9 +72,11 @@ int main(int argc, char** argv) {
                 pupil[column - 1] = columns[column - 1];
             }
             statistics.addPupil(pupil);
+            cards.addPupil(pupil);
         }
         sheet.writeFooter(row);
         sheet.writeStatistics(statistics);
+        sheet.writeCards(cards, statistics);
         office.finishWorkbook();
     } catch (const std::exception& failure) {
         std::cerr << "write_cells: " << failure.what() << "\n";

@@ -115,4 +115,10 @@ void OfficeSheet::addChart(const ChartSpec& chart) {
     doAddChart(chart);
 }
 
+void OfficeSheet::addDataBar(const CellRange& range, const DataBar& bar) {
+    checkRangeInsideSheet(range);
+    if (!(bar.lowest < bar.highest)) throw std::invalid_argument("a data bar's bounds in reverse");
+    doAddDataBar(range, bar);
+}
+
 }  // namespace verdaxo

@@ -85,6 +85,17 @@ struct ChartSpec {
     int valueStep = 0;
 };
 
+// A bar drawn in each cell of a range whose value is a number, as long as the number
+// is far from `lowest` towards `highest` (none at or below the one, the whole length
+// at or above the other), in one colour without a gradient. One rule for the range,
+// whatever its size. Where the value is not shown the cell holds the bar alone.
+struct DataBar {
+    double lowest = 0;
+    double highest = 100;
+    int colour = 0x5B9BD5;  // 0xRRGGBB
+    bool valueShown = true;
+};
+
 // How the texts of cells sit in them. A wrapped text breaks into lines within its
 // column's width, and its row grows to show it whole; `wrapWidth` is the width its
 // row is sized for by a target that writes each row once (as for setColumnWrap).
@@ -149,6 +160,9 @@ class OfficeSheet {
     void setPrintLayout(const PrintLayout& layout);
     // A chart over cells of this or another sheet of the workbook.
     void addChart(const ChartSpec& chart);
+    // A data bar over the range (DataBar above); `lowest` below `highest`
+    // (std::invalid_argument otherwise).
+    void addDataBar(const CellRange& range, const DataBar& bar);
 
   private:
     // The target's steps, called once the checks above have passed.
@@ -171,6 +185,7 @@ class OfficeSheet {
     virtual void doSetAutoFilter(const CellRange& range) = 0;
     virtual void doSetPrintLayout(const PrintLayout& layout) = 0;
     virtual void doAddChart(const ChartSpec& chart) = 0;
+    virtual void doAddDataBar(const CellRange& range, const DataBar& bar) = 0;
 };
 
 class OfficeApplication {

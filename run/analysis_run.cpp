@@ -37,6 +37,7 @@ void runAnalysis(RunSelection& selection, SummarySheet& sheet) {
     int processed = 0;
     // The statistics take each pupil's row as a whole, once the file is read.
     ClassStatistics statistics;
+    PupilCards cards;
     PupilRow pupil;
     for (int index = 0; index < itemCount; ++index) {
         if (!selection.itemSelected(index)) continue;
@@ -54,12 +55,14 @@ void runAnalysis(RunSelection& selection, SummarySheet& sheet) {
         });
         file.close();
         statistics.addPupil(pupil);
+        cards.addPupil(pupil);
         ++currentRow;
         selection.fileProcessed(++processed, selectedInAll);
     }
 
     sheet.writeFooter(currentRow);
     sheet.writeStatistics(statistics);
+    sheet.writeCards(cards, statistics);
     selection.runFinished();
 }
 

@@ -96,7 +96,25 @@ const Text& cellText(const PupilRow& row, int column) {
     return row[static_cast<std::size_t>(column - 1)];
 }
 
+bool desiredAmong(const PupilRow& row, const std::vector<Text>& fields) {
+    const Text desired =
+        lowerCase(trimmed(shownValue(typedInput(cellText(row, kDesiredFieldColumn)))));
+    return !desired.empty() && std::any_of(fields.begin(), fields.end(), [&](const Text& field) {
+        return lowerCase(field) == desired;
+    });
+}
+
 }  // namespace
+
+std::vector<Text> recommendedFieldsOf(const PupilRow& row) {
+    return splitFields(shownValue(typedInput(cellText(row, kRecommendedFieldsColumn))));
+}
+
+bool desiredIsRecommended(const PupilRow& row) {
+    return desiredAmong(row, recommendedFieldsOf(row));
+}
+
+Text classKeyOf(TextView classCell) { return classKey(typedInput(classCell)); }
 
 std::vector<Text> splitFields(TextView text) {
     std::vector<Text> fields;
@@ -137,19 +155,13 @@ void ClassStatistics::addPupil(const PupilRow& row) {
         }
     }
 
-    const std::vector<Text> fields =
-        splitFields(shownValue(typedInput(cellText(row, kRecommendedFieldsColumn))));
-    const Text desired =
-        lowerCase(trimmed(shownValue(typedInput(cellText(row, kDesiredFieldColumn)))));
-    bool desiredFound = false;
+    const std::vector<Text> fields = recommendedFieldsOf(row);
     for (const Text& field : fields) {
-        Text key = lowerCase(field);
-        if (!desired.empty() && key == desired) desiredFound = true;
-        const auto [at, added] = fieldAt_.try_emplace(std::move(key), fields_.size());
+        const auto [at, added] = fieldAt_.try_emplace(lowerCase(field), fields_.size());
         if (added) fields_.push_back({field, 0});
         ++fields_[at->second].pupils;
     }
-    if (desiredFound) ++desiredAmongRecommended_;
+    if (desiredAmong(row, fields)) ++desiredAmongRecommended_;
 
     const CellInput classCell = typedInput(cellText(row, kClassColumn));
     const auto [at, added] = classAt_.try_emplace(classKey(classCell), classes_.size());

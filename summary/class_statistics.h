@@ -82,6 +82,15 @@ class ClassStatistics {
     std::unordered_map<Text, std::size_t> classAt_;  // class key -> index
 };
 
+// The row's recommended fields: what column 13 shows, split by splitFields().
+std::vector<Text> recommendedFieldsOf(const PupilRow& row);
+// Whether the row's desired field (column 5, trimmed) is one of its recommended fields,
+// as desiredAmongRecommended() counts it.
+bool desiredIsRecommended(const PupilRow& row);
+// Equal for the class cells (texts as written) that an office finds equal, as classes()
+// groups them.
+Text classKeyOf(TextView classCell);
+
 // Column 13's text split at commas, each piece trimmed of blanks (spaces, tabs and
 // no-break spaces); empty pieces are dropped, and so is a piece equal to an earlier
 // one with letter case ignored.

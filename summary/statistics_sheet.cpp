@@ -7,6 +7,7 @@
 #include "office/average_formula.h"
 #include "office/text_width.h"
 #include "office/typed_input.h"
+#include "summary/cell_references.h"
 #include "summary/count_axis.h"
 #include "summary/print_layout.h"
 
@@ -46,33 +47,10 @@ constexpr TextView kClassesChartTitle = u"Средние значения по �
 constexpr TextView kShareFormat = u"0.0%";
 constexpr TextView kAverageFormat = u"0.0";
 
-Text decimal(long long number) {
-    const std::string digits = std::to_string(number);
-    return Text(digits.begin(), digits.end());
-}
-
 // Whether `text` goes into a cell as the number 0, which an empty cell equals.
 bool isZero(const Text& text) {
     const CellInput input = typedInput(text);
     return input.kind == CellInput::Kind::Number && input.number == 0;
-}
-
-Text letters(int column) { return fromUtf8(columnLetters(column)); }
-
-// "$C$7", or "C7" when relative.
-Text cellName(int row, int column, bool absolute = false) {
-    const Text dollar = absolute ? u"$" : u"";
-    return dollar + letters(column) + dollar + decimal(row);
-}
-
-// A sheet's name as a formula quotes it.
-Text quotedSheet(TextView name) {
-    Text quoted = u"'";
-    for (const char16_t c : name) {
-        quoted.push_back(c);
-        if (c == u'\'') quoted.push_back(u'\'');
-    }
-    return quoted + u"'";
 }
 
 class Writer {
@@ -80,7 +58,8 @@ class Writer {
     Writer(OfficeSheet& sheet, const ClassStatistics& statistics)
         : sheet_(sheet), statistics_(statistics), pupils_(statistics.pupils()) {}
 
-    void write() {
+    // Returns the row of the first class of the classes table.
+    int write() {
         for (int column = 1; column <= kTextColumns; ++column) {
             sheet_.setColumnWrap(column, kTextColumnWidest);
         }
@@ -118,6 +97,7 @@ class Writer {
         const int lastRow = std::max(row_ - 2, chartsEnd_ - 1);
         sheet_.setPrintLayout(
             {{1, 1, lastRow, kLastColumn}, 0, {classesRow, fieldsRow}, summaryPage()});
+        return firstClassRow_;
     }
 
   private:
@@ -218,7 +198,7 @@ class Writer {
         header({{3, kPupilsColumnTitle}, {4, kShareTitle}});
         const int matched = statistics_.desiredAmongRecommended();
         input(row_, 1, Text(kDesiredAmongRecommended));
-        sheet_.setCellInput(row_, 3, decimal(matched));
+        sheet_.setCellInput(row_, 3, decimalText(matched));
         share(row_, 3, matched);
         row_ += 2;
     }
@@ -238,6 +218,7 @@ class Writer {
         ++row_;
         const Text classCells = summaryColumn(kClassColumn);
         const int firstRow = row_;
+        firstClassRow_ = firstRow;
         for (const ClassAverages& group : classes) {
             // True for each pupil of this class: the class cell equals the label,
             // or is empty for no class. An empty cell equals a number 0 too, so a label
@@ -295,7 +276,7 @@ class Writer {
         const int firstRow = row_;
         for (const FieldCount& field : fields) {
             input(row_, 1, field.field);
-            input(row_, 2, decimal(field.pupils));
+            input(row_, 2, decimalText(field.pupils));
             share(row_, 2, field.pupils);
             ++row_;
         }
@@ -318,14 +299,15 @@ class Writer {
     const int pupils_;
     int row_ = 1;
     int chartsEnd_ = 1;  // the first row below every chart so far
+    int firstClassRow_ = 0;
     std::array<TextWidth, kTextColumns> widest_{};
 };
 
 }  // namespace
 
-void writeStatisticsSheet(OfficeApplication& office, const ClassStatistics& statistics) {
+int writeStatisticsSheet(OfficeApplication& office, const ClassStatistics& statistics) {
     OfficeSheet& sheet = office.addSheet(Text(kStatisticsSheetName));
-    Writer(sheet, statistics).write();
+    return Writer(sheet, statistics).write();
 }
 
 }  // namespace verdaxo

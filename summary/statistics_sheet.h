@@ -30,7 +30,9 @@ inline constexpr TextView kStatisticsSheetName = u"Статистика";
 inline constexpr int kChartedFields = 10;
 
 // Adds the sheet behind the summary of the workbook added last, whose data rows are
-// rows 5 to 4 + statistics.pupils().
-void writeStatisticsSheet(OfficeApplication& office, const ClassStatistics& statistics);
+// rows 5 to 4 + statistics.pupils(). Returns the row of the classes table's first
+// class, the others in the rows below it in the order of statistics.classes(); its
+// averages stand in columns C to F in the order of kPercentageColumns.
+int writeStatisticsSheet(OfficeApplication& office, const ClassStatistics& statistics);
 
 }  // namespace verdaxo

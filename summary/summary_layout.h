@@ -10,10 +10,16 @@
 namespace verdaxo {
 
 inline constexpr TextView kSummarySheetName = u"Сводка";
+// The run's heading, D2.
+inline constexpr int kHeadingRow = 2;
+inline constexpr int kHeadingColumn = 4;
 inline constexpr int kSummaryHeaderRow = 4;
 // The row of the first pupil; the header row is the one above it.
 inline constexpr int kFirstDataRow = 5;
 inline constexpr int kSummaryColumns = 13;  // A to M
+
+// The averages row stands so far below the first row under the data.
+inline constexpr int kAveragesOffset = 2;
 
 // The columns by their meaning.
 inline constexpr int kClassColumn = 1;

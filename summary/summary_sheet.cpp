@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "summary/cards_sheet.h"
 #include "summary/column_widths.h"
 #include "summary/print_layout.h"
 #include "summary/statistics_sheet.h"
@@ -12,8 +13,6 @@
 namespace verdaxo {
 namespace {
 
-constexpr int kHeadingRow = 2;
-constexpr int kHeadingColumn = 4;
 constexpr int kHeadingFontSize = 14;
 constexpr int kHeaderRow = kSummaryHeaderRow;
 constexpr int kColumnWidth = kStandardColumnWidth;
@@ -46,7 +45,6 @@ constexpr int kLegendRows = [] {
     return rows;
 }();
 static_assert(kLegendRows == 16);
-constexpr int kAveragesOffset = 2;  // below nextRow
 constexpr int kLegendOffset = 4;
 
 // Whether the heading cell ends up showing a text: one holding "{" is not written,
@@ -67,6 +65,8 @@ SummarySheet::SummarySheet(OfficeApplication& office) : office_(office) {}
 
 void SummarySheet::startSheet(const Text& title) {
     footerRow_ = 0;
+    firstClassRow_ = 0;
+    title_ = title;
     widest_ = {};
     office_.show();
     sheet_ = &office_.addWorkbook();
@@ -172,7 +172,15 @@ void SummarySheet::writeStatistics(const ClassStatistics& statistics) {
     if (statistics.pupils() != footerRow_ - kFirstDataRow) {
         throw std::invalid_argument("statistics of another number of pupils than the sheet's");
     }
-    writeStatisticsSheet(office_, statistics);
+    firstClassRow_ = writeStatisticsSheet(office_, statistics);
+}
+
+void SummarySheet::writeCards(const PupilCards& cards, const ClassStatistics& statistics) {
+    if (firstClassRow_ == 0) throw std::logic_error("writeCards before writeStatistics");
+    if (cards.pupils() != statistics.pupils()) {
+        throw std::invalid_argument("cards of other pupils than the statistics'");
+    }
+    writeCardsSheet(office_, cards, statistics, {title_, firstClassRow_});
 }
 
 }  // namespace verdaxo

@@ -8,6 +8,7 @@
 #include "office/text_width.h"
 #include "results/text.h"
 #include "summary/class_statistics.h"
+#include "summary/pupil_cards.h"
 #include "summary/summary_layout.h"
 
 namespace verdaxo {
@@ -34,11 +35,16 @@ class SummarySheet {
     // After the footer: the sheet "Статистика" behind this one, of the pupils in its
     // data rows (summary/statistics_sheet.h); the summary stays the sheet shown.
     void writeStatistics(const ClassStatistics& statistics);
+    // After the statistics: the sheet "Карточки" behind them, a card for each pupil of
+    // `cards` (summary/cards_sheet.h), of the same pupils as the statistics.
+    void writeCards(const PupilCards& cards, const ClassStatistics& statistics);
 
   private:
     OfficeApplication& office_;
     OfficeSheet* sheet_ = nullptr;
     int footerRow_ = 0;                                // nextRow of the footer written; 0 before
+    int firstClassRow_ = 0;  // of the statistics sheet written; 0 before
+    Text title_;
     std::array<TextWidth, kSummaryColumns> widest_{};  // of the data rows, column 1 first
 };
 

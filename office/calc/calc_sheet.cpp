@@ -328,13 +328,22 @@ void CalcSheet::send() {
             }
             const Reference<css::table::XCellRange> cellBlock = sheet_->getCellRangeByPosition(
                 firstColumn - 1, firstRow - 1, lastColumn - 1, lastRow - 1);
-            Reference<css::sheet::XCellRangeData>(cellBlock, UNO_QUERY_THROW)->setDataArray(values);
-            // A call for each rectangle of formulas.
             const std::vector<CellRange> rectangles = formulaRectangles(formulaCells);
             std::optional<PutBack> heightsKept;
             if (!rectangles.empty()) heightsKept.emplace(rowsLeftUnsized(properties(document_)));
+            // Formulas scattered among values would take a call per rectangle: the block
+            // goes as one formula array then (calc_formula_block.cpp).
+            const bool asFormulas = rectangles.size() > 1;
+            if (asFormulas) {
+                Reference<css::sheet::XCellRangeFormula>(cellBlock, UNO_QUERY_THROW)
+                    ->setFormulaArray(formulaBlock(block));
+            } else {
+                Reference<css::sheet::XCellRangeData>(cellBlock, UNO_QUERY_THROW)
+                    ->setDataArray(values);
+            }
+            // Else a call for the rectangle of formulas, if any.
             std::size_t next = 0;
-            for (const CellRange& rectangle : rectangles) {
+            for (const CellRange& rectangle : asFormulas ? std::vector<CellRange>() : rectangles) {
                 const int height = rectangle.lastRow - rectangle.firstRow + 1;
                 const int across = rectangle.lastColumn - rectangle.firstColumn + 1;
                 Sequence<Sequence<OUString>> lines(height);

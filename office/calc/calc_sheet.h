@@ -16,6 +16,7 @@
 #include <com/sun/star/sheet/XSpreadsheetDocument.hpp>
 #include <com/sun/star/table/CellRangeAddress.hpp>
 #include <com/sun/star/uno/RuntimeException.hpp>
+#include <com/sun/star/uno/Sequence.hxx>
 #include <com/sun/star/util/XModifiable.hpp>
 #include <map>
 #include <optional>
@@ -73,6 +74,8 @@ class CalcSheet : public OfficeSheet {
     // calc_charts.cpp. Each series' name is the cell just above its values, which are a
     // column with a value for each category; the categories are a column too.
     void doAddChart(const ChartSpec& chart) override;
+    // calc_data_bar.cpp
+    void doAddDataBar(const CellRange& range, const DataBar& bar) override;
 
     struct Cell {
         enum class Kind { Empty, Number, Text, Formula };
@@ -86,6 +89,8 @@ class CalcSheet : public OfficeSheet {
     void sendIfDue();
     void send();
     void sendCellsDirectly(int row, int column, const Cell& cell);
+    // calc_formula_block.cpp: the held cells of the block as one formula array.
+    css::uno::Sequence<css::uno::Sequence<OUString>> formulaBlock(const CellRange& block) const;
     void sendFormats();
     void checkDocumentAlive();
     int numberFormatKey(const Text& formatCode);

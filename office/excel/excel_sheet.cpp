@@ -11,6 +11,7 @@
 #include "office/excel/automation/automation_failure.h"
 #include "office/excel/automation/variant_grid.h"
 #include "office/excel/entered_text.h"
+#include "office/excel/excel_data_bar.h"
 #include "office/typed_input.h"
 #include "results/failure.h"
 
@@ -620,6 +621,14 @@ void ExcelSheet::doSetPrintLayout(const PrintLayout& layout) {
             // the summary is whole without them. Any other failure ends the run.
             if (!refusedByExcel(failure.code())) throw;
         }
+    });
+}
+
+void ExcelSheet::doAddDataBar(const CellRange& range, const DataBar& bar) {
+    send();
+    run([range, bar](Objects& objects, Dispatch&) {
+        Dispatch cells = objects.sheet.object({L"Range"}, "Range", Variant::ofText(rangeAddress(range)));
+        addExcelDataBar(cells, bar);
     });
 }
 

@@ -67,6 +67,7 @@ class ExcelSheet : public OfficeSheet {
     void doSetAutoFilter(const CellRange& range) override;
     void doSetPrintLayout(const PrintLayout& layout) override;
     void doAddChart(const ChartSpec& chart) override;
+    void doAddDataBar(const CellRange& range, const DataBar& bar) override;
 
     void put(int row, int column, Cell cell);
     void format(int row, int column, Format format, Text value);

@@ -17,6 +17,7 @@
 #include "office/average_formula.h"
 #include "office/typed_input.h"
 #include "office/xlsx/wrapped_lines.h"
+#include "office/xlsx/xlsx_data_bar.h"
 #include "office/xlsx/xlsx_text.h"
 #include "platform/interrupts.h"
 #include "platform/system_error.h"
@@ -385,6 +386,11 @@ class XlsxFileOffice::Workbook::Sheet : public OfficeSheet {
         options.y_scale = spec.heightInRows * 20.0 / 288.0;
         book_.check(worksheet_insert_chart_opt(sheet(), lxwRow(spec.anchorRow),
                                                lxwColumn(spec.anchorColumn), chart, &options));
+    }
+
+    void doAddDataBar(const CellRange& range, const DataBar& bar) override {
+        book_.checkOpen();
+        book_.check(addXlsxDataBar(sheet(), range, bar));
     }
 
     // The sheet, added at its first use, once its name is known.

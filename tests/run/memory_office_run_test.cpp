@@ -57,9 +57,10 @@ TEST(RunAfterAFailedRun, StartsANewWorkbookFromRow5AndLeavesTheFirstAsItWas) {
     EXPECT_EQ(secondResult.cell(6, 1), nullptr);
     EXPECT_EQ(secondResult.textAt(8, 1), u"Средние значения:");
 
-    // Only the finished run has its statistics, of its own pupil.
+    // Only the finished run has its statistics and cards, of its own pupil.
     EXPECT_EQ(office.workbook(0).sheetCount(), 1);
-    ASSERT_EQ(office.workbook(1).sheetCount(), 2);
+    ASSERT_EQ(office.workbook(1).sheetCount(), 3);
+    EXPECT_EQ(office.workbook(1).sheet(2).textAt(2, 1), u"Белова");
     const MemorySheet& statistics = office.workbook(1).sheet(1);
     EXPECT_EQ(statistics.sheetName(), Text(u"Статистика"));
     EXPECT_EQ(statistics.textAt(3, 2), u"1");

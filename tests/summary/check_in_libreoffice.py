@@ -3,9 +3,11 @@ and checks every cell as LibreOffice understood it, from the copy it saves: once
 it opens files by default (the cached results show) and once with recalculation on
 load, where the formulas must compute the same averages and the division-by-zero
 error where there is no number. A canary whose cached average is wrong on purpose
-proves which of the two happened. The statistics sheets of the samples are checked
-against their oracle in both passes too, and their canary is the pupils' count of
-"class", its cache wrong on purpose.
+proves which of the two happened. The statistics sheets and the pupils' cards of the
+samples are checked against their oracles in both passes too, and the statistics'
+canary is the pupils' count of "class", its cache wrong on purpose. A copy of "class"
+whose first pupil's surname is changed in the summary shows the new surname on the
+pupil's card once recalculated.
     check_in_libreoffice.py SOFFICE SAMPLES_FOLDER WORK_FOLDER"""
 
 import os
@@ -19,6 +21,7 @@ import zipfile
 
 import openpyxl
 
+import expected_cards
 import expected_statistics
 import expected_summary
 
@@ -27,6 +30,7 @@ CANARY_CELL = "H17"  # the analyticity average of "ten": 55
 CANARY_CACHED = 999
 STATISTICS_CANARY_CELL = "B3"  # the pupils of "class": 9
 STATISTICS_CANARY_PUPILS = 9
+RENAMED_SURNAME = "Переименованный"  # the summary's B5 of "class", shown on its card at A2
 
 RECALC_ALWAYS = """<?xml version="1.0" encoding="UTF-8"?>
 <oor:items xmlns:oor="http://openoffice.org/2001/registry"
@@ -94,8 +98,13 @@ def main():
     make_canary(samples / "class.xlsx", statistics_canary, "xl/worksheets/sheet2.xml",
                 STATISTICS_CANARY_CELL)
     statistics_names = names + ["class"]
+    renamed = work / "renamed.xlsx"
+    book = openpyxl.load_workbook(samples / "class.xlsx")
+    book[expected_statistics.SUMMARY]["B5"] = RENAMED_SURNAME
+    book.save(renamed)
     files = [samples / f"{name}.xlsx" for name in statistics_names] + [canary,
-                                                                       statistics_canary]
+                                                                       statistics_canary,
+                                                                       renamed]
 
     faults = []
     for mode, recalculate, canary_value, error_types in (
@@ -116,6 +125,8 @@ def main():
             if saved.exists():
                 faults += [f"{mode}: {fault}" for fault in
                            expected_statistics.check(saved, check_formulas=False)]
+                faults += [f"{mode}: {fault}" for fault in
+                           expected_cards.check(saved, check_formulas=False)]
             else:
                 faults.append(f"{mode}: {name}.xlsx was not opened")
         statistics = openpyxl.load_workbook(out / "statistics-canary.xlsx",
@@ -124,6 +135,12 @@ def main():
         if statistics[STATISTICS_CANARY_CELL].value != want:
             faults.append(f"{mode}: statistics canary is "
                           f"{statistics[STATISTICS_CANARY_CELL].value!r}, want {want}")
+        if recalculate:
+            card = openpyxl.load_workbook(out / "renamed.xlsx",
+                                          data_only=True)[expected_cards.CARDS]
+            if card["A2"].value != RENAMED_SURNAME:
+                faults.append(f"{mode}: the renamed pupil's card shows {card['A2'].value!r}, "
+                              f"want {RENAMED_SURNAME!r}")
         shown = openpyxl.load_workbook(out / "canary.xlsx", data_only=True).worksheets[0]
         if shown[CANARY_CELL].value != canary_value:
             faults.append(f"{mode}: canary {CANARY_CELL} is {shown[CANARY_CELL].value!r}, "

@@ -1,12 +1,13 @@
 """Reads the sample workbooks back with openpyxl: values and their types, fonts,
 column widths, the stored formulas and their cached results; and the statistics
-sheet of each against an oracle.
+sheet and the pupils' cards of each against an oracle.
     check_with_openpyxl.py SAMPLES_FOLDER"""
 
 import os
 import pathlib
 import sys
 
+import expected_cards
 import expected_statistics
 import expected_summary
 
@@ -24,6 +25,7 @@ def main():
                                          error_types=("s", "e"))
     for name in STATISTICS_SAMPLES:
         faults += expected_statistics.check(pathlib.Path(folder) / f"{name}.xlsx")
+        faults += expected_cards.check(pathlib.Path(folder) / f"{name}.xlsx")
     for fault in faults:
         print(fault)
     print(f"{len(expected_summary.WORKBOOKS)} workbooks, {len(faults)} faults")

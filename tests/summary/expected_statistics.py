@@ -16,6 +16,7 @@ import openpyxl
 
 SUMMARY = "Сводка"
 STATISTICS = "Статистика"
+SHEETS = [SUMMARY, STATISTICS, "Карточки"]  # the cards' sheet: expected_cards.py
 FIRST_DATA_ROW = 5
 CHART_ROWS = 15
 DIV0 = "#DIV/0!"
@@ -187,7 +188,7 @@ def check(path, check_formulas=True):
     faults = []
     name = path.name if hasattr(path, "name") else str(path)
     values_book = openpyxl.load_workbook(path, data_only=True)
-    if values_book.sheetnames != [SUMMARY, STATISTICS]:
+    if values_book.sheetnames != SHEETS:
         return [f"{name}: sheets {values_book.sheetnames}"]
     if values_book.active.title != SUMMARY:
         faults.append(f"{name}: the active sheet is {values_book.active.title}")

@@ -3,9 +3,10 @@ private profile) and checks the pages as they come out of the printer: A4 landsc
 every column on every page with the header row repeated on top, every title whole,
 the page footer "Страница N из M"; the class of the examples (14 pupils, averages and
 legend) on one page with no word of a pupil's broken, a class of 30 on at most two;
-then the statistics sheet with its tables on a few pages of their own. The class
-folder of examples gives the pictures of the README (its pages are left in
-WORK_FOLDER as PNG).
+then the statistics sheet with its tables on a few pages of their own; then the
+pupils' cards, one A4 portrait page each, every pupil's surname on his own page. The
+class folder of examples gives the pictures of the README (its pages are left in
+WORK_FOLDER as PNG, the first card's page as first-card.png).
     print_to_pdf.py CLI SOFFICE EXAMPLES_FOLDER WORK_FOLDER"""
 
 import os
@@ -18,6 +19,7 @@ import sys
 
 TIMEOUT_SECONDS = 120
 A4_LANDSCAPE = (841.89, 595.28)  # points
+A4_PORTRAIT = (595.28, 841.89)
 TITLES = ["Класс", "Фамилия", "Имя", "Отчество", "Жел. область", "Темперамент",
           "Тип личности", "Аналитичность,%", "Креативность,%", "Соц. направленность",
           "Самоуважение,%", "Самоконтроль,%", "Рек. области"]
@@ -32,6 +34,8 @@ STATISTICS_START = "Учащихся:"
 STATISTICS_TABLES = ["Темперамент", "Тип личности", "Соц. направленность",
                      "Желаемая", "По классам", "Рекомендуемые"]  # wrapped: single words
 MOST_PAGES_OF_STATISTICS = 4
+# The cards follow, a page each: every one holds its averages' header.
+CARD_MARK = "Среднее по классу"
 
 
 def run(command, timeout, **options):
@@ -77,38 +81,65 @@ def pages_of(pdf):
     return list(zip(sizes, texts))
 
 
-def check(pdf, faults, most_pages):
-    """Checks the summary's pages and the statistics sheet's behind them; returns the
-    summary's pages."""
+def check(pdf, faults, most_pages, surnames):
+    """Checks the summary's pages, the statistics sheet's and the cards' behind them;
+    returns the summary's pages and the number of the first card's page."""
     pages = pages_of(pdf)
     starts = [i for i, (_, text) in enumerate(pages) if STATISTICS_START in text]
     if not starts:
         faults.append(f"{pdf.name}: no statistics sheet printed")
-    summary = pages[:starts[0]] if starts else pages
-    statistics = pages[len(summary):]
+    cards_start = next((i for i, (_, text) in enumerate(pages) if CARD_MARK in text),
+                       len(pages))
+    summary = pages[:starts[0]] if starts else pages[:cards_start]
+    statistics = pages[len(summary):cards_start]
+    cards = pages[cards_start:]
     if not 1 <= len(summary) <= most_pages:
         faults.append(f"{pdf.name}: {len(summary)} summary pages, want 1 to {most_pages}")
     if len(statistics) > MOST_PAGES_OF_STATISTICS:
         faults.append(f"{pdf.name}: {len(statistics)} statistics pages, "
                       f"want at most {MOST_PAGES_OF_STATISTICS}")
+    if len(cards) != len(surnames):
+        faults.append(f"{pdf.name}: {len(cards)} cards' pages, want {len(surnames)}")
     for number, ((width, height), text) in enumerate(pages, 1):
         where = f"{pdf.name}, page {number}"
-        if abs(width - A4_LANDSCAPE[0]) > 1 or abs(height - A4_LANDSCAPE[1]) > 1:
-            faults.append(f"{where}: {width} x {height} pt, want A4 landscape")
+        size = A4_PORTRAIT if number > cards_start else A4_LANDSCAPE
+        if abs(width - size[0]) > 1 or abs(height - size[1]) > 1:
+            faults.append(f"{where}: {width} x {height} pt, want A4 "
+                          f"{'portrait' if size == A4_PORTRAIT else 'landscape'}")
         if number <= len(summary):
             words = set(text.split())
             for word in TITLE_WORDS:
                 if word not in words:
                     faults.append(f"{where}: the header row lacks {word!r} whole")
-        # The pages of both sheets are numbered through.
+        # The pages of every sheet are numbered through.
         footer = f"Страница {number} из {len(pages)}"
         if footer not in text:
             faults.append(f"{where}: no footer {footer!r}")
+    # A card a page, in the summary's order, each with the whole of its card.
+    for i, ((_, text), surname) in enumerate(zip(cards, surnames)):
+        words = text.split()
+        if surname not in words or CARD_MARK not in text or "Рекомендуемые" not in words:
+            faults.append(f"{pdf.name}: card page {i + 1} does not hold {surname}'s card whole")
+        others = [s for s in surnames if s != surname and s in words]
+        if others:
+            faults.append(f"{pdf.name}: card page {i + 1} holds {others} too")
     printed = "".join(text for _, text in statistics)
     for table in STATISTICS_TABLES:
         if table not in printed:
             faults.append(f"{pdf.name}: the statistics lack {table!r}")
-    return summary
+    return summary, cards_start + 1
+
+
+def surnames_of(workbook):
+    """The pupils' surnames, as the summary holds them, in its order."""
+    import openpyxl
+    sheet = openpyxl.load_workbook(workbook).worksheets[0]
+    names = []
+    row = 5
+    while sheet.cell(row, 1).value is not None:
+        names.append(str(sheet.cell(row, 2).value))
+        row += 1
+    return names
 
 
 def pupil_words(workbook):
@@ -138,7 +169,8 @@ def main():
     whole = work / "9А.xlsx"
     run([cli, "--title", "9А профориентация", "--output", str(whole), "--folder",
          str(examples)], 60)
-    pages = check(print_to_pdf(soffice, whole, work), faults, PAGES_OF_THE_CLASS)
+    pages, first_card = check(print_to_pdf(soffice, whole, work), faults, PAGES_OF_THE_CLASS,
+                              surnames_of(whole))
     if len(pages) != PAGES_OF_THE_CLASS:
         faults.append(f"{whole.name}: {len(pages)} summary pages, want {PAGES_OF_THE_CLASS}")
     # The print area holds the whole table and footer: every pupil, the averages and
@@ -158,9 +190,12 @@ def main():
         shutil.copyfile(source, large / f"{i:02d}_{source.name}")
     larger = work / "30.xlsx"
     run([cli, "--title", "Параллель", "--output", str(larger), "--folder", str(large)], 60)
-    check(print_to_pdf(soffice, larger, work), faults, MOST_PAGES_OF_THE_LARGE_CLASS)
+    check(print_to_pdf(soffice, larger, work), faults, MOST_PAGES_OF_THE_LARGE_CLASS,
+          surnames_of(larger))
 
     run(["pdftoppm", "-r", "80", "-png", str(whole.with_suffix(".pdf")), str(work / "page")], 60)
+    run(["pdftoppm", "-r", "80", "-png", "-singlefile", "-f", str(first_card), "-l",
+         str(first_card), str(whole.with_suffix(".pdf")), str(work / "first-card")], 60)
 
     for fault in faults:
         print(fault)

@@ -72,10 +72,11 @@ inline const std::array<std::array<Text, 13>, 9> kClass = {{
 }};
 
 // The heading, `files` pupils (one hostile row, or the class above) and the footer,
-// then the statistics sheet, as a run writes them.
+// then the statistics sheet and the cards, as a run writes them.
 inline void writeSample(SummarySheet& sheet, const Text& title, int files, bool hostile,
                         bool wholeClass = false) {
     ClassStatistics statistics;
+    PupilCards cards;
     sheet.startSheet(title);
     for (int i = 0; i < files; ++i) {
         const auto values = wholeClass ? kClass[static_cast<std::size_t>(i)]
@@ -87,9 +88,11 @@ inline void writeSample(SummarySheet& sheet, const Text& title, int files, bool 
             row[column - 1] = values[column - 1];
         }
         statistics.addPupil(row);
+        cards.addPupil(row);
     }
     sheet.writeFooter(5 + files);
     sheet.writeStatistics(statistics);
+    sheet.writeCards(cards, statistics);
 }
 
 // name, heading, pupils, hostile, the whole class

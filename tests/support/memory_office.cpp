@@ -126,6 +126,11 @@ void MemorySheet::doAddChart(const ChartSpec& chart) {
     charts_.push_back(chart);
 }
 
+void MemorySheet::doAddDataBar(const CellRange& range, const DataBar& bar) {
+    beforeOperation();
+    dataBars_.emplace_back(range, bar);
+}
+
 const MemoryCell* MemorySheet::cell(int row, int column) const {
     const auto found = cells_.find({row, column});
     return found == cells_.end() ? nullptr : &found->second;

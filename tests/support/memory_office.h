@@ -66,6 +66,8 @@ class MemorySheet : public OfficeSheet {
     void doSetPrintLayout(const PrintLayout& layout) override;
     // Kept as given.
     void doAddChart(const ChartSpec& chart) override;
+    // Kept as given, with its range.
+    void doAddDataBar(const CellRange& range, const DataBar& bar) override;
 
   public:
     // The cell, or nullptr when nothing was ever done to it.
@@ -94,6 +96,7 @@ class MemorySheet : public OfficeSheet {
     const std::optional<CellRange>& autoFilter() const { return autoFilter_; }
     const std::optional<PrintLayout>& printLayout() const { return printLayout_; }
     const std::vector<ChartSpec>& charts() const { return charts_; }
+    const std::vector<std::pair<CellRange, DataBar>>& dataBars() const { return dataBars_; }
 
   private:
     MemoryCell& touch(int row, int column);
@@ -111,6 +114,7 @@ class MemorySheet : public OfficeSheet {
     std::optional<CellRange> autoFilter_;
     std::optional<PrintLayout> printLayout_;
     std::vector<ChartSpec> charts_;
+    std::vector<std::pair<CellRange, DataBar>> dataBars_;
 };
 
 class MemoryWorkbook {

@@ -58,6 +58,12 @@ void RecordingSheet::doAddChart(const ChartSpec& chart) {
     note("chart " + toUtf8(chart.title));
 }
 
+void RecordingSheet::doAddDataBar(const CellRange& range, const DataBar&) {
+    ++dataBars;
+    note(at("data bar", range.firstRow, range.firstColumn) + " to " +
+         std::to_string(range.lastRow) + "," + std::to_string(range.lastColumn));
+}
+
 void RecordingSheet::doSetCellFontSize(int row, int column, int points) {
     note(at("size", row, column) + " " + std::to_string(points));
 }

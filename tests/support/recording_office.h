@@ -36,6 +36,7 @@ class RecordingSheet : public OfficeSheet {
     int lastInputRow = 0;
     int widthsSet = 0;
     int charts = 0;
+    int dataBars = 0;
 
   private:
     void doSetCellInput(int row, int column, const Text& text) override;
@@ -44,6 +45,7 @@ class RecordingSheet : public OfficeSheet {
     void doSetCellFormula(int row, int column, const Text& formula,
                           const FormulaResult& cached) override;
     void doAddChart(const ChartSpec& chart) override;
+    void doAddDataBar(const CellRange& range, const DataBar& bar) override;
     void doSetCellFontSize(int row, int column, int points) override;
     void doSetCellBold(int row, int column) override;
     void doSetCellNumberFormat(int row, int column, const Text& formatCode) override;
