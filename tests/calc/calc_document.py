@@ -15,9 +15,9 @@
                                                  80 on a chart axis in a format of its own
     calc_document.py dump PIPE TITLE SHEET       prints a sheet's used cells (formula, value)
                                                  and its charts (type, title, legend)
-    calc_document.py statistics PIPE SAMPLES NAME..  checks the statistics sheets of the
-                                                 documents "sample-NAME" against the oracle
-                                                 and SAMPLES/NAME.xlsx
+    calc_document.py statistics PIPE SAMPLES NAME..  checks the statistics and cards sheets
+                                                 of the documents "sample-NAME" against the
+                                                 oracles and SAMPLES/NAME.xlsx
     calc_document.py statistics-run PIPE TITLE XLSX  the same for a run's document
     calc_document.py place PIPE TITLE X Y W H    moves the document's window (pictures)
     calc_document.py layout PIPE TITLE           checks the summary's layout as the office lays
@@ -52,25 +52,28 @@ def connect(pipe, timeout=60):
     deadline = time.monotonic() + timeout
     while True:
         try:
-    return resolver.resolve(f "uno:pipe,name={pipe};urp;StarOffice.ComponentContext")
-                   except NoConnectException
-        : if time.monotonic() > deadline : raise SystemExit(f
-                                                            "no office answers on pipe {pipe}") time
-                                               .sleep(0.2)
+            return resolver.resolve(f"uno:pipe,name={pipe};urp;StarOffice.ComponentContext")
+        except NoConnectException:
+            if time.monotonic() > deadline:
+                raise SystemExit(f"no office answers on pipe {pipe}")
+            time.sleep(0.2)
 
-                                                   def desktop(context)
-        : return context.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop",
-                                                                  context)
 
-              @contextlib.contextmanager def opened_file(context, path)
-        : ""
-          "A file the office opens hidden, closed again afterwards."
-          "" from com.sun.star.beans import PropertyValue
-          hidden = PropertyValue() hidden.Name,
-          hidden.Value = "Hidden", True document = desktop(context).loadComponentFromURL(
-                                       uno.systemPathToFileUrl(os.path.abspath(path)), "_blank", 0,
-                                       (hidden, )) try
-        : yield document finally:
+def desktop(context):
+    return context.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", context)
+
+
+@contextlib.contextmanager
+def opened_file(context, path):
+    """A file the office opens hidden, closed again afterwards."""
+    from com.sun.star.beans import PropertyValue
+    hidden = PropertyValue()
+    hidden.Name, hidden.Value = "Hidden", True
+    document = desktop(context).loadComponentFromURL(
+        uno.systemPathToFileUrl(os.path.abspath(path)), "_blank", 0, (hidden,))
+    try:
+        yield document
+    finally:
         document.close(True)
 
 
@@ -125,18 +128,14 @@ def cell_json(cell):
     """A cell's content as JSON takes it: its type and its number, text or formula."""
     kind = cell.Type.value
     if kind == "VALUE":
-        return {
-            "type" : kind, "value" : cell.Value
-        }
-if kind
-    == "TEXT" : try:
-        return {"type" : kind, "string" : cell.String} except Exception as failure : #noqa
-            : BLE001 -
-              a lone surrogate Python cannot take return {
-            "type" : kind, "unreadable" : str(failure)
-        }
-if kind
-    == "FORMULA" : return { "type" : kind, "formula" : cell.Formula }
+        return {"type": kind, "value": cell.Value}
+    if kind == "TEXT":
+        try:
+            return {"type": kind, "string": cell.String}
+        except Exception as failure:  # noqa: BLE001 - a lone surrogate Python cannot take
+            return {"type": kind, "unreadable": str(failure)}
+    if kind == "FORMULA":
+        return {"type": kind, "formula": cell.Formula}
     return {"type": kind}
 
 
@@ -217,8 +216,8 @@ def compare(context, document, xlsx):
             if not all(same(g, e) for g, e in zip(got, expected)):
                 faults.append(f"{document.Title} R{row}C{column}: live {str(got)[:90]}, "
                               f"file {str(expected)[:90]}")
-#The widths : as many digits of each target's own standard font in both, 15
-#beyond the table.
+    # The widths: as many digits of each target's own standard font in both, 15
+    # beyond the table.
     digit = digit_width(context, font, points)
     for column in list(range(1, COLUMNS + 1)) + [14, 100, 1024]:
         width = sheet.Columns.getByIndex(column - 1).Width
@@ -266,10 +265,9 @@ def one_line_height(sheet):
 
 def layout_faults(context, document):
     """The summary's layout as the office lays it out with its own fonts: every value
-    of columns A to L on one line of its column;
-    a recommended field wider than its column only where that is at its widest,
-        and then no word of it wider than the column;
-    every word of a title within its column; each pupil's row a line tall
+    of columns A to L on one line of its column; a recommended field wider than its
+    column only where that is at its widest, and then no word of it wider than the
+    column; every word of a title within its column; each pupil's row a line tall
     unless its recommended fields wrap, and then no taller than they need."""
     title = document.Title
     sheet = document.Sheets.getByIndex(0)
@@ -299,7 +297,7 @@ def layout_faults(context, document):
                 faults.append(f"{where}: {text!r} ({width:.0f}) wider than its column "
                               f"({widths[column]})")
                 continue
-#(A file's width carries its padding: a little more than the digits.)
+            # (A file's width carries its padding: a little more than the digits.)
             if widths[column] / digit < WIDEST_FIELDS - 0.02:
                 faults.append(f"{where}: {text!r} wraps in a column of "
                               f"{widths[column] / digit:.2f} digits, not at its widest")
@@ -322,7 +320,7 @@ def visible_pupils(document, width, height):
     top of the sheet (the last row a pane shows may be cut)."""
     controller = document.CurrentController
     controller.Frame.ContainerWindow.setPosSize(0, 0, width, height, 15)  # PosSize.POSSIZE
-#With the header rows frozen, the pane below them shows the pupils.
+    # With the header rows frozen, the pane below them shows the pupils.
     last = max(controller.getByIndex(i).getVisibleRange().EndRow
                for i in range(controller.getCount()))
     return max(0, last - (FIRST_DATA_ROW - 1))
@@ -486,7 +484,7 @@ def statistics_faults(document, xlsx):
     for at in sorted(set(file_cells) | set(live)):
         live_formula, live_value = live.get(at, (None, None))
         file_formula, file_value = file_cells.get(at, (None, None))
-#A label typed as "=..." is text in both; openpyxl reads it as a formula.
+        # A label typed as "=..." is text in both; openpyxl reads it as a formula.
         file_is_formula = (isinstance(file_formula, str) and file_formula.startswith("=")
                            and file_formula != file_value)
         if (live_formula is not None) != file_is_formula or \
@@ -508,7 +506,8 @@ def statistics_faults(document, xlsx):
 
 def cards_faults(document, xlsx, rows):
     """Where the live cards sheet differs from the oracle and from the file: its cells,
-    formulas, formats, page breaks, page and data bar."""
+    formulas, formats, page breaks, page and data bar; and a surname corrected in the
+    summary shows on its card."""
     import expected_cards
     import openpyxl
     title = document.Title
@@ -560,7 +559,7 @@ def cards_faults(document, xlsx, rows):
     if bars != want_bars:
         faults.append(f"{title}: data bars {bars}, want {want_bars}")
     if firsts:
-#A surname corrected in the summary shows on the card at once; put back after.
+        # A surname corrected in the summary shows on the card at once; put back after.
         surname = document.Sheets.getByName(SUMMARY).getCellRangeByPosition(1, 4, 1, 4)
         before = surname.getDataArray()
         surname.setDataArray((("Переименованный",),))
@@ -577,7 +576,7 @@ def format_faults(document, sheet, file_sheet, title):
     rows, columns = used_area(sheet)
     rows, columns = max(rows, file_sheet.max_row), max(columns, file_sheet.max_column)
     live = {}
-#The office's ranges of one format each: a call per range, not per cell.
+    # The office's ranges of one format each: a call per range, not per cell.
     uniform = sheet.getCellRangeByPosition(0, 0, columns - 1, rows - 1).getCellFormatRanges()
     for index in range(uniform.Count):
         part = uniform.getByIndex(index)
@@ -589,8 +588,8 @@ def format_faults(document, sheet, file_sheet, title):
     faults = []
     for (row, column), (bold, code) in sorted(live.items()):
         file_cell = file_sheet.cell(row, column)
-#A text that reads as a number or formula is marked as text by the office as
-#it takes it; it shows the same.
+        # A text that reads as a number or formula is marked as text by the office as
+        # it takes it; it shows the same.
         if code == "@" and sheet.getCellByPosition(column - 1, row - 1).Type.value == "TEXT":
             code = "General"
         expected = (bool(file_cell.font.b), file_cell.number_format)
@@ -680,14 +679,14 @@ def settings(document):
         "format": formats.getByKey(key).FormatString,
         "wrap": f"{sheet.Columns.getByIndex(12).IsTextWrapped} "
                 f"{sheet.Columns.getByIndex(11).IsTextWrapped}",
-#Rows sized to their wrapped texts, and still sized so when the user edits.
+        # Rows sized to their wrapped texts, and still sized so when the user edits.
         "sized": max(sheet.Rows.getByIndex(r).Height for r in range(4, 14)) >
         sheet.Rows.getByIndex(sheet.Rows.Count - 1).Height,
         "resizing": document.IsAdjustHeightEnabled,
         "landscape": page.IsLandscape, "size": f"{mm(page.Size.Width)}x{mm(page.Size.Height)}",
         "pages": f"{page.ScaleToPagesX} {page.ScaleToPagesY}",
         "centred": page.CenterHorizontally,
-#left, right, top, bottom(edge to body), footer(edge to footer), in mm
+        # left, right, top, bottom (edge to body), footer (edge to footer), in mm
         "margins": f"{mm(page.LeftMargin)} {mm(page.RightMargin)} {mm(page.TopMargin)} "
                    f"{mm(page.BottomMargin + page.FooterHeight)} {mm(page.BottomMargin)}",
         "header": page.HeaderIsOn,
@@ -721,14 +720,14 @@ def main():
             print(json.dumps(range_cells(document, sys.argv[4])))
         return 0
     if command == "layout":
-#The summary's layout of a live document, and how many pupils its window
-#shows at 1280 x 720.
+        # The summary's layout of a live document, and how many pupils its window
+        # shows at 1280 x 720.
         document = find(context, sys.argv[3])
         faults = layout_faults(context, document)
         print(f"pupils shown={visible_pupils(document, 1280, 720)}")
         return report(faults, f"{len(faults)} faults")
     if command == "file-layout":
-#The same of an.xlsx file as the office opens it.
+        # The same of an .xlsx file as the office opens it.
         with opened_file(context, sys.argv[3]) as document:
             faults = layout_faults(context, document)
         return report(faults, f"{len(faults)} faults")
@@ -775,8 +774,8 @@ def main():
 
 
 if __name__ == "__main__":
-#Out at once : the office 's objects left to the interpreter' s end have crashed it
-#there, after the work was done.
+    # Out at once: the office's objects left to the interpreter's end have crashed it
+    # there, after the work was done.
     status = main()
     sys.stdout.flush()
     sys.stderr.flush()

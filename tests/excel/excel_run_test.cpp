@@ -187,6 +187,24 @@ void expectSameSheet(const MemorySheet& expected, const DumpSheet& actual, const
             EXPECT_EQ(actual.settings.count("PageBreak." + std::to_string(row)), 1u) << row;
         }
     }
+    // Each data bar: its range, its bounds numbers, one solid colour (Excel's colours
+    // hold red in their low byte), the value shown or not.
+    for (std::size_t i = 0; i < expected.dataBars().size(); ++i) {
+        const auto& [range, bar] = expected.dataBars()[i];
+        const std::string prefix = "Databar." + std::to_string(i + 1) + ".";
+        EXPECT_EQ(actual.settings.at(prefix + "Range"), rangeText(range));
+        EXPECT_EQ(actual.settings.at(prefix + "MinPoint.Type"), "0");
+        EXPECT_EQ(actual.settings.at(prefix + "MinPoint.Value"), numberText(bar.lowest));
+        EXPECT_EQ(actual.settings.at(prefix + "MaxPoint.Type"), "0");
+        EXPECT_EQ(actual.settings.at(prefix + "MaxPoint.Value"), numberText(bar.highest));
+        EXPECT_EQ(actual.settings.at(prefix + "BarFillType"), "0");
+        const int bgr = ((bar.colour & 0xFF) << 16) | (bar.colour & 0xFF00) | (bar.colour >> 16);
+        EXPECT_EQ(actual.settings.at(prefix + "BarColor.Color"), std::to_string(bgr));
+        EXPECT_EQ(actual.settings.at(prefix + "ShowValue"), bar.valueShown ? "1" : "0");
+    }
+    EXPECT_EQ(actual.settings.count("Databar." + std::to_string(expected.dataBars().size() + 1) +
+                                    ".Range"),
+              0u);
     ASSERT_EQ(actual.charts.size(), expected.charts().size());
     for (std::size_t i = 0; i < expected.charts().size(); ++i) {
         const ChartSpec& chart = expected.charts()[i];

@@ -88,6 +88,13 @@ enum : DISPID {
     kHorizontalAlignment,
     kVerticalAlignment,
     kDelete,
+    kFormatConditions,
+    kAddDatabar,
+    kMinPoint,
+    kMaxPoint,
+    kBarColor,
+    kModify,
+    kType,
     kBag
 };
 
@@ -262,6 +269,130 @@ double columnWidthOf(const Sheet& sheet, int column) {
 double columnPoints(double width) { return std::floor(width * 7 + 5 + 0.5) * 0.75; }
 constexpr double kRowPoints = 15;
 
+// The bounds of a data bar (ConditionValue): Modify(Newtype, Newvalue) with the types
+// of XlConditionValueTypes a bound of its side may take; a number needs its value.
+class ConditionValue : public AutomationObject {
+  public:
+    ConditionValue(std::vector<Setting>& settings, std::string prefix, bool lower)
+        : settings_(settings), prefix_(std::move(prefix)), lower_(lower) {}
+
+  protected:
+    const std::vector<Member>& members() const override {
+        static const std::vector<Member> list = {{L"Modify", kModify, Kind::Method},
+                                                 {L"Type", kType, Kind::Get},
+                                                 {L"Value", kValue, Kind::Get}};
+        return list;
+    }
+    void invoke(DISPID id, bool, const Arguments& arguments, VARIANT* result) override {
+        if (id != kModify) {
+            arguments.expect(0, 0);
+            const Text* value = find(settings_, prefix_ + (id == kType ? "Type" : "Value"));
+            returnText(result, value != nullptr ? *value : Text());
+            return;
+        }
+        arguments.expect(1, 2);
+        const long type = arguments.integer(0);
+        // Number 0, the lowest 1 or highest 2 value, percent 3, formula 4, percentile 5,
+        // the automatic least 6 or most 7.
+        const bool own = lower_ ? (type == 1 || type == 6) : (type == 2 || type == 7);
+        if (!own && (type < 0 || type == 1 || type == 2 || type > 5)) throw applicationError();
+        const bool needsValue = type == 0 || type == 3 || type == 4 || type == 5;
+        if (needsValue == arguments.missing(1)) throw applicationError();
+        set(settings_, prefix_ + "Type", fromUtf8(std::to_string(type)));
+        if (needsValue) {
+            set(settings_, prefix_ + "Value", settingText(arguments.at(1)));
+        } else {
+            set(settings_, prefix_ + "Value", u"");
+        }
+    }
+
+  private:
+    std::vector<Setting>& settings_;
+    std::string prefix_;
+    bool lower_;
+};
+
+// A data bar of a range (Databar), its settings kept among the sheet's under
+// "Databar.N.": its range, the fill, whether the value shows, the colour, the bounds.
+class Databar : public Bag {
+  public:
+    Databar(std::vector<Setting>& settings, std::string prefix)
+        : Bag(settings, prefix, {{L"BarFillType", 'i'}, {L"ShowValue", 'b'}}),
+          settings_(settings),
+          prefix_(std::move(prefix)) {
+        members_.push_back({L"MinPoint", kMinPoint, Kind::Get});
+        members_.push_back({L"MaxPoint", kMaxPoint, Kind::Get});
+        members_.push_back({L"BarColor", kBarColor, Kind::Get});
+    }
+
+  protected:
+    void invoke(DISPID id, bool put, const Arguments& arguments, VARIANT* result) override {
+        switch (id) {
+            case kMinPoint:
+            case kMaxPoint:
+                arguments.expect(0, 0);
+                returnObject(result, new ConditionValue(settings_,
+                                                        prefix_ + (id == kMinPoint ? "MinPoint."
+                                                                                   : "MaxPoint."),
+                                                        id == kMinPoint));
+                return;
+            case kBarColor:
+                arguments.expect(0, 0);
+                returnObject(result, new Bag(settings_, prefix_ + "BarColor.", {{L"Color", 'i'}}));
+                return;
+        }
+        Bag::invoke(id, put, arguments, result);
+    }
+
+  private:
+    std::vector<Setting>& settings_;
+    std::string prefix_;
+};
+
+// A range's conditional formats: AddDatabar makes a bar with Excel's defaults (bounds
+// the automatic least and most, a gradient fill, the value shown).
+class FormatConditions : public AutomationObject {
+  public:
+    FormatConditions(Sheet& sheet, Box box) : sheet_(sheet), box_(box) {}
+
+  protected:
+    const std::vector<Member>& members() const override {
+        static const std::vector<Member> list = {{L"AddDatabar", kAddDatabar, Kind::Method},
+                                                 {L"Count", kCount, Kind::Get}};
+        return list;
+    }
+    void invoke(DISPID id, bool, const Arguments& arguments, VARIANT* result) override {
+        arguments.expect(0, 0);
+        const Text range = addressOf(box_);
+        long count = 0;
+        for (const Setting& setting : sheet_.settings) {
+            if (setting.key.starts_with("Databar.") && setting.key.ends_with(".Range") &&
+                setting.value == range) {
+                ++count;
+            }
+        }
+        if (id == kCount) {
+            returnInteger(result, count);
+            return;
+        }
+        long bars = 0;
+        for (const Setting& setting : sheet_.settings) {
+            if (setting.key.starts_with("Databar.") && setting.key.ends_with(".Range")) ++bars;
+        }
+        const std::string prefix = "Databar." + std::to_string(bars + 1) + ".";
+        set(sheet_.settings, prefix + "Range", range);
+        set(sheet_.settings, prefix + "MinPoint.Type", u"6");
+        set(sheet_.settings, prefix + "MaxPoint.Type", u"7");
+        set(sheet_.settings, prefix + "BarFillType", u"1");
+        set(sheet_.settings, prefix + "ShowValue", u"1");
+        returnObject(result, new Databar(sheet_.settings, prefix));
+    }
+
+  private:
+    Sheet& sheet_;
+    Box box_;
+};
+
 class Range : public AutomationObject {
   public:
     enum class Shape { Cells, Rows };
@@ -296,6 +427,7 @@ class Range : public AutomationObject {
             {L"Address", kAddress, Kind::Get},
             {L"HorizontalAlignment", kHorizontalAlignment, Kind::GetPut},
             {L"VerticalAlignment", kVerticalAlignment, Kind::GetPut},
+            {L"FormatConditions", kFormatConditions, Kind::Get},
         };
         return list;
     }
@@ -480,6 +612,11 @@ class Range : public AutomationObject {
                 return;
             case kAddress:
                 returnText(result, addressOf(box_));
+                return;
+            case kFormatConditions:
+                arguments.expect(0, 0);
+                if (areas_.size() > 1) throw applicationError();  // the program's are one area
+                returnObject(result, new FormatConditions(sheet_, box_));
                 return;
         }
         throw CallError(DISP_E_MEMBERNOTFOUND);
