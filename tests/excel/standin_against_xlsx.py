@@ -8,7 +8,7 @@
 The stand-in is registered in the prefix (the cli case: WINE_RUN's, from WINEPREFIX; the
 window case: the Wine desktop's), filled from the examples — by `verdaxo-cli.exe --excel`,
 or by verdaxo.exe driven with every file selected and the heading typed — and dumped;
-every cell of the summary sheet and of the statistics sheet must have the value and the
+every cell of the summary, statistics and cards sheets must have the value and the
 kind of the workbook `verdaxo-cli.exe -o` writes for the same files and heading (a
 formula by its text), the new workbook must be the only one, left open and unsaved
 (nothing saved, closed or quit). The window must close and open no file.
@@ -103,7 +103,7 @@ def compare(dump_path, xlsx_path):
     check(calls == [], f"the stand-in was asked to save, close or quit: {calls}")
     check(books == 1, f"{books} workbooks, not the one new workbook")
     workbook = openpyxl.load_workbook(xlsx_path)
-    check(len(workbook.worksheets) == 2, f"the .xlsx workbook has {len(workbook.worksheets)} sheets")
+    check(len(workbook.worksheets) == 3, f"the .xlsx workbook has {len(workbook.worksheets)} sheets")
     compared = 0
     for number, sheet in enumerate(workbook.worksheets, start=1):
         dumped = cells.get((1, number), {})
@@ -173,7 +173,7 @@ def main():
     run([args["wine_run"], args["cli"], "--title", HEADING, "--output", windows_path(xlsx),
          "--folder", windows_path(folder)], "verdaxo-cli.exe --output")
     compared = compare(dump, xlsx)
-    print(f"{compared} cells of both sheets alike, one workbook left open and unsaved")
+    print(f"{compared} cells of the three sheets alike, one workbook left open and unsaved")
     shutil.rmtree(scratch, ignore_errors=True)
 
 
