@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "office/average_formula.h"
+#include "office/sheet_limits.h"
 #include "office/typed_input.h"
 #include "summary/cell_references.h"
 #include "summary/letter_case.h"
@@ -33,6 +34,7 @@ constexpr int kCodesOffset = 6;
 constexpr int kPercentagesOffset = 10;  // the header; the percentages below it
 constexpr int kFieldsOffset = 16;       // the caption; the fields below it
 constexpr int kRowsBetweenCards = 1;
+constexpr int kBoundRows = 2;  // the line of the bound and a blank row
 
 constexpr TextView kBoundPrefix = u"Карточки — первые ";
 constexpr TextView kBoundSuffix = u" учеников";
@@ -90,23 +92,26 @@ class Writer {
         sheet_.setColumnWidth(kCaptionColumn, kCaptionWidth);
         sheet_.setColumnWidth(kBarColumn, kBarWidth);
 
+        // As many cards as the sheet holds: a card takes a row for each of its fields.
+        const std::size_t cardCount = cardsThatFit();
         int row = 1;
-        if (cards_.bounded()) {
-            const int cardCount = static_cast<int>(cards_.rows().size());
+        if (static_cast<int>(cardCount) < cards_.pupils()) {
             sheet_.setCellInput(row, 1,
-                                Text(kBoundPrefix) + decimalText(cardCount) + Text(kBoundSuffix));
+                                Text(kBoundPrefix) +
+                                    decimalText(static_cast<long long>(cardCount)) +
+                                    Text(kBoundSuffix));
             sheet_.setCellBold(row, 1);
-            row += 2;
+            row += kBoundRows;
         }
         const int firstCardRow = row;
         std::vector<int> pageBreaks;
-        for (std::size_t pupil = 0; pupil < cards_.rows().size(); ++pupil) {
+        for (std::size_t pupil = 0; pupil < cardCount; ++pupil) {
             if (pupil > 0) pageBreaks.push_back(row);
             row = writeCard(row, static_cast<int>(pupil), cards_.rows()[pupil]);
-            if (pupil + 1 < cards_.rows().size()) row += kRowsBetweenCards;
+            if (pupil + 1 < cardCount) row += kRowsBetweenCards;
         }
         const int lastRow = std::max(row - 1, 1);
-        if (!cards_.rows().empty()) {
+        if (cardCount > 0) {
             DataBar bar;
             bar.lowest = 0;
             bar.highest = 100;
@@ -119,6 +124,22 @@ class Writer {
     }
 
   private:
+    // How many of the cards fit on the sheet, below the line of the bound when they
+    // do not all fit or not all pupils have one.
+    std::size_t cardsThatFit() const {
+        const std::vector<PupilRow>& rows = cards_.rows();
+        const auto fitting = [&](long long used) {
+            for (std::size_t pupil = 0; pupil < rows.size(); ++pupil) {
+                used += (pupil > 0 ? kRowsBetweenCards : 0) + kFieldsOffset + 1 +
+                        static_cast<long long>(recommendedFieldsOf(rows[pupil]).size());
+                if (used > kSheetRows) return pupil;
+            }
+            return rows.size();
+        };
+        if (!cards_.bounded() && fitting(0) == rows.size()) return rows.size();
+        return fitting(kBoundRows);
+    }
+
     // The summary's cell of the pupil's row, shown as it is.
     void mirror(int row, int column, int pupil, int summaryColumn, const PupilRow& values) {
         const Text cell = sheetCell(kSummarySheetName, kFirstDataRow + pupil, summaryColumn);
@@ -137,9 +158,9 @@ class Writer {
         // written there.
         const Text heading = sheetCell(kSummarySheetName, kHeadingRow, kHeadingColumn);
         const bool headingWritten = sources_.title.find(u'{') == Text::npos;
-        sheet_.setCellFormula(first, 1, u"=IF(ISBLANK(" + heading + u"),\"\"," + heading + u")",
-                              headingWritten ? typedResult(sources_.title)
-                                             : FormulaResult::ofText({}));
+        sheet_.setCellFormula(
+            first, 1, u"=IF(ISBLANK(" + heading + u"),\"\"," + heading + u")",
+            headingWritten ? typedResult(sources_.title) : FormulaResult::ofText({}));
         sheet_.setCellBold(first, 1);
 
         const int title = first + kTitleOffset;
@@ -169,21 +190,23 @@ class Writer {
         }
 
         row = first + kPercentagesOffset;
-        for (const auto& [column, titleText] :
-             {std::pair{kValueColumn, kPupilTitle}, std::pair{kClassAverageColumn, kClassAverageTitle},
-              std::pair{kRunAverageColumn, kRunAverageTitle}}) {
+        for (const auto& [column, titleText] : {std::pair{kValueColumn, kPupilTitle},
+                                                std::pair{kClassAverageColumn, kClassAverageTitle},
+                                                std::pair{kRunAverageColumn, kRunAverageTitle}}) {
             sheet_.setCellInput(row, column, Text(titleText));
             sheet_.setCellBold(row, column);
         }
         ++row;
         const auto classAt = classAt_.find(classKeyOf(values[kClassColumn - 1]));
-        const ClassAverages* ofClass = classAt == classAt_.end() ? nullptr : &classes_[classAt->second];
+        const ClassAverages* ofClass =
+            classAt == classAt_.end() ? nullptr : &classes_[classAt->second];
         for (std::size_t i = 0; i < kPercentageColumns.size(); ++i, ++row) {
             const int column = kPercentageColumns[i];
             caption(row, kColumnTitles[static_cast<std::size_t>(column - 1)]);
             mirror(row, kValueColumn, pupil, column, values);
             if (ofClass != nullptr) {
-                const int statisticsRow = sources_.firstClassRow + static_cast<int>(classAt->second);
+                const int statisticsRow =
+                    sources_.firstClassRow + static_cast<int>(classAt->second);
                 sheet_.setCellFormula(
                     row, kClassAverageColumn,
                     u"=" + sheetCell(kStatisticsSheetName, statisticsRow, 3 + static_cast<int>(i)),
@@ -196,11 +219,10 @@ class Writer {
             sheet_.setCellNumberFormat(row, kRunAverageColumn, Text(kAverageFormat));
             const Text value = cellName(row, kValueColumn);
             const CellInput number = typedInput(values[static_cast<std::size_t>(column - 1)]);
-            sheet_.setCellFormula(row, kBarColumn,
-                                  u"=IF(ISNUMBER(" + value + u")," + value + u",\"\")",
-                                  number.kind == CellInput::Kind::Number
-                                      ? FormulaResult::ofNumber(number.number)
-                                      : FormulaResult::ofText({}));
+            sheet_.setCellFormula(
+                row, kBarColumn, u"=IF(ISNUMBER(" + value + u")," + value + u",\"\")",
+                number.kind == CellInput::Kind::Number ? FormulaResult::ofNumber(number.number)
+                                                       : FormulaResult::ofText({}));
         }
 
         row = first + kFieldsOffset;

@@ -1,6 +1,7 @@
 #include "summary/class_statistics.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "office/typed_input.h"
 #include "summary/letter_case.h"
@@ -118,17 +119,11 @@ Text classKeyOf(TextView classCell) { return classKey(typedInput(classCell)); }
 
 std::vector<Text> splitFields(TextView text) {
     std::vector<Text> fields;
-    std::vector<Text> lowered;
+    std::unordered_set<Text> lowered;  // a text of thousands of fields stays quick
     while (true) {
         const std::size_t comma = text.find(u',');
         const TextView piece = trimmed(text.substr(0, comma));
-        if (!piece.empty()) {
-            Text key = lowerCase(piece);
-            if (std::find(lowered.begin(), lowered.end(), key) == lowered.end()) {
-                lowered.push_back(std::move(key));
-                fields.emplace_back(piece);
-            }
-        }
+        if (!piece.empty() && lowered.insert(lowerCase(piece)).second) fields.emplace_back(piece);
         if (comma == TextView::npos) break;
         text.remove_prefix(comma + 1);
     }

@@ -42,7 +42,7 @@ class SummarySheet {
   private:
     OfficeApplication& office_;
     OfficeSheet* sheet_ = nullptr;
-    int footerRow_ = 0;                                // nextRow of the footer written; 0 before
+    int footerRow_ = 0;      // nextRow of the footer written; 0 before
     int firstClassRow_ = 0;  // of the statistics sheet written; 0 before
     Text title_;
     std::array<TextWidth, kSummaryColumns> widest_{};  // of the data rows, column 1 first

@@ -50,7 +50,8 @@ void CalcSheet::doAddDataBar(const CellRange& range, const DataBar& bar) {
             // A new bar has its two bounds already, which take their settings as they are.
             Sequence<Reference<css::sheet::XDataBarEntry>> bounds;
             entry->getPropertyValue("DataBarEntries") >>= bounds;
-            if (bounds.getLength() != 2) throw uno::RuntimeException("a data bar without two bounds");
+            if (bounds.getLength() != 2)
+                throw uno::RuntimeException("a data bar without two bounds");
             bounds[0]->setType(css::sheet::DataBarEntryType::DATABAR_VALUE);
             bounds[0]->setFormula(boundText(bar.lowest));
             bounds[1]->setType(css::sheet::DataBarEntryType::DATABAR_VALUE);

@@ -305,9 +305,12 @@ void ExcelSheet::send() {
     // The block: its rows, and the columns any of them holds.
     struct Block {
         CellRange range{};
-        std::vector<Cell> values;  // row by row; formulas left empty
+        std::vector<Cell> values;  // row by row; formulas left empty unless asFormulas
         // Formula rectangles, each with its texts row by row.
         std::vector<std::pair<CellRange, std::vector<Cell>>> formulas;
+        // Formulas scattered among values would take a call per rectangle: the block
+        // goes in one call as formulas then, where a value is entered as it is.
+        bool asFormulas = false;
     };
     auto block = std::make_shared<Block>();
     if (!held_.empty()) {
@@ -355,6 +358,21 @@ void ExcelSheet::send() {
             } else {
                 formulas.push_back({{row, firstFormula, row, lastFormula}, std::move(line)});
             }
+        }
+        if (block->formulas.size() > 1) {
+            for (const auto& [rectangle, line] : block->formulas) {
+                const int across = rectangle.lastColumn - rectangle.firstColumn + 1;
+                for (int r = rectangle.firstRow; r <= rectangle.lastRow; ++r) {
+                    for (int c = rectangle.firstColumn; c <= rectangle.lastColumn; ++c) {
+                        block->values[static_cast<std::size_t>(r - range.firstRow) * width +
+                                      (c - range.firstColumn)] =
+                            line[static_cast<std::size_t>(r - rectangle.firstRow) * across +
+                                 (c - rectangle.firstColumn)];
+                    }
+                }
+            }
+            block->formulas.clear();
+            block->asFormulas = true;
         }
         // The last row may still get cells: it stays held (and is sent whole again).
         const auto last = std::prev(held_.end());
@@ -405,7 +423,7 @@ void ExcelSheet::send() {
             }
             Dispatch target =
                 objects.sheet.object({L"Range"}, "Range", Variant::ofText(rangeAddress(range)));
-            target.put({L"Value2"}, grid.release());
+            target.put(block->asFormulas ? Member{L"Formula"} : Member{L"Value2"}, grid.release());
         }
         for (const auto& [range, line] : block->formulas) {
             const int rows = range.lastRow - range.firstRow + 1;
@@ -627,7 +645,8 @@ void ExcelSheet::doSetPrintLayout(const PrintLayout& layout) {
 void ExcelSheet::doAddDataBar(const CellRange& range, const DataBar& bar) {
     send();
     run([range, bar](Objects& objects, Dispatch&) {
-        Dispatch cells = objects.sheet.object({L"Range"}, "Range", Variant::ofText(rangeAddress(range)));
+        Dispatch cells =
+            objects.sheet.object({L"Range"}, "Range", Variant::ofText(rangeAddress(range)));
         addExcelDataBar(cells, bar);
     });
 }

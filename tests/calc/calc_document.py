@@ -460,7 +460,6 @@ def summary_rows(sheet):
 def statistics_faults(document, xlsx):
     """Where the live statistics sheet differs from the oracle and from the file."""
     import expected_statistics
-    import openpyxl
     title = document.Title
     names = list(document.Sheets.ElementNames)
     if names != [SUMMARY, STATISTICS, CARDS]:
@@ -477,20 +476,9 @@ def statistics_faults(document, xlsx):
     faults += [f"{title} (oracle): {fault}"
                for fault in expected_statistics.cell_faults(title, rows, got)]
 
-    formulas = openpyxl.load_workbook(xlsx)[STATISTICS]
-    cached = openpyxl.load_workbook(xlsx, data_only=True)[STATISTICS]
-    file_cells = {(c.row, c.column): (c.value, cached.cell(c.row, c.column).value)
-                  for line in formulas.iter_rows() for c in line if c.value is not None}
-    for at in sorted(set(file_cells) | set(live)):
-        live_formula, live_value = live.get(at, (None, None))
-        file_formula, file_value = file_cells.get(at, (None, None))
-        # A label typed as "=..." is text in both; openpyxl reads it as a formula.
-        file_is_formula = (isinstance(file_formula, str) and file_formula.startswith("=")
-                           and file_formula != file_value)
-        if (live_formula is not None) != file_is_formula or \
-                not expected_statistics.same(live_value, file_value):
-            faults.append(f"{title} R{at[0]}C{at[1]}: live {live_formula!r} {live_value!r}, "
-                          f"file {file_formula!r} {file_value!r}")
+    file_faults, formulas = live_against_file(title, STATISTICS, live, xlsx,
+                                              expected_statistics.same)
+    faults += file_faults
     faults += format_faults(document, statistics, formulas, title)
     live_charts, file_charts = sheet_charts(statistics), xlsx_charts(xlsx)
     if live_charts != file_charts:
@@ -509,7 +497,6 @@ def cards_faults(document, xlsx, rows):
     formulas, formats, page breaks, page and data bar; and a surname corrected in the
     summary shows on its card."""
     import expected_cards
-    import openpyxl
     title = document.Title
     cards = document.Sheets.getByName(CARDS)
     live = sheet_cells(cards)
@@ -518,23 +505,12 @@ def cards_faults(document, xlsx, rows):
     want, firsts = expected_cards.expected_cards(heading, rows)
     faults = [f"{title} (oracle): {fault}"
               for fault in expected_cards.cell_faults(title, want, got, live=True)]
-    formulas = openpyxl.load_workbook(xlsx)[CARDS]
-    cached = openpyxl.load_workbook(xlsx, data_only=True)[CARDS]
-    file_cells = {(c.row, c.column): (c.value, cached.cell(c.row, c.column).value)
-                  for line in formulas.iter_rows() for c in line if c.value is not None}
-    for at in sorted(set(file_cells) | set(live)):
-        live_formula, live_value = live.get(at, (None, None))
-        file_formula, file_value = file_cells.get(at, (None, None))
-        file_is_formula = isinstance(file_formula, str) and file_formula.startswith("=") \
-            and file_formula != file_value
-        if (live_formula is not None) != file_is_formula:
-            faults.append(f"{title} {CARDS} R{at[0]}C{at[1]}: live {live_formula!r}, "
-                          f"file {file_formula!r}")
-        if not expected_cards.statistics.same(expected_cards.live_text(live_value) or None,
-                                              expected_cards.resaved_text(file_value, True)
-                                              or None):
-            faults.append(f"{title} {CARDS} R{at[0]}C{at[1]}: live {live_value!r}, "
-                          f"file {file_value!r}")
+    # The file's text results are escaped, and an empty text is no value.
+    file_faults, formulas = live_against_file(
+        title, CARDS, live, xlsx, lambda live_value, file_value: expected_cards.statistics.same(
+            expected_cards.live_text(live_value) or None,
+            expected_cards.resaved_text(file_value, True) or None))
+    faults += file_faults
     faults += format_faults(document, cards, formulas, f"{title} {CARDS}")
     live_breaks = [b.Position for b in cards.getRowPageBreaks() if b.ManualBreak]
     if live_breaks != [first - 1 for first in firsts[1:]]:
@@ -568,6 +544,28 @@ def cards_faults(document, xlsx, rows):
         if shown != "Переименованный":
             faults.append(f"{title}: the first card shows {shown!r} for a corrected surname")
     return faults
+
+
+def live_against_file(title, name, live, xlsx, same):
+    """Where the live sheet's cells (sheet_cells) differ from the sheet `name` of the
+    file: a formula in both or in neither, and values that `same` finds alike. Also
+    the file's sheet, as openpyxl reads its formulas."""
+    import openpyxl
+    formulas = openpyxl.load_workbook(xlsx)[name]
+    cached = openpyxl.load_workbook(xlsx, data_only=True)[name]
+    file_cells = {(c.row, c.column): (c.value, cached.cell(c.row, c.column).value)
+                  for line in formulas.iter_rows() for c in line if c.value is not None}
+    faults = []
+    for at in sorted(set(file_cells) | set(live)):
+        live_formula, live_value = live.get(at, (None, None))
+        file_formula, file_value = file_cells.get(at, (None, None))
+        # A label typed as "=..." is text in both; openpyxl reads it as a formula.
+        file_is_formula = (isinstance(file_formula, str) and file_formula.startswith("=")
+                           and file_formula != file_value)
+        if (live_formula is not None) != file_is_formula or not same(live_value, file_value):
+            faults.append(f"{title} {name} R{at[0]}C{at[1]}: live {live_formula!r} "
+                          f"{live_value!r}, file {file_formula!r} {file_value!r}")
+    return faults, formulas
 
 
 def format_faults(document, sheet, file_sheet, title):

@@ -1,13 +1,15 @@
 // The pupils' cards on the in-memory office: what each card shows, the formulas that
 // follow the summary, the bar, the pages and the bound.
 
+#include "summary/cards_sheet.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 
 #include "sample_workbooks.h"
-#include "summary/cards_sheet.h"
 #include "tests/support/memory_office.h"
+#include "tests/support/recording_office.h"
 
 namespace verdaxo {
 namespace {
@@ -35,9 +37,7 @@ const MemorySheet& writeRun(MemoryOffice& office, const Text& title,
     return office.lastWorkbook().sheet(2);
 }
 
-std::vector<PupilRow> theClass() {
-    return {samples::kClass.begin(), samples::kClass.end()};
-}
+std::vector<PupilRow> theClass() { return {samples::kClass.begin(), samples::kClass.end()}; }
 
 TEST(CardsSheet, EachCardShowsItsPupilTheLegendAndTheAverages) {
     MemoryOffice office;
@@ -60,10 +60,10 @@ TEST(CardsSheet, EachCardShowsItsPupilTheLegendAndTheAverages) {
     EXPECT_EQ(cards.textAt(11, 3), u"Среднее по классу");
     EXPECT_EQ(cards.textAt(12, 1), u"Аналитичность,%");
     EXPECT_EQ(cards.numberAt(12, 2), 80);
-    EXPECT_EQ(cards.numberAt(12, 3), 80);                       // (80 + 60 + 100) / 3
-    EXPECT_DOUBLE_EQ(*cards.numberAt(12, 4), 470.0 / 7);        // the seven numbers of H
-    EXPECT_DOUBLE_EQ(*cards.numberAt(13, 4), 435.0 / 7);        // I without "н/д", "<5"
-    EXPECT_EQ(cards.numberAt(12, 5), 80);                       // the bar
+    EXPECT_EQ(cards.numberAt(12, 3), 80);                 // (80 + 60 + 100) / 3
+    EXPECT_DOUBLE_EQ(*cards.numberAt(12, 4), 470.0 / 7);  // the seven numbers of H
+    EXPECT_DOUBLE_EQ(*cards.numberAt(13, 4), 435.0 / 7);  // I without "н/д", "<5"
+    EXPECT_EQ(cards.numberAt(12, 5), 80);                 // the bar
     EXPECT_EQ(cards.textAt(17, 1), u"Рекомендуемые области:");
     EXPECT_EQ(cards.textAt(18, 1), u"Медицина");
     EXPECT_EQ(cards.textAt(19, 1), u"биология");
@@ -164,6 +164,40 @@ TEST(CardsSheet, BeyondTheBoundOnlyTheFirstPupilsHaveACardAndTheSheetSaysSo) {
     EXPECT_TRUE(empty.cells().empty());
     EXPECT_TRUE(empty.dataBars().empty());
     EXPECT_THROW(PupilCards(-1), std::invalid_argument);
+}
+
+// A pupil with fields by the thousand takes rows by the thousand: the cards stop
+// where the sheet ends, below the line that says how many there are.
+TEST(CardsSheet, StopWhereTheSheetEnds) {
+    PupilRow many = samples::kClass[0];
+    Text fields;
+    for (int i = 0; i < 5000; ++i) fields += u"о" + samples::number(i) + u",";
+    many[12] = fields;
+    test::CallLog log;
+    test::RecordingOffice office(log);
+    office.keepInputs = false;  // a million rows
+    SummarySheet sheet(office);
+    sheet.startSheet(u"");
+    ClassStatistics statistics;
+    PupilCards cards;
+    for (int row = 5; row < 5 + 220; ++row) {
+        for (int column = 1; column <= 13; ++column) {
+            sheet.writeDataCell(row, column, many[static_cast<std::size_t>(column - 1)]);
+        }
+        statistics.addPupil(many);
+        cards.addPupil(many);
+    }
+    sheet.writeFooter(5 + 220);
+    sheet.writeStatistics(statistics);
+    sheet.writeCards(cards, statistics);
+    ASSERT_EQ(office.addedSheets.size(), 2u);
+    const test::RecordingSheet& written = office.addedSheets.back();
+    // A card of 17 + 5000 rows and a row between: below the line and a blank row, 208
+    // cards end at row 2 + 208 * 5018 - 1 = 1043745; a 209th would end beyond 1048576.
+    EXPECT_EQ(written.formulas.begin()->first, std::make_pair(3, 1));
+    EXPECT_EQ(written.formulas.rbegin()->first.first, 2 + 207 * 5018 + 15);
+    EXPECT_EQ(written.lastInputRow, 2 + 208 * 5018 - 1);
+    EXPECT_EQ(written.dataBars, 1);
 }
 
 TEST(CardsSheet, ComeAfterTheStatisticsOfTheSamePupils) {

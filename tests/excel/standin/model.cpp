@@ -126,10 +126,10 @@ bool looksLikeDate(TextView text) {
 }
 
 const std::set<Text>& knownFunctions() {
-    static const std::set<Text> names = {
-        u"AVERAGE", u"SUM",   u"SUMPRODUCT", u"COUNTA", u"COUNT", u"COUNTIF", u"ISNUMBER", u"ROWS",
-        u"IF",      u"ROUND", u"IFERROR",    u"MAX",    u"MIN",   u"LEN",     u"ISTEXT",
-        u"ISBLANK"};
+    static const std::set<Text> names = {u"AVERAGE", u"SUM",     u"SUMPRODUCT", u"COUNTA",
+                                         u"COUNT",   u"COUNTIF", u"ISNUMBER",   u"ROWS",
+                                         u"IF",      u"ROUND",   u"IFERROR",    u"MAX",
+                                         u"MIN",     u"LEN",     u"ISTEXT",     u"ISBLANK"};
     return names;
 }
 

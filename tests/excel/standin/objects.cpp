@@ -331,10 +331,10 @@ class Databar : public Bag {
             case kMinPoint:
             case kMaxPoint:
                 arguments.expect(0, 0);
-                returnObject(result, new ConditionValue(settings_,
-                                                        prefix_ + (id == kMinPoint ? "MinPoint."
-                                                                                   : "MaxPoint."),
-                                                        id == kMinPoint));
+                returnObject(result,
+                             new ConditionValue(
+                                 settings_, prefix_ + (id == kMinPoint ? "MinPoint." : "MaxPoint."),
+                                 id == kMinPoint));
                 return;
             case kBarColor:
                 arguments.expect(0, 0);
