@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "platform/file_system.h"
 #include "results/failure.h"
 #include "results/result_reader.h"
 #include "run/result_file.h"
@@ -23,7 +24,7 @@ int countSelected(const RunSelection& selection, int itemCount) {
 }  // namespace
 
 std::string resultFilePath(const std::string& folderText, const std::string& entryText) {
-    return folderText + "/" + entryText;
+    return folderText + separatorAfter(folderText) + entryText;
 }
 
 void runAnalysis(RunSelection& selection, SummarySheet& sheet) {

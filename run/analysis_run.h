@@ -5,9 +5,10 @@
 // the open file is closed on the way out, and everything already written stays in
 // the workbook.
 //
-// A selected entry's path is the folder text, "/" and the entry text, joined without
-// any test ("//name" at the root), unless the selection knows its entries' paths
-// otherwise (the command line's, whose entries may be paths of their own).
+// A selected entry's path is the folder text, the system's separator ("/"; "\" on
+// Windows, as platform/file_system.h's separatorAfter says) and the entry text, joined
+// without any test ("//name" at the root, "C:\\name" on Windows), unless the selection knows its
+// entries' paths otherwise (the command line's, whose entries may be paths of their own).
 //
 // Rows are a signed 16-bit counter from 5: at most kMaxResultFiles files fit, and a
 // selected file beyond them fails with a Failure before anything is written for it.
@@ -25,7 +26,7 @@ inline constexpr int kMaxResultFiles = 32762;
 // The longest heading a run takes, in characters (UTF-16 units), as the prompt allows.
 inline constexpr int kMaxRunTitleLength = 255;
 
-// The path of an entry of the folder: the folder text, "/" and the entry text.
+// The path of an entry of the folder: the folder text, the separator and the entry text.
 std::string resultFilePath(const std::string& folderText, const std::string& entryText);
 
 // What the run sees of the files to summarise, and whom it tells of its progress and

@@ -178,9 +178,11 @@ class RunWiringTest : public QObject {
         QVERIFY2(partial.front().startsWith("9А 2") && partial.front().endsWith(" (неполная).xlsx"),
                  qPrintable(partial.front()));
         const QString partialPath = documents_ + '/' + partial.front();
+        // The message names the file it is about: the window shows only its folder.
         QCOMPARE(dialogs.errors,
-                 QStringList{"File not found.\n\nНеполная сводка сохранена в файле «" +
-                             partialPath + "»."});
+                 QStringList{"File not found.\nФайл с ошибкой: «" +
+                             QString::fromStdString(window.itemText(1)) +
+                             "».\n\nНеполная сводка сохранена в файле «" + partialPath + "»."});
         QCOMPARE(dialogs.events, (QStringList{"error", "open"}));
         QCOMPARE(dialogs.workbooksOpened, QStringList{partialPath});
         QVERIFY(window.isVisible());
