@@ -15,7 +15,9 @@ set(VERDAXO_WINDOW_COMPONENT window)
 find_program(VERDAXO_MAKENSIS makensis REQUIRED)
 
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/help/ DESTINATION Help COMPONENT ${VERDAXO_CLI_COMPONENT})
-install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt
+# The licence with the help, not beside the programs: a folder of result files that the
+# window or verdaxo-cli starts in (the unpacked zip's own, say) lists no text of ours.
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION Help RENAME LICENSE.txt
         COMPONENT ${VERDAXO_CLI_COMPONENT})
 
 set(VERDAXO_SETUP ${PROJECT_BINARY_DIR}/Verdaxo-${PROJECT_VERSION}-setup.exe)
@@ -34,6 +36,7 @@ add_custom_command(
           -DNSIS_SCRIPT=${nsis_script} -DOUTPUT=${VERDAXO_SETUP}
           -P ${CMAKE_CURRENT_LIST_DIR}/nsis-package.cmake
   DEPENDS verdaxo-cli verdaxo ${help_pages} ${PROJECT_SOURCE_DIR}/LICENSE ${nsis_script}
+          ${PROJECT_SOURCE_DIR}/win32/verdaxo.ico
           ${CMAKE_CURRENT_LIST_DIR}/nsis-package.cmake
   COMMENT "Making the installer ${VERDAXO_SETUP}"
   VERBATIM)

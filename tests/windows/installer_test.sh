@@ -2,9 +2,12 @@
 # The installer as a user meets it, in a fresh Wine prefix of its own:
 #   installer_test.sh SETUP.exe EXAMPLES WORK PYTHON
 # a silent install for the user (no rights asked), the files (the window verdaxo.exe
-# and verdaxo-cli.exe among them), the shortcuts (the window's first) and the uninstall
-# entry where they belong, the installed verdaxo-cli.exe run on the examples, then a
-# silent uninstall that leaves nothing of ours behind. Wine gives an
+# and verdaxo-cli.exe among them; no text of ours beside them, where it would pass for
+# a result file), the shortcuts (the window's first; the window and the console start
+# in Documents) and the uninstall entry where they belong, the installed verdaxo-cli.exe
+# run on the examples, an update refused while verdaxo.exe runs (on a display of its
+# own) and done once it has closed, then a silent uninstall that leaves nothing of ours
+# behind. Wine gives an
 # installer's exit status no meaning one can rely on (a 32-bit installer does nothing
 # under wine64 and still exits 0), so the files are checked, never the statuses.
 set -euo pipefail
@@ -48,25 +51,52 @@ wineserver -w
 # with its services, answers them all, and is ended before the uninstall.
 wineserver -p
 
-for file in verdaxo.exe verdaxo-cli.exe LICENSE.txt Uninstall.exe Help/index.htm Help/style.css; do
+for file in verdaxo.exe verdaxo-cli.exe Help/LICENSE.txt Uninstall.exe Help/index.htm Help/style.css; do
     [ -f "$programs/$file" ] || fail "not installed: $file"
 done
+# The program's folder lists no result file: the window started there shows none.
+texts=$(find "$programs" -maxdepth 1 -iname '*.txt' -printf '%f ')
+[ -z "$texts" ] || fail "texts of ours beside the programs, listed as result files: $texts"
 shortcuts=("Verdaxo.lnk" "Справка Verdaxo.lnk" "Verdaxo (командная строка).lnk" "Удалить Verdaxo.lnk")
 for shortcut in "${shortcuts[@]}"; do
     [ -f "$menu/$shortcut" ] || fail "no Start-menu shortcut: $shortcut"
 done
-# The window's shortcut starts the installed window: its target, as the link holds it
-# (the local path in the system's code page, or UTF-16), is verdaxo.exe in the folder,
-# and it starts in the user's Documents.
-"$python" - "$menu/Verdaxo.lnk" <<'PY' || fail "the shortcut Verdaxo.lnk does not start verdaxo.exe"
-import sys
-link = open(sys.argv[1], "rb").read()
+# The window's shortcut starts the installed window, the console's the installed
+# verdaxo-cli.exe in cmd.exe; both start in the user's Documents, so that a workbook
+# written there lands among the user's files. Read from the links themselves (the
+# shell link format: header, item list, link info, then the counted strings).
+"$python" - "$menu/Verdaxo.lnk" "$menu/Verdaxo (командная строка).lnk" <<'PY' || fail "the shortcuts do not start what they should where they should"
+import struct, sys
+
+def strings(path):
+    link = open(path, "rb").read()
+    flags = struct.unpack_from("<I", link, 0x14)[0]
+    at = 0x4C
+    if flags & 0x1:  # the item list
+        at += 2 + struct.unpack_from("<H", link, at)[0]
+    if flags & 0x2:  # the link info
+        at += struct.unpack_from("<I", link, at)[0]
+    wide = bool(flags & 0x80)
+    found = {}
+    for bit, name in ((0x4, "name"), (0x8, "relative"), (0x10, "folder"), (0x20, "arguments"),
+                      (0x40, "icon")):
+        if flags & bit:
+            count = struct.unpack_from("<H", link, at)[0]
+            size = count * (2 if wide else 1)
+            raw = link[at + 2:at + 2 + size]
+            found[name] = raw.decode("utf-16-le" if wide else "latin-1").rstrip("\x00")
+            at += 2 + size
+    return link, found
+
+window, window_strings = strings(sys.argv[1])
 target = "\\AppData\\Local\\Programs\\Verdaxo\\verdaxo.exe"
-assert any(target.encode(code).lower() in link.lower() for code in ("ascii", "utf-16-le")), link
-assert b"cmd.exe" not in link.lower(), "a console, not the window"
-start = "\\Documents"
-assert any(start.encode(code).lower() in link.lower() for code in ("ascii", "utf-16-le")), \
-    "the window starts in the user's Documents"
+assert any(target.encode(code).lower() in window.lower() for code in ("ascii", "utf-16-le")), window
+assert b"cmd.exe" not in window.lower(), "a console, not the window"
+console, console_strings = strings(sys.argv[2])
+assert "verdaxo-cli.exe" in console_strings.get("arguments", ""), console_strings
+for name, found in (("window", window_strings), ("console", console_strings)):
+    folder = found.get("folder", "")
+    assert folder.lower().endswith("\\documents"), f"the {name} starts in {folder!r}, not Documents"
 PY
 "$wine64" reg query "$uninstall_key" /v UninstallString >"$work/uninstall-entry.txt" 2>&1 ||
     fail "no uninstall entry for the user: $(cat "$work/uninstall-entry.txt")"
@@ -95,6 +125,41 @@ assert sheet["A4"].value == "Класс", sheet["A4"].value
 assert all(sheet.cell(row=5 + i, column=2).value for i in range(pupils))
 assert sheet.cell(row=5 + pupils, column=2).value in (None, ""), "one row per pupil"
 PY
+
+# An update while verdaxo.exe runs replaces nothing: the user is asked to close it (a
+# silent install gives up at once, with status 2); once it has closed, the same
+# installer goes through. A file taken away shows whether the installer put it back.
+# Running: a process of this prefix whose program is the installed verdaxo.exe (other
+# tests' prefixes may run one too).
+running() {
+    local pid
+    for pid in $(pgrep -f 'Programs/Verdaxo/verdaxo\.exe' || true); do
+        # The program itself, not the display's wrapper that names it.
+        case "$(tr '\0' '\n' <"/proc/$pid/cmdline" 2>/dev/null | head -n1)" in
+            *verdaxo.exe) ;;
+            *) continue ;;
+        esac
+        if tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX"; then
+            return 0
+        fi
+    done
+    return 1
+}
+xvfb-run -a -s "-screen 0 1024x768x24" "$wine64" "$programs/verdaxo.exe" >/dev/null 2>&1 &
+window_run=$!
+for _ in $(seq 100); do running && break; sleep 0.2; done
+running || fail "the installed verdaxo.exe did not start"
+rm "$programs/Help/style.css"
+status=0
+"$wine64" "$setup" /S || status=$?
+[ ! -e "$programs/Help/style.css" ] || fail "files replaced while verdaxo.exe runs"
+[ "$status" -eq 2 ] || fail "the refused update ended with status $status, not 2"
+"$wine64" taskkill /IM verdaxo.exe /F >/dev/null 2>&1 || true
+for _ in $(seq 100); do running || break; sleep 0.2; done
+running && fail "verdaxo.exe did not end"
+wait "$window_run" || true
+"$wine64" "$setup" /S || fail "the update once verdaxo.exe had closed failed"
+[ -f "$programs/Help/style.css" ] || fail "the update once verdaxo.exe had closed left a file out"
 
 # The checks' server ended (the registry written out): the uninstall has a session of
 # its own, whose end the waits below see.
