@@ -65,7 +65,7 @@ done
 # verdaxo-cli.exe in cmd.exe; both start in the user's Documents, so that a workbook
 # written there lands among the user's files. Read from the links themselves (the
 # shell link format: header, item list, link info, then the counted strings).
-"$python" - "$menu/Verdaxo.lnk" "$menu/Verdaxo (командная строка).lnk" <<'PY' || fail "the shortcuts do not start what they should where they should"
+"$python" - "$menu/Verdaxo.lnk" "$menu/Verdaxo (командная строка).lnk" "$work/console-command.txt" <<'PY' || fail "the shortcuts do not start what they should where they should"
 import struct, sys
 
 def strings(path):
@@ -93,11 +93,24 @@ target = "\\AppData\\Local\\Programs\\Verdaxo\\verdaxo.exe"
 assert any(target.encode(code).lower() in window.lower() for code in ("ascii", "utf-16-le")), window
 assert b"cmd.exe" not in window.lower(), "a console, not the window"
 console, console_strings = strings(sys.argv[2])
-assert "verdaxo-cli.exe" in console_strings.get("arguments", ""), console_strings
+arguments = console_strings.get("arguments", "")
+assert arguments.startswith("/k "), console_strings
 for name, found in (("window", window_strings), ("console", console_strings)):
     folder = found.get("folder", "")
     assert folder.lower().endswith("\\documents"), f"the {name} starts in {folder!r}, not Documents"
+# What the console runs, for the check below.
+open(sys.argv[3], "w", encoding="utf-8").write(arguments[len("/k "):])
 PY
+# The console's command, run (to its end) where the shortcut starts it: verdaxo-cli is
+# found by its name there, and a workbook named without a folder lands in Documents.
+documents=$user_folder/Documents
+mkdir -p "$documents/9А"
+cp "$examples/Иванов_Пётр.txt" "$documents/9А/"
+console_command=$(cat "$work/console-command.txt")
+(cd "$documents" && "$wine64" cmd.exe /c "${console_command% --help} -o Сводка.xlsx --folder 9А") \
+    >"$work/console.out" 2>&1 || fail "the console's command failed: $(cat "$work/console.out")"
+[ -f "$documents/Сводка.xlsx" ] || fail "the console's workbook is not in Documents: $(cat "$work/console.out")"
+rm -r "$documents/Сводка.xlsx" "$documents/9А"
 "$wine64" reg query "$uninstall_key" /v UninstallString >"$work/uninstall-entry.txt" 2>&1 ||
     fail "no uninstall entry for the user: $(cat "$work/uninstall-entry.txt")"
 grep -q 'Uninstall.exe' "$work/uninstall-entry.txt" || fail "the uninstall entry names no uninstaller"
