@@ -27,6 +27,13 @@ constexpr int kUsageError = 2;
 // names go out as the bytes they are: where the text quotes `fileName` («…», in its
 // UTF-8 form, as messages hold it), the name's own bytes take its place.
 void reportLine(std::ostream& err, const std::string& utf8Text, const std::string& fileName = {}) {
+    // A message of several lines (the system's wording, then what it means): each line
+    // is ours.
+    if (const auto newline = utf8Text.find('\n'); newline != std::string::npos) {
+        reportLine(err, utf8Text.substr(0, newline), fileName);
+        reportLine(err, utf8Text.substr(newline + 1), fileName);
+        return;
+    }
     err << kMessagePrefix;
     const std::string quoted = "«" + toUtf8(fromUtf8(fileName)) + "»";
     const auto at = fileName.empty() ? std::string::npos : utf8Text.find(quoted);
@@ -71,8 +78,10 @@ int buildSummary(const CliOptions& options, std::ostream& err, bool progressShow
         try {
             entries = listResultFiles(folderText);
         } catch (const IoError& failure) {
-            err << kMessagePrefix << utf8ToLocale("Не удалось прочитать папку «") << folderText
-                << utf8ToLocale("»: " + errorDialogText(failure.what())) << '\n';
+            reportLine(err,
+                       "Не удалось прочитать папку «" + toUtf8(fromUtf8(folderText)) +
+                           "»: " + errorDialogText(failure.what()),
+                       folderText);
             return kFailed;
         }
     }

@@ -19,23 +19,24 @@ std::string shown(const std::string& name) { return toUtf8(fromUtf8(name)); }
 
 }  // namespace
 
+IoError::IoError(int code, const std::string& wording, const std::string& advice)
+    : Failure(withAdvice(wording, advice)), code_(code), wording_(wording) {}
+
 std::string ioErrorMessage(int code, bool folderExists) {
     return fileFailureWording(SystemError(code), folderExists);
 }
 
 IoError ioErrorFor(int code, const std::string& path) {
     const SystemError error(code);
-    return IoError(code, withAdvice(fileFailureWording(error, path),
-                                    fileFailureAdvice(error, FailedItem::ResultFile,
-                                                      shown(splitPath(path).name))));
+    return IoError(code, fileFailureWording(error, path),
+                   fileFailureAdvice(error, FailedItem::ResultFile, shown(splitPath(path).name)));
 }
 
 IoError folderIoError(int code, const std::string& folder, bool whileReading) {
     const SystemError error(code);
     // Opening, the folder itself is what is missing, never a file in it.
-    return IoError(code,
-                   withAdvice(ioErrorMessage(code, whileReading),
-                              fileFailureAdvice(error, FailedItem::ResultFolder, shown(folder))));
+    return IoError(code, ioErrorMessage(code, whileReading),
+                   fileFailureAdvice(error, FailedItem::ResultFolder, shown(folder)));
 }
 
 }  // namespace verdaxo

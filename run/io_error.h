@@ -20,12 +20,16 @@ namespace verdaxo {
 
 class IoError : public Failure {
   public:
-    IoError(int code, const std::string& message) : Failure(message), code_(code) {}
+    // The message is the wording, then the advice (if any) on a line of its own.
+    IoError(int code, const std::string& wording, const std::string& advice = {});
     // The system's error code (errno on Linux) that caused the failure.
     int code() const { return code_; }
+    // The platform's wording alone ("File not found"), as callers may match it.
+    const std::string& wording() const { return wording_; }
 
   private:
     int code_;
+    std::string wording_;
 };
 
 // The message for an error number; folderExists only matters for ENOENT.

@@ -188,7 +188,8 @@ TEST_P(OpenFailure, StopsTheRunAtThatFile) {
         FAIL() << "the run went through " << entry;
     } catch (const IoError& failure) {
         EXPECT_EQ(failure.code(), GetParam().code);
-        EXPECT_STREQ(failure.what(), GetParam().message);
+        // The system's wording; Windows says below it what it means (windows.*).
+        EXPECT_EQ(failure.wording(), GetParam().message);
     }
 
     EXPECT_EQ(openDescriptorCount(), descriptorsBefore);

@@ -10,6 +10,11 @@ standard output and error (UTF-8; a pipe on both sides), the names the folder ho
 afterwards, and every cell of every sheet of each workbook written, read back by
 openpyxl (values as written, formulas as their text). Fails when the Linux build is
 missing: build the dev preset first (scripts/test.sh does).
+
+Where Windows differs by design, the Linux output is turned into what Windows must
+print (as_on_windows) before the comparison: no --calc or --connect in the usage and
+its own exit-code line, "\\" in the paths the messages show, and a Russian line below
+the system's wording for the common file failures.
 """
 import os
 import pathlib
@@ -81,6 +86,52 @@ CASES = {
 BEFORE = {"existing_output_kept_on_failure": {"прежняя.xlsx": b"an earlier workbook"}}
 
 
+# The usage's lines that only Linux offers (the live LibreOffice fill) and its exit-code
+# line, and what Windows says instead.
+LINUX_USAGE_ONLY = [
+    "  verdaxo-cli [--title ТЕКСТ] --calc [--connect СОЕДИНЕНИЕ] (ФАЙЛ... | --folder ПАПКА)\n",
+    "  --calc               заполнить новый документ LibreOffice Calc у вас на\n"
+    "                       глазах и оставить его открытым, не сохраняя (вместо\n"
+    "                       --output)\n"
+    "  --connect СОЕДИНЕНИЕ с --calc: офис, ожидающий по этому соединению UNO\n"
+    "                       (pipe,name=ИМЯ или socket,host=УЗЕЛ,port=ПОРТ); без\n"
+    "                       него используется запущенный LibreOffice или\n"
+    "                       запускается новый\n",
+]
+LINUX_EXIT_CODES = ("«ИМЯ (неполная).xlsx»); 2 - ошибка в параметрах; 130, 143, 129 - работа\n"
+                    "прервана сигналом SIGINT, SIGTERM, SIGHUP (прежние файлы не изменены).\n")
+WINDOWS_EXIT_CODES = ("«ИМЯ (неполная).xlsx»); 2 - ошибка в параметрах; 130 - работа прервана\n"
+                      "клавишами Ctrl+C, 143 - завершением сеанса Windows, 129 - закрытием окна\n"
+                      "консоли (прежние файлы не изменены).\n")
+# The line Windows adds below a message's first line, by case.
+WINDOWS_ADVICE = {
+    "missing_file": ("verdaxo-cli: File not found.\n",
+                     "verdaxo-cli: Файл «нет такого.txt» не найден: его удалили, переименовали или "
+                     "перенесли после того, как папка была открыта. Откройте папку снова и "
+                     "выберите файлы заново.\n"),
+    "missing_folder": ("verdaxo-cli: Не удалось прочитать папку «нет такой папки»: Invalid "
+                       "filename.\n",
+                       "verdaxo-cli: Папка «нет такой папки» не найдена: проверьте, что она есть и "
+                       "что её имя написано верно.\n"),
+}
+
+
+def as_on_windows(case, result):
+    expected = dict(result)
+    for stream in ("stdout", "stderr"):
+        text = expected[stream]
+        for line in LINUX_USAGE_ONLY:
+            text = text.replace(line, "")
+        text = text.replace(LINUX_EXIT_CODES, WINDOWS_EXIT_CODES)
+        text = text.replace("Файл с ошибкой: ./", "Файл с ошибкой: .\\")
+        if case in WINDOWS_ADVICE and stream == "stderr":
+            first, advice = WINDOWS_ADVICE[case]
+            assert first in text, f"{case}: Linux's message changed: {text!r}"
+            text = text.replace(first, first + advice)
+        expected[stream] = text
+    return expected
+
+
 def run(command, folder, case):
     prepare(folder)
     for name, data in BEFORE.get(case, {}).items():
@@ -118,14 +169,14 @@ def main():
         return 1
     failed = 0
     for case in CASES:
-        linux = run([linux_cli], work / case / "linux", case)
+        linux = as_on_windows(case, run([linux_cli], work / case / "linux", case))
         windows = run([wine_run, windows_cli], work / case / "windows", case)
         differences = [key for key in linux if linux[key] != windows[key]]
         if differences:
             failed += 1
             print(f"FAIL {case}:")
             for key in differences:
-                print(f"  {key}:\n    Linux:   {linux[key]!r}\n    Windows: {windows[key]!r}")
+                print(f"  {key}:\n    Expected: {linux[key]!r}\n    Windows:  {windows[key]!r}")
         else:
             print(f"ok   {case}: status {linux['status']}, {len(linux['cells'])} workbook(s)")
     return 1 if failed else 0
