@@ -46,11 +46,12 @@ x86_64-w64-mingw32-g++ -std=c++20 -O2 -municode -static -o "$scratch/screen_driv
     scripts/screens/screen_driver.cpp
 drive() { "$desktop_run" "$scratch/screen_driver.exe" "$@" >/dev/null 2>&1; }
 
-# The X windows of the desktop whose name is exactly $1, as "id x y width height".
+# The X windows of the desktop whose name starts with $1, as "id x y width height".
 windows_named() {
     DISPLAY=:$display xwininfo -root -tree 2>/dev/null |
-        awk -v name="\"$1\":" '$2 == name { split($NF, at, "+"); split($(NF-1), size, "[x+]");
-                                            print $1, at[2], at[3], size[1], size[2] }'
+        awk -v name=" \"$1" 'index($0, name) { split($NF, at, "+");
+                                                      split($(NF-1), size, "[x+]");
+                                                      print $1, at[2], at[3], size[1], size[2] }'
 }
 # A picture of everything those windows cover, once they have painted.
 shoot() {

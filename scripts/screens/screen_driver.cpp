@@ -6,8 +6,8 @@
 //   screen_driver text TITLE ID TEXT      puts TEXT into the edit ID of window TITLE
 //   screen_driver wait TITLE              waits until a window TITLE is shown
 //   screen_driver waitfor TITLE ID        waits until its control ID is shown and enabled
-// TITLE is a top-level window's exact caption; with "#dialog:" before it, a dialog box
-// (class #32770) of that caption. Exit status 1 when the window or control never came.
+// TITLE is the start of a top-level window's caption; with "#dialog:" before it, a
+// dialog box's (class #32770). Exit status 1 when the window or control never came.
 
 #include <windows.h>
 
@@ -31,7 +31,9 @@ BOOL CALLBACK visit(HWND window, LPARAM data) {
     GetWindowTextW(window, caption, 512);
     wchar_t kind[64] = {};
     GetClassNameW(window, kind, 64);
-    if (search.title == caption && (!search.dialog || std::wstring(kind) == L"#32770")) {
+    // The caption as given, or with more after it (an installer's page adds a blank).
+    if (std::wstring(caption).rfind(search.title, 0) == 0 &&
+        (!search.dialog || std::wstring(kind) == L"#32770")) {
         search.found = window;
         return FALSE;
     }
