@@ -144,14 +144,15 @@ PY
 # An update while verdaxo.exe runs replaces nothing: the user is asked to close it (a
 # silent install gives up at once, with status 2); once it has closed, the same
 # installer goes through. A file taken away shows whether the installer put it back.
-# Running: a process of this prefix whose program is the installed verdaxo.exe (other
-# tests' prefixes may run one too).
+# The uninstaller, too, removes nothing while verdaxo.exe runs.
+#
+# Running: a process of this prefix whose program's path ends in $1 (other tests'
+# prefixes may run one too; the display's wrapper only names it).
 running() {
     local pid
-    for pid in $(pgrep -f 'Programs/Verdaxo/verdaxo\.exe' || true); do
-        # The program itself, not the display's wrapper that names it.
+    for pid in $(pgrep -f "$(printf '%s' "${1##*[/\\]}" | sed 's/\./\\./g')" || true); do
         case "$(tr '\0' '\n' <"/proc/$pid/cmdline" 2>/dev/null | head -n1)" in
-            *verdaxo.exe) ;;
+            *"$1") ;;
             *) continue ;;
         esac
         if tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX"; then
@@ -160,19 +161,33 @@ running() {
     done
     return 1
 }
-xvfb-run -a -s "-screen 0 1024x768x24" "$wine64" "$programs/verdaxo.exe" >/dev/null 2>&1 &
-window_run=$!
-for _ in $(seq 100); do running && break; sleep 0.2; done
-running || fail "the installed verdaxo.exe did not start"
+start_window() {
+    xvfb-run -a -s "-screen 0 1024x768x24" "$wine64" "$programs/verdaxo.exe" >/dev/null 2>&1 &
+    window_run=$!
+    for _ in $(seq 100); do running Verdaxo/verdaxo.exe && break; sleep 0.2; done
+    running Verdaxo/verdaxo.exe || fail "the installed verdaxo.exe did not start"
+}
+end_window() {
+    "$wine64" taskkill /IM verdaxo.exe /F >/dev/null 2>&1 || true
+    for _ in $(seq 100); do running Verdaxo/verdaxo.exe || break; sleep 0.2; done
+    running Verdaxo/verdaxo.exe && fail "verdaxo.exe did not end"
+    wait "$window_run" || true
+}
+start_window
 rm "$programs/Help/style.css"
 status=0
 "$wine64" "$setup" /S || status=$?
 [ ! -e "$programs/Help/style.css" ] || fail "files replaced while verdaxo.exe runs"
 [ "$status" -eq 2 ] || fail "the refused update ended with status $status, not 2"
-"$wine64" taskkill /IM verdaxo.exe /F >/dev/null 2>&1 || true
-for _ in $(seq 100); do running || break; sleep 0.2; done
-running && fail "verdaxo.exe did not end"
-wait "$window_run" || true
+# The uninstaller goes on from a copy of itself (…\~nsuN.tmp\Un.exe) in the temporary
+# folder, started before the first one ends.
+"$wine64" "$programs/Uninstall.exe" /S || true
+for _ in $(seq 150); do running '\Un.exe' || break; sleep 0.2; done
+running '\Un.exe' && fail "the uninstaller did not end while verdaxo.exe runs"
+for file in verdaxo.exe verdaxo-cli.exe Uninstall.exe Help/index.htm; do
+    [ -f "$programs/$file" ] || fail "the uninstaller removed $file while verdaxo.exe runs"
+done
+end_window
 "$wine64" "$setup" /S || fail "the update once verdaxo.exe had closed failed"
 [ -f "$programs/Help/style.css" ] || fail "the update once verdaxo.exe had closed left a file out"
 
