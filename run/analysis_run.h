@@ -7,8 +7,9 @@
 //
 // A selected entry's path is the folder text, the system's separator ("/"; "\" on
 // Windows, as platform/file_system.h's separatorAfter says) and the entry text, joined
-// without any test ("//name" at the root, "C:\\name" on Windows), unless the selection knows its
-// entries' paths otherwise (the command line's, whose entries may be paths of their own).
+// without any test ("//name" at the root, "C:\\name" on Windows), unless the selection
+// knows its entries' paths otherwise (the command line's, whose entries may be paths of
+// their own).
 //
 // Rows are a signed 16-bit counter from 5: at most kMaxResultFiles files fit, and a
 // selected file beyond them fails with a Failure before anything is written for it.
