@@ -105,9 +105,12 @@ void RunCommand::run(RunSelection& selection, RunFront& front) {
 
     if (target_->isLive()) {
         if (!outcome.succeeded) front.comeForward();
-        for (const std::string* text : {&outcome.errorText, &outcome.saveErrorText}) {
-            if (!text->empty()) front.showError(*text);
+        if (!outcome.errorText.empty()) {
+            std::string text = outcome.errorText;
+            if (outcome.partialLeftOpen) text += "\n\n" + std::string(kPartialLeftOpenNote);
+            front.showError(text);
         }
+        if (!outcome.saveErrorText.empty()) front.showError(outcome.saveErrorText);
         if (inFront) front.closeWindow();
         return;
     }
