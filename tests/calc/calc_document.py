@@ -398,19 +398,24 @@ def sheet_charts(sheet):
     return [chart + (anchor,) for chart, anchor in zip(found, anchors)]
 
 
+CHART_START_MM = 160  # where a chart begins at the latest, from the sheet's left edge
+
+
 def chart_size_faults(sheet, title):
-    """A chart is as wide as the columns it covers and 15 standard rows high."""
+    """A chart is four columns of the width for all wide (as column G is, which nothing
+    widens), 15 standard rows high, and begins within the first 160 mm of the sheet."""
     faults = []
     row_height = sheet.Rows.getByIndex(sheet.Rows.Count - 1).Height
+    width = 4 * sheet.Columns.getByIndex(6).Width
     for index in range(sheet.DrawPage.Count):
         shape = sheet.DrawPage.getByIndex(index)
         if not shape.supportsService("com.sun.star.drawing.OLE2Shape"):
             continue
-        column = shape.Anchor.CellAddress.Column
-        width = sum(sheet.Columns.getByIndex(c).Width for c in range(column, column + 4))
         if abs(shape.Size.Width - width) > 2 or abs(shape.Size.Height - 15 * row_height) > 2:
             faults.append(f"{title}: chart {index + 1} is {shape.Size.Width}x{shape.Size.Height},"
                           f" want {width}x{15 * row_height}")
+        if shape.Position.X > CHART_START_MM * 100:
+            faults.append(f"{title}: chart {index + 1} begins {shape.Position.X / 100} mm in")
     return faults
 
 
