@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "cli/live_office_usage.h"
 #include "platform/locale.h"
 #include "results/text.h"
 #include "run/analysis_run.h"
@@ -12,9 +13,8 @@ namespace {
 const std::string kSynopsis =
     "Использование:\n"
     "  verdaxo-cli [--title ТЕКСТ] --output СВОДКА.xlsx ФАЙЛ...\n"
-    "  verdaxo-cli [--title ТЕКСТ] --output СВОДКА.xlsx --folder ПАПКА\n"
-    "  verdaxo-cli [--title ТЕКСТ] --calc [--connect СОЕДИНЕНИЕ] (ФАЙЛ... | --folder ПАПКА)\n"
-    "  verdaxo-cli [--title ТЕКСТ] --excel (ФАЙЛ... | --folder ПАПКА)\n";
+    "  verdaxo-cli [--title ТЕКСТ] --output СВОДКА.xlsx --folder ПАПКА\n" +
+    std::string(liveOfficeSynopsis());
 
 std::string withoutTrailingSeparators(const std::string& folder) {
     const auto end = folder.find_last_not_of('/');
@@ -43,22 +43,16 @@ const std::string& usageText() {
         kSynopsis +
         "\n"
         "Строит сводку результатов тестирования учеников в книге .xlsx: строка на\n"
-        "каждый файл результатов, строка средних значений и принятые сокращения.\n"
+        "каждый файл результатов, строка средних значений и принятые сокращения, а\n"
+        "за сводкой, когда построение дошло до конца, лист «Статистика» с таблицами\n"
+        "и диаграммами по кодам, классам и рекомендуемым областям.\n"
         "\n"
         "  -t, --title ТЕКСТ    название сводки, не длиннее 255 символов (название\n"
         "                       с «{» в ячейку не пишется)\n"
         "  -o, --output ФАЙЛ    куда сохранить книгу .xlsx; «-» - в стандартный вывод\n"
         "                       (в канал или файл, не на терминал)\n"
-        "  -f, --folder ПАПКА   взять все файлы *.txt папки в порядке алфавита\n"
-        "  --calc               заполнить новый документ LibreOffice Calc у вас на\n"
-        "                       глазах и оставить его открытым, не сохраняя (вместо\n"
-        "                       --output)\n"
-        "  --connect СОЕДИНЕНИЕ с --calc: офис, ожидающий по этому соединению UNO\n"
-        "                       (pipe,name=ИМЯ или socket,host=УЗЕЛ,port=ПОРТ); без\n"
-        "                       него используется запущенный LibreOffice или\n"
-        "                       запускается новый\n"
-        "  --excel              заполнить новую книгу Excel у вас на глазах и оставить\n"
-        "                       её открытой, не сохраняя (вместо --output; в Windows)\n"
+        "  -f, --folder ПАПКА   взять все файлы *.txt папки в порядке алфавита\n" +
+        std::string(liveOfficeOptions()) +
         "  ФАЙЛ...              файлы результатов, в заданном порядке\n"
         "  -h, --help           эта справка\n"
         "  -V, --version        версия программы\n"

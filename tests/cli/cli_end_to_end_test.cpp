@@ -424,6 +424,12 @@ TEST(CliEndToEnd, UsageErrorsExitWith2AndWriteNothing) {
     }
 }
 
+#ifdef _WIN32
+constexpr bool kWindows = true;
+#else
+constexpr bool kWindows = false;
+#endif
+
 TEST(CliEndToEnd, HelpPrintsTheUsage) {
     ScratchFolder scratch;
     const Finished run = runCli({"--help"}, scratch);
@@ -431,6 +437,9 @@ TEST(CliEndToEnd, HelpPrintsTheUsage) {
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.out.rfind("Использование:", 0), 0u) << run.out;
     EXPECT_NE(run.out.find("--folder ПАПКА"), std::string::npos);
+    EXPECT_NE(run.out.find("«Статистика»"), std::string::npos) << "the second sheet is told";
+    // Only the offices that can be filled here are offered.
+    EXPECT_EQ(run.out.find("--excel") != std::string::npos, kWindows) << run.out;
     EXPECT_EQ(run.err, "");
 }
 
