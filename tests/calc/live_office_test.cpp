@@ -307,8 +307,19 @@ TEST_F(LiveCalc, AFailedFileLeavesEverythingWrittenBeforeItInTheDocument) {
     const RunOutcome outcome = runLive(window, *office);
     EXPECT_EQ(outcome.errorText, "File not found.");
     EXPECT_EQ(outcome.saveErrorText, "");
+    EXPECT_TRUE(outcome.partialLeftOpen);
     const Finished rows = calcDocument({"rows", office_->pipe(), toUtf8(title)});
     EXPECT_EQ(rows.out, "29\n");  // rows 5 to 29: the 25 files before it, nothing after
+    // Under the heading, the sheet says it is incomplete and names the file.
+    const Finished note = calcDocument({"dump", office_->pipe(), toUtf8(title), "Сводка"});
+    EXPECT_NE(note.out.find("R3C4\t\tСводка неполная: построение остановлено на файле «" +
+                            window.entries_.at(25) + "»: File not found."),
+              std::string::npos)
+        << note.out;
+    // Laid out as a finished summary: the columns at their lower bounds, no title
+    // broken or under a filter button, every row a line.
+    const Finished layout = calcDocument({"partial-layout", office_->pipe(), toUtf8(title)});
+    EXPECT_EQ(layout.exitCode, 0) << layout.out;
     // No statistics of a run that did not reach its end.
     const Finished sheets = calcDocument({"sheets", office_->pipe(), toUtf8(title)});
     EXPECT_EQ(sheets.out, "Сводка\nСводка\n");

@@ -77,6 +77,7 @@ struct CommandCase {
     std::optional<std::string> savedPath;
     std::string openFailure;
     std::vector<std::string> shown;  // the log after the target's own lines
+    bool partialLeftOpen = false;
 };
 
 void PrintTo(const CommandCase& c, std::ostream* out) { *out << c.name; }
@@ -125,6 +126,17 @@ const CommandCase kCases[] = {
      std::nullopt,
      "",
      {"redraw", "idle", "forward", "error: File not found."}},
+    // Stopped by a file, the partial document stays open: the message says so.
+    {"LiveRunStoppedByAFile",
+     true,
+     "File not found.",
+     "",
+     std::nullopt,
+     "",
+     {"redraw", "idle", "forward",
+      "error: File not found.\n\nНеполная сводка осталась открытой в программе для работы с "
+      "таблицами; она не сохранена."},
+     true},
     {"LiveSendFailed",
      true,
      "",
@@ -143,6 +155,7 @@ TEST_P(RunCommandOutcome, ShowsWhatItShouldInOrder) {
     outcome.errorText = c.errorText;
     outcome.saveErrorText = c.saveErrorText;
     outcome.savedPath = c.savedPath;
+    outcome.partialLeftOpen = c.partialLeftOpen;
     outcome.succeeded = c.errorText.empty() && c.saveErrorText.empty();
     RunCommandSetup setup;
     setup.workbookFolder = [] { return std::string("/nowhere"); };
