@@ -14,7 +14,11 @@ const std::string kSynopsis =
     "Использование:\n"
     "  verdaxo-cli [--title ТЕКСТ] --output СВОДКА.xlsx ФАЙЛ...\n"
     "  verdaxo-cli [--title ТЕКСТ] --output СВОДКА.xlsx --folder ПАПКА\n" +
-    std::string(liveOfficeSynopsis());
+    [] {
+        std::string lines;
+        for (const LiveOfficeUsage& office : liveOfficeUsages()) lines += office.synopsis;
+        return lines;
+    }();
 
 std::string withoutTrailingSeparators(const std::string& folder) {
     const auto end = folder.find_last_not_of('/');
@@ -52,7 +56,11 @@ const std::string& usageText() {
         "  -o, --output ФАЙЛ    куда сохранить книгу .xlsx; «-» - в стандартный вывод\n"
         "                       (в канал или файл, не на терминал)\n"
         "  -f, --folder ПАПКА   взять все файлы *.txt папки в порядке алфавита\n" +
-        std::string(liveOfficeOptions()) +
+        [] {
+            std::string lines;
+            for (const LiveOfficeUsage& office : liveOfficeUsages()) lines += office.options;
+            return lines;
+        }() +
         "  ФАЙЛ...              файлы результатов, в заданном порядке\n"
         "  -h, --help           эта справка\n"
         "  -V, --version        версия программы\n"

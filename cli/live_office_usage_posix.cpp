@@ -2,19 +2,6 @@
 
 namespace verdaxo {
 
-std::string_view liveOfficeSynopsis() {
-    return "  verdaxo-cli [--title ТЕКСТ] --calc [--connect СОЕДИНЕНИЕ] (ФАЙЛ... | --folder "
-           "ПАПКА)\n";
-}
-
-std::string_view liveOfficeOptions() {
-    return "  --calc               заполнить новый документ LibreOffice Calc у вас на\n"
-           "                       глазах и оставить его открытым, не сохраняя (вместо\n"
-           "                       --output)\n"
-           "  --connect СОЕДИНЕНИЕ с --calc: офис, ожидающий по этому соединению UNO\n"
-           "                       (pipe,name=ИМЯ или socket,host=УЗЕЛ,port=ПОРТ); без\n"
-           "                       него используется запущенный LibreOffice или\n"
-           "                       запускается новый\n";
-}
+std::vector<LiveOfficeUsage> liveOfficeUsages() { return {kCalcUsage}; }
 
 }  // namespace verdaxo

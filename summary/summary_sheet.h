@@ -48,7 +48,7 @@ class SummarySheet {
 
     OfficeApplication& office_;
     OfficeSheet* sheet_ = nullptr;
-    int footerRow_ = 0;                                // nextRow of the footer written; 0 before
+    int footerRow_ = 0;  // nextRow of the footer written; 0 before
     bool notedIncomplete_ = false;
     std::array<TextWidth, kSummaryColumns> widest_{};  // of the data rows, column 1 first
 };

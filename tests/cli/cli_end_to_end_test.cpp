@@ -333,10 +333,10 @@ TEST(CliEndToEnd, FilesThatCannotBeOpenedStopTheRunWithTheSystemMessage) {
         const Finished run = runCli({"--output", output, fixture("pupil-1.txt"), c.entry}, scratch);
 
         EXPECT_EQ(run.exitCode, 1) << c.entry;
-        EXPECT_EQ(run.err,
-                  "verdaxo-cli: " + c.message + "\nverdaxo-cli: Файл с ошибкой: " + c.entry +
-                      "\n" + c.folderLine + "verdaxo-cli: Неполная сводка сохранена в файле «" +
-                      output + "».\n");
+        EXPECT_EQ(run.err, "verdaxo-cli: " + c.message +
+                               "\nverdaxo-cli: Файл с ошибкой: " + c.entry + "\n" + c.folderLine +
+                               "verdaxo-cli: Неполная сводка сохранена в файле «" + output +
+                               "».\n");
         const Workbook workbook = readWorkbook(output, scratch);
         EXPECT_EQ(workbook.row(5), kPupil1);
         EXPECT_EQ(workbook.at(7, 1), "Сводка неполная: построение остановлено на файле «" +

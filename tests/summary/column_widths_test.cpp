@@ -51,16 +51,15 @@ TEST_P(FilterButton, LeavesEveryLineOfATitleWhole) {
 
 INSTANTIATE_TEST_SUITE_P(
     Titles, FilterButton,
-    ::testing::Values(
-        TitleCase{"AShortWordIsClear", u"Класс", 15, true},
-        TitleCase{"AWordReachingTheButton", u"Аналитичность,%", 18, false},
-        TitleCase{"AWordBesideTheButton", u"Аналитичность,%", 19, true},
-        // On one line at 15 it would reach under the button.
-        TitleCase{"TwoWordsOnALineUnderTheButton", u"Тип личности", 15, false},
-        TitleCase{"TwoWordsOnALineBesideTheButton", u"Тип личности", 16, true},
-        // Never on one line at 18: each word on a line of its own, beside the button.
-        TitleCase{"TwoWordsThatNeverShareALine", u"Соц. направленность", 18, true},
-        TitleCase{"ItsLongWordUnderTheButton", u"Соц. направленность", 17, false}),
+    ::testing::Values(TitleCase{"AShortWordIsClear", u"Класс", 15, true},
+                      TitleCase{"AWordReachingTheButton", u"Аналитичность,%", 18, false},
+                      TitleCase{"AWordBesideTheButton", u"Аналитичность,%", 19, true},
+                      // On one line at 15 it would reach under the button.
+                      TitleCase{"TwoWordsOnALineUnderTheButton", u"Тип личности", 15, false},
+                      TitleCase{"TwoWordsOnALineBesideTheButton", u"Тип личности", 16, true},
+                      // Never on one line at 18: each word on a line of its own, beside the button.
+                      TitleCase{"TwoWordsThatNeverShareALine", u"Соц. направленность", 18, true},
+                      TitleCase{"ItsLongWordUnderTheButton", u"Соц. направленность", 17, false}),
     [](const ::testing::TestParamInfo<TitleCase>& info) { return info.param.name; });
 
 struct Widest {

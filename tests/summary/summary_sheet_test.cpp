@@ -43,12 +43,10 @@ std::vector<std::string> headerCalls() {
     }
     // Wrapped at the narrowest their columns may be: each word of a title beside the
     // filter button.
-    for (const char* call : {"align 4,1:4,4 middle wrapped at 15",
-                             "align 4,5:4,7 middle wrapped at 16",
-                             "align 4,8:4,8 middle wrapped at 19",
-                             "align 4,9:4,10 middle wrapped at 18",
-                             "align 4,11:4,12 middle wrapped at 19",
-                             "align 4,13:4,13 middle wrapped at 15"}) {
+    for (const char* call :
+         {"align 4,1:4,4 middle wrapped at 15", "align 4,5:4,7 middle wrapped at 16",
+          "align 4,8:4,8 middle wrapped at 19", "align 4,9:4,10 middle wrapped at 18",
+          "align 4,11:4,12 middle wrapped at 19", "align 4,13:4,13 middle wrapped at 15"}) {
         calls.push_back(call);
     }
     return calls;
