@@ -29,8 +29,12 @@ bool titleClearsFilterButton(TextView title, int width) {
                 title.substr(words[first].first, words[last].second - words[first].first);
             if (textWidth(run) <= clear) continue;
             // A single word is always on a line; several share one only where even
-            // the narrowest of the fonts (the file's) fits them in the column.
-            if (first == last || textWidth(run, Fonts::File) <= lineRoom(width)) return false;
+            // the narrowest of the fonts (the file's) fits them in the column, whose
+            // line may hold up to a digit more (the file's widths carry 0.7 of a digit
+            // beside the digits).
+            if (first == last || textWidth(run, Fonts::File) <= lineRoom(width) + kDigitWidth) {
+                return false;
+            }
         }
     }
     return true;

@@ -24,10 +24,10 @@ namespace verdaxo {
 inline constexpr int kStandardColumnWidth = 15;
 inline constexpr int kRecommendedFieldsWidest = 60;
 // The thirteen columns together, in digit widths: the 267 mm between the margins of
-// a landscape A4 page hold them at 51 %, where the standard 11-point font prints at
-// 5.6 points. Twelve columns as narrow as their titles allow and the recommended
-// fields at their widest take 261; the rest is room for values that need more.
-inline constexpr int kSummaryWidthBudget = 272;
+// a landscape A4 page hold them at 50 %, where the standard 11-point font prints at
+// 5.5 points. Twelve columns as narrow as their titles allow and the recommended
+// fields at their widest take 266; the rest is room for values that need more.
+inline constexpr int kSummaryWidthBudget = 276;
 
 // The autofilter's button covers the right end of each title's cell, about 17 pixels
 // at 100 %: 2.3 digits of either office's standard font.

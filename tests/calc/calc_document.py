@@ -287,14 +287,20 @@ def layout_faults(context, document, whole=True):
             if text_width(context, cell, word) + FILTER_BUTTON > widths[column]:
                 faults.append(f"{title}: the title word {word!r} and the filter button are "
                               f"wider than column {column + 1}")
-        # The lines the title takes, its words laid out as the office wraps them.
-        lines, taken = 1, ""
+        # The lines the title takes, its words laid out as the office wraps them; each
+        # left of the button too.
+        lines = []
         for word in words:
-            joined = f"{taken} {word}" if taken else word
-            if taken and text_width(context, cell, joined) > widths[column] - CELL_MARGINS:
-                lines, joined = lines + 1, word
-            taken = joined
-        header_lines = max(header_lines, lines)
+            joined = f"{lines[-1]} {word}" if lines else word
+            if lines and text_width(context, cell, joined) <= widths[column] - CELL_MARGINS:
+                lines[-1] = joined
+            else:
+                lines.append(word)
+        for taken in lines:
+            if text_width(context, cell, taken) + FILTER_BUTTON > widths[column]:
+                faults.append(f"{title}: the title's line {taken!r} reaches under the filter "
+                              f"button of column {column + 1}")
+        header_lines = max(header_lines, len(lines))
     header_height = sheet.Rows.getByIndex(3).Height
     # (A bold line of the standard font is a little less than a row of one line.)
     if header_height < header_lines * line * 0.9:

@@ -291,7 +291,7 @@ TEST_F(StandIn, a_file_that_stops_the_run_leaves_a_workbook_that_says_so) {
               "found.");
     EXPECT_EQ(summary.formatAt(3, 4, "bold").value_or("0"), "1");
     for (const auto& [column, width] :
-         std::vector<std::pair<int, double>>{{1, 15}, {5, 16}, {8, 19}, {10, 18}, {13, 60}}) {
+         std::vector<std::pair<int, double>>{{1, 15}, {5, 16}, {8, 19}, {10, 23}, {13, 60}}) {
         const auto own = summary.widths.find(column);
         EXPECT_EQ(own != summary.widths.end() ? own->second : summary.standardWidth, width)
             << "column " << column;

@@ -100,8 +100,8 @@ TEST(RunIntoAFailingOffice, EndsAtTheFailingCellWithTheFileClosed) {
     folder.write("a.txt", resultFileBytes());
     MemoryOffice office;
     // show, addWorkbook, the sheet settings (4), the starting widths (10), the heading
-    // (3) and the header (26, and 6 alignments) go through; then 3 cells.
-    office.failAfter(2 + 4 + 10 + 3 + 26 + 6 + 3, "Офис не отвечает");
+    // (3) and the header (26, and 7 alignments) go through; then 3 cells.
+    office.failAfter(2 + 4 + 10 + 3 + 26 + 7 + 3, "Офис не отвечает");
     CallLog log;
     FakeSelection window(log, folder.path(), {{"a.txt"}});
     SummarySheet sheet(office);

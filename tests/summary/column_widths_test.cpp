@@ -25,11 +25,14 @@ TEST(SummaryColumns, EveryTitleWordFitsItsNarrowestColumn) {
             start = blank + 1;
         }
     }
-    // Titles of one word fit their column whole; "Соц. направленность" wraps.
-    EXPECT_LE(textWidth(kColumnTitles[kSelfEsteemColumn - 1]),
-              lineRoom(narrowestSummaryColumn(kSelfEsteemColumn)));
-    EXPECT_GT(textWidth(kColumnTitles[kSocialOrientationColumn - 1]),
-              lineRoom(narrowestSummaryColumn(kSocialOrientationColumn)));
+    // Each title ends up whole on one line beside its button, "Соц. направленность"
+    // too (in the file's font it could not be kept on two): the header is a line tall.
+    for (int column = 1; column <= kSummaryColumns; ++column) {
+        EXPECT_LE(
+            textWidth(kColumnTitles[static_cast<std::size_t>(column - 1)]) + kFilterButtonWidth,
+            lineRoom(narrowestSummaryColumn(column)))
+            << column;
+    }
 }
 
 // Every line a title may take stays left of the button: a word on its own, and words
@@ -51,15 +54,22 @@ TEST_P(FilterButton, LeavesEveryLineOfATitleWhole) {
 
 INSTANTIATE_TEST_SUITE_P(
     Titles, FilterButton,
-    ::testing::Values(TitleCase{"AShortWordIsClear", u"Класс", 15, true},
-                      TitleCase{"AWordReachingTheButton", u"Аналитичность,%", 18, false},
-                      TitleCase{"AWordBesideTheButton", u"Аналитичность,%", 19, true},
-                      // On one line at 15 it would reach under the button.
-                      TitleCase{"TwoWordsOnALineUnderTheButton", u"Тип личности", 15, false},
-                      TitleCase{"TwoWordsOnALineBesideTheButton", u"Тип личности", 16, true},
-                      // Never on one line at 18: each word on a line of its own, beside the button.
-                      TitleCase{"TwoWordsThatNeverShareALine", u"Соц. направленность", 18, true},
-                      TitleCase{"ItsLongWordUnderTheButton", u"Соц. направленность", 17, false}),
+    ::testing::Values(
+        TitleCase{"AShortWordIsClear", u"Класс", 15, true},
+        TitleCase{"AWordReachingTheButton", u"Аналитичность,%", 18, false},
+        TitleCase{"AWordBesideTheButton", u"Аналитичность,%", 19, true},
+        // On one line at 15 it would reach under the button.
+        TitleCase{"TwoWordsOnALineUnderTheButton", u"Тип личности", 15, false},
+        TitleCase{"TwoWordsOnALineBesideTheButton", u"Тип личности", 16, true},
+        // Never on one line at 19: each word on a line of its own, beside
+        // the button.
+        TitleCase{"TwoWordsThatNeverShareALine", u"Аналитичность,% Креативность,%", 19, true},
+        // At 18 its long word fits beside the button, but in the file's
+        // font both words may take one line, which reaches under it; at 23
+        // that line is clear too.
+        TitleCase{"TwoWordsThatMayShareALineUnderTheButton", u"Соц. направленность", 18, false},
+        TitleCase{"TwoWordsThatMayShareALineBesideTheButton", u"Соц. направленность", 23, true},
+        TitleCase{"ItsLongWordUnderTheButton", u"Соц. направленность", 17, false}),
     [](const ::testing::TestParamInfo<TitleCase>& info) { return info.param.name; });
 
 struct Widest {

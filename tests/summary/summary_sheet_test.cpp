@@ -45,8 +45,9 @@ std::vector<std::string> headerCalls() {
     // filter button.
     for (const char* call :
          {"align 4,1:4,4 middle wrapped at 15", "align 4,5:4,7 middle wrapped at 16",
-          "align 4,8:4,8 middle wrapped at 19", "align 4,9:4,10 middle wrapped at 18",
-          "align 4,11:4,12 middle wrapped at 19", "align 4,13:4,13 middle wrapped at 15"}) {
+          "align 4,8:4,8 middle wrapped at 19", "align 4,9:4,9 middle wrapped at 18",
+          "align 4,10:4,10 middle wrapped at 23", "align 4,11:4,12 middle wrapped at 19",
+          "align 4,13:4,13 middle wrapped at 15"}) {
         calls.push_back(call);
     }
     return calls;
@@ -59,7 +60,7 @@ std::vector<std::string> settingsCalls(const std::string& documentTitle) {
             "freeze 4", "wrap 13 width 60", "width 15",
             // The columns' starting widths, before any row.
             "width of 5 16", "width of 6 16", "width of 7 16", "width of 8 19", "width of 9 18",
-            "width of 10 18", "width of 11 19", "width of 12 19", "width of 13 60"};
+            "width of 10 23", "width of 11 19", "width of 12 19", "width of 13 60"};
 }
 
 // startSheet() for a title: the sheet set up (the document titled by the heading, or
@@ -115,7 +116,7 @@ TEST(SummarySheetCalls, FooterWritesWidthAveragesAndLegendInOrder) {
         "width of 7 16",
         "width of 8 19",
         "width of 9 18",
-        "width of 10 18",
+        "width of 10 23",
         "width of 11 19",
         "width of 12 19",
         "input 17,1 Средние значения:",
