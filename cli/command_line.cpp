@@ -116,6 +116,7 @@ int buildSummary(const CliOptions& options, std::ostream& err, bool progressShow
             }
         }
         if (outcome.savedPath) reportPartialSummary(err, options.output, *outcome.savedPath);
+        if (outcome.partialLeftOpen) reportLine(err, std::string(kPartialLeftOpenNote));
     }
     if (!outcome.saveErrorText.empty()) reportLine(err, outcome.saveErrorText, options.output);
     return outcome.succeeded ? kSucceeded : kFailed;

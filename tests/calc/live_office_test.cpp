@@ -490,6 +490,26 @@ TEST_F(LiveCalc, TheCommandLineLeavesTheDocumentInTheOfficeItConnectsTo) {
     EXPECT_EQ(compared.exitCode, 0) << compared.out;
 }
 
+// A file that stops the run: the message, the file, and that the document stays open.
+TEST_F(LiveCalc, TheCommandLineSaysThatAPartialDocumentStaysOpen) {
+    const std::string title = "Неполная " + office_->pipe();
+    const std::string missing = kExamples + "/нет такого.txt";
+    const Finished run =
+        runInSession({VERDAXO_CLI_PATH, "--title", title, "--calc", "--connect",
+                      office_->connection(), kExamples + "/Алексеева_Ксения.txt", missing});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.out.find("verdaxo-cli: File not found.\nverdaxo-cli: Файл с ошибкой: " + missing +
+                           "\nverdaxo-cli: Неполная сводка осталась открытой в программе для "
+                           "работы с таблицами; она не сохранена.\n"),
+              std::string::npos)
+        << run.out;
+    const Finished note = calcDocument({"dump", office_->pipe(), title, "Сводка"});
+    EXPECT_NE(note.out.find("R3C4\t\tСводка неполная: построение остановлено на файле «" + missing +
+                            "»: File not found."),
+              std::string::npos)
+        << note.out;
+}
+
 TEST(LiveCalcCommandLine, AConnectionNobodyAnswersFailsWithExitStatusOne) {
     const Finished run = runInSession({VERDAXO_CLI_PATH, "--calc", "--connect",
                                        "pipe,name=" + uniquePipe(), "--folder", kExamples});
