@@ -7,6 +7,7 @@
 #include "cli/command_line_selection.h"
 #include "cli/program_identity.h"
 #include "cli/progress_line.h"
+#include "platform/file_system.h"
 #include "platform/locale.h"
 #include "platform/process.h"
 #include "results/text.h"
@@ -113,10 +114,18 @@ int buildSummary(const CliOptions& options, std::ostream& err, bool progressShow
     if (!outcome.errorText.empty()) {
         reportLine(err, outcome.errorText, options.output);
         if (selection.openPath()) {
-            err << kMessagePrefix << utf8ToLocale("Файл с ошибкой: ") << *selection.openPath()
-                << '\n';
+            const std::string& failing = *selection.openPath();
+            err << kMessagePrefix << utf8ToLocale("Файл с ошибкой: ") << failing << '\n';
+            // A folder named among the files: what was likely meant.
+            if (isFolder(failing)) {
+                reportLine(err,
+                           "«" + toUtf8(fromUtf8(failing)) +
+                               "» — это папка; файлы папки читает ключ -f (--folder).",
+                           failing);
+            }
         }
         if (outcome.savedPath) reportPartialSummary(err, options.output, *outcome.savedPath);
+        if (outcome.partialLeftOpen) reportLine(err, std::string(kPartialLeftOpenNote));
     }
     if (!outcome.saveErrorText.empty()) reportLine(err, outcome.saveErrorText, options.output);
     return outcome.succeeded ? kSucceeded : kFailed;

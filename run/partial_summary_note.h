@@ -5,8 +5,14 @@
 // (the name alone: the window shows its folder).
 
 #include <string>
+#include <string_view>
 
 namespace verdaxo {
+
+// The line that tells, after a live run stopped by a file, where the partial summary is.
+inline constexpr std::string_view kPartialLeftOpenNote =
+    "Неполная сводка осталась открытой в программе для работы с таблицами; она не "
+    "сохранена.";
 
 std::string partialSummaryNote(const std::string& savedPath);
 std::string failedFileNote(const std::string& path);

@@ -117,9 +117,12 @@ void RunCommand::run(RunSelection& selection, RunFront& front) {
 
     if (target_->isLive()) {
         if (!outcome.succeeded) front.comeForward();
-        for (const std::string* text : {&errorText, &outcome.saveErrorText}) {
-            if (!text->empty()) front.showError(*text);
+        if (!errorText.empty()) {
+            std::string text = errorText;
+            if (outcome.partialLeftOpen) text += "\n\n" + std::string(kPartialLeftOpenNote);
+            front.showError(text);
         }
+        if (!outcome.saveErrorText.empty()) front.showError(outcome.saveErrorText);
         if (inFront) front.closeWindow();
         return;
     }

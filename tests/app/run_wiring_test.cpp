@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -26,6 +27,26 @@ namespace verdaxo::test {
 namespace {
 
 const std::string kExamples = std::string(VERDAXO_SOURCE_DIR) + "/examples";
+
+// This process's children of that name, ended but not yet collected ones included.
+int childrenNamed(const QString& name) {
+    int found = 0;
+    const QString parent = QString::number(QCoreApplication::applicationPid());
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile stat(QStringLiteral("/proc/") + entry + QStringLiteral("/stat"));
+        if (!stat.open(QIODevice::ReadOnly)) continue;
+        // "pid (name) state ppid ...": the name may hold blanks, it ends at the last ")".
+        const QString line = QString::fromLocal8Bit(stat.readAll());
+        const qsizetype open = line.indexOf('(');
+        const qsizetype close = line.lastIndexOf(')');
+        if (open < 0 || close < open) continue;
+        const QStringList rest = line.mid(close + 2).split(' ');
+        if (line.mid(open + 1, close - open - 1) == name && rest.size() > 1 && rest[1] == parent) {
+            ++found;
+        }
+    }
+    return found;
+}
 
 QStringList workbooksIn(const QString& folder) {
     return QDir(folder).entryList({"*.xlsx"}, QDir::Files);
@@ -157,6 +178,14 @@ class RunWiringTest : public QObject {
                  QString());
         // Still at work after its time: it is starting the program, the file counts as open.
         QCOMPARE(openWithDesktop(QStringLiteral("5"), QStringLiteral("sleep"), 200), QString());
+    }
+
+    // An opener that outlasts the wait is collected once it ends: no defunct process of
+    // it stays while the window lives.
+    void anOpenerThatOutlastsTheWaitIsReaped() {
+        QCOMPARE(openWithDesktop(QStringLiteral("0.6"), QStringLiteral("sleep"), 100), QString());
+        QVERIFY2(childrenNamed("sleep") > 0, "the opener ended within the wait");
+        QTRY_VERIFY_WITH_TIMEOUT(childrenNamed("sleep") == 0, 10000);
     }
 
     void failingRunShowsItsMessageAndKeepsTheWindow() {

@@ -307,8 +307,19 @@ TEST_F(LiveCalc, AFailedFileLeavesEverythingWrittenBeforeItInTheDocument) {
     const RunOutcome outcome = runLive(window, *office);
     EXPECT_EQ(outcome.errorText, "File not found.");
     EXPECT_EQ(outcome.saveErrorText, "");
+    EXPECT_TRUE(outcome.partialLeftOpen);
     const Finished rows = calcDocument({"rows", office_->pipe(), toUtf8(title)});
     EXPECT_EQ(rows.out, "29\n");  // rows 5 to 29: the 25 files before it, nothing after
+    // Under the heading, the sheet says it is incomplete and names the file.
+    const Finished note = calcDocument({"dump", office_->pipe(), toUtf8(title), "Сводка"});
+    EXPECT_NE(note.out.find("R3C4\t\tСводка неполная: построение остановлено на файле «" +
+                            window.entries_.at(25) + "»: File not found."),
+              std::string::npos)
+        << note.out;
+    // Laid out as a finished summary: the columns at their lower bounds, no title
+    // broken or under a filter button, every row a line.
+    const Finished layout = calcDocument({"partial-layout", office_->pipe(), toUtf8(title)});
+    EXPECT_EQ(layout.exitCode, 0) << layout.out;
     // No statistics of a run that did not reach its end.
     const Finished sheets = calcDocument({"sheets", office_->pipe(), toUtf8(title)});
     EXPECT_EQ(sheets.out, "Сводка\nСводка\n");
@@ -477,6 +488,26 @@ TEST_F(LiveCalc, TheCommandLineLeavesTheDocumentInTheOfficeItConnectsTo) {
     const Finished compared =
         calcDocument({"compare-run", office_->pipe(), title, scratch / "cli.xlsx"});
     EXPECT_EQ(compared.exitCode, 0) << compared.out;
+}
+
+// A file that stops the run: the message, the file, and that the document stays open.
+TEST_F(LiveCalc, TheCommandLineSaysThatAPartialDocumentStaysOpen) {
+    const std::string title = "Неполная " + office_->pipe();
+    const std::string missing = kExamples + "/нет такого.txt";
+    const Finished run =
+        runInSession({VERDAXO_CLI_PATH, "--title", title, "--calc", "--connect",
+                      office_->connection(), kExamples + "/Алексеева_Ксения.txt", missing});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.out.find("verdaxo-cli: File not found.\nverdaxo-cli: Файл с ошибкой: " + missing +
+                           "\nverdaxo-cli: Неполная сводка осталась открытой в программе для "
+                           "работы с таблицами; она не сохранена.\n"),
+              std::string::npos)
+        << run.out;
+    const Finished note = calcDocument({"dump", office_->pipe(), title, "Сводка"});
+    EXPECT_NE(note.out.find("R3C4\t\tСводка неполная: построение остановлено на файле «" + missing +
+                            "»: File not found."),
+              std::string::npos)
+        << note.out;
 }
 
 TEST(LiveCalcCommandLine, AConnectionNobodyAnswersFailsWithExitStatusOne) {

@@ -12,6 +12,7 @@
 
 #include "office/cell_text.h"
 #include "office/excel/excel_office.h"
+#include "results/failure.h"
 #include "results/text.h"
 #include "run/analysis_run.h"
 #include "run/result_folder.h"
@@ -254,6 +255,47 @@ TEST_F(StandIn, examples_fill_the_same_workbook_as_every_other_target) {
     EXPECT_EQ(book.properties.at("Title.Value"), toUtf8(properties.title));
     EXPECT_EQ(book.properties.at("Subject.Value"), toUtf8(properties.subject));
     EXPECT_EQ(book.properties.at("Author.Value"), toUtf8(properties.author));
+}
+
+// A file that stops the run: the workbook stays open laid out as a finished one (the
+// columns at their lower bounds) and says under its heading that it is incomplete.
+TEST_F(StandIn, a_file_that_stops_the_run_leaves_a_workbook_that_says_so) {
+    const auto failing = [] {
+        std::vector<std::string> entries = listResultFiles(examplesFolder());
+        entries.resize(3);
+        entries.push_back("нет такого.txt");
+        return FolderSelection(examplesFolder(), entries, u"9А профориентация");
+    };
+    MemoryOffice expected;
+    {
+        SummarySheet sheet(expected);
+        FolderSelection selection = failing();
+        EXPECT_THROW(runAnalysis(selection, sheet), Failure);
+    }
+    FolderSelection selection = failing();
+    {
+        const std::unique_ptr<LiveOffice> excel = makeExcelOffice();
+        const RunOutcome outcome = runLive(selection, *excel);
+        EXPECT_EQ(outcome.errorText, "File not found.");
+        EXPECT_TRUE(outcome.partialLeftOpen);
+    }
+    const Dump dump = dumpStandIn();
+    ASSERT_EQ(dump.workbooks.size(), 1u);
+    const DumpWorkbook& book = dump.workbooks[0];
+    ASSERT_EQ(book.sheets.size(), 1u) << "no statistics of a run cut short";
+    expectSameSheet(expected.lastWorkbook().firstSheet(), book.sheets[0], book, 1, "summary");
+    const DumpSheet& summary = book.sheets[0];
+    ASSERT_EQ(summary.cells.count({3, 4}), 1u);
+    EXPECT_EQ(summary.cells.at({3, 4}).value,
+              "Сводка неполная: построение остановлено на файле «нет такого.txt»: File not "
+              "found.");
+    EXPECT_EQ(summary.formatAt(3, 4, "bold").value_or("0"), "1");
+    for (const auto& [column, width] :
+         std::vector<std::pair<int, double>>{{1, 15}, {5, 16}, {8, 19}, {10, 23}, {13, 60}}) {
+        const auto own = summary.widths.find(column);
+        EXPECT_EQ(own != summary.widths.end() ? own->second : summary.standardWidth, width)
+            << "column " << column;
+    }
 }
 
 TEST_F(StandIn, charts_hold_their_own_series_when_excel_plots_the_selection_into_a_new_one) {

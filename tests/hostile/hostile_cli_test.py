@@ -31,6 +31,8 @@ import time
 import openpyxl
 
 SKIPPED = 77
+# How the line begins that a file stopping the run leaves on the sheet.
+INCOMPLETE_NOTE = "Сводка неполная: построение остановлено на файле «"
 RUN_TIMEOUT = 120  # seconds; a run that takes longer counts as hung
 
 # The reader's example file; every case starts from it and breaks one thing.
@@ -240,12 +242,24 @@ class Book:
             if row in rows:
                 expect(cell.data_type != "f", f"cell ({row}, {column}) holds a formula: {cell.value!r}")
 
-    def expect_unfinished(self, last_data_row):
-        """A failed run: the header stays, no footer, nothing below the last data row."""
+    def expect_unfinished(self, last_data_row, stopped_by=None):
+        """A failed run: the header stays, no footer; below the last data row at most the
+        bold line that the summary is incomplete, in column A of the row after the file
+        that stopped it, naming that file (`stopped_by`: a path, then the line is there)."""
         expect_equal(self.value(4, 1), "Класс", "header cell A4")
         expect_equal(self.value(4, 13), "Рек. области", "header cell M4")
         below = sorted(key for key in self.cells if key[0] > last_data_row)
-        expect(not below, f"cells below the data after a failed run (a footer?): {below[:5]}")
+        notes = [key for key in below if key[1] == 1 and key[0] <= last_data_row + 2 and
+                 str(self.value(*key)).startswith(INCOMPLETE_NOTE)]
+        expect(below == notes[:1],
+               f"cells below the data after a failed run (a footer?): {below[:5]}")
+        if stopped_by is not None:
+            expect(notes, f"no line that the summary is incomplete below row {last_data_row}")
+        for key in notes:
+            note = self.value(*key)
+            expect(self.cells[key].font.b, f"the line {note!r} is not bold")
+            if stopped_by is not None:
+                expect(f"«{stopped_by}»" in note, f"the line {note!r} names no {stopped_by}")
 
     def expect_footer(self, next_row):
         expect_equal(self.value(next_row + 2, 1), FOOTER_TITLE, "the averages row title")
@@ -318,7 +332,7 @@ def run_after_good_file(cli, workspace, hostile, message, kept, failing_path=Non
     book = Book(expect_partial_beside(result, out))
     book.expect_row(5, SAMPLE_ROW)
     book.expect_row(6, kept)
-    book.expect_unfinished(6)
+    book.expect_unfinished(6, path)
     return book
 
 

@@ -93,6 +93,7 @@ struct CommandCase {
     std::vector<std::string> shown;           // the log after the target's own lines
     std::vector<std::string> filesRead = {};  // read to their end before the outcome
     std::string fileOpenAtTheEnd = {};        // the file open when the run ended
+    bool partialLeftOpen = false;
 };
 
 void PrintTo(const CommandCase& c, std::ostream* out) { *out << c.name; }
@@ -141,6 +142,17 @@ const CommandCase kCases[] = {
      std::nullopt,
      "",
      {"redraw", "idle", "forward", "error: File not found."}},
+    // Stopped by a file, the partial document stays open: the message says so.
+    {"LiveRunStoppedByAFile",
+     true,
+     "File not found.",
+     "",
+     std::nullopt,
+     "",
+     {"redraw", "idle", "forward",
+      "error: File not found.\n\nНеполная сводка осталась открытой в программе для работы с "
+      "таблицами; она не сохранена."},
+     true},
     {"LiveSendFailed",
      true,
      "",
@@ -194,6 +206,7 @@ TEST_P(RunCommandOutcome, ShowsWhatItShouldInOrder) {
     outcome.errorText = c.errorText;
     outcome.saveErrorText = c.saveErrorText;
     outcome.savedPath = c.savedPath;
+    outcome.partialLeftOpen = c.partialLeftOpen;
     outcome.succeeded = c.errorText.empty() && c.saveErrorText.empty();
     RunCommandSetup setup;
     setup.workbookFolder = [] { return std::string("/nowhere"); };

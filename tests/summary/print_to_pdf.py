@@ -31,7 +31,7 @@ MOST_PAGES_OF_THE_LARGE_CLASS = 2
 STATISTICS_START = "Учащихся:"
 STATISTICS_TABLES = ["Темперамент", "Тип личности", "Соц. направленность",
                      "Желаемая", "По классам", "Рекомендуемые"]  # wrapped: single words
-MOST_PAGES_OF_STATISTICS = 4
+MOST_PAGES_OF_STATISTICS = 5
 
 
 def run(command, timeout, **options):

@@ -143,7 +143,10 @@ def failure(desktop_run, verdaxo, driver, source, prefix, scratch):
     sheet = openpyxl.load_workbook(path).worksheets[0]
     check(sheet["B5"].value not in (None, ""), "the first file's row is missing")
     check(sheet["B6"].value not in (None, ""), "the failing file's first columns are missing")
-    check(all(sheet.cell(row=row, column=1).value is None for row in range(7, 12)),
+    note = sheet.cell(row=7, column=1).value
+    check(note is None or str(note).startswith("Сводка неполная: построение остановлено"),
+          f"row 7 holds {note!r}")
+    check(all(sheet.cell(row=row, column=1).value is None for row in range(8, 12)),
           "rows or a footer after the failure")
     print(f"error shown, then {shown} opened; window kept with its selection")
 

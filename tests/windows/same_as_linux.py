@@ -31,6 +31,23 @@ work = pathlib.Path(work)
 FIXTURES = [source / "tests/cli/fixtures", source / "tests/fixtures"]
 
 
+
+def without_windows_offices(text):
+    """The usage without the live office only Windows offers (--excel: its synopsis line
+    and its option with the lines that continue it), which Linux leaves out."""
+    kept, skipping = [], False
+    for line in text.split("\n"):
+        if "--excel (" in line:
+            continue
+        if line.startswith("  --excel "):
+            skipping = True
+            continue
+        if skipping and line.startswith(" " * 23):
+            continue
+        skipping = False
+        kept.append(line)
+    return "\n".join(kept)
+
 def prepare(folder):
     if folder.exists():
         shutil.rmtree(folder)
@@ -154,8 +171,8 @@ def run(command, folder, case):
     kept = {name: (folder / name).read_bytes() for name in BEFORE.get(case, {})}
     return {
         "status": done.returncode,
-        "stdout": stdout.decode("utf-8", "replace"),
-        "stderr": done.stderr.decode("utf-8", "replace"),
+        "stdout": without_windows_offices(stdout.decode("utf-8", "replace")),
+        "stderr": without_windows_offices(done.stderr.decode("utf-8", "replace")),
         "new names": sorted(set(after) - set(before)),
         "cells": written,
         "earlier files": kept,
