@@ -91,9 +91,9 @@ struct CommandCase {
     std::optional<std::string> savedPath;
     std::string openFailure;
     std::vector<std::string> shown;           // the log after the target's own lines
+    bool partialLeftOpen = false;             // a live run's document stays, stopped by a file
     std::vector<std::string> filesRead = {};  // read to their end before the outcome
     std::string fileOpenAtTheEnd = {};        // the file open when the run ended
-    bool partialLeftOpen = false;
 };
 
 void PrintTo(const CommandCase& c, std::ostream* out) { *out << c.name; }
@@ -172,6 +172,7 @@ const CommandCase kCases[] = {
       "«Кузнецов_Алексей.txt».\n\nНеполная сводка сохранена в файле «" +
           kPartial + "».",
       "open: " + kPartial},
+     false,
      {"/pupils/Алексеева_Ксения.txt"},
      "/pupils/Кузнецов_Алексей.txt"},
     {"LiveRunFailedInAFile",
@@ -182,6 +183,7 @@ const CommandCase kCases[] = {
      "",
      {"redraw", "idle", "forward",
       "error: ' 15 ' is not a valid integer value.\nФайл с ошибкой: «Кузнецов_Алексей.txt»."},
+     false,
      {},
      "/pupils/Кузнецов_Алексей.txt"},
     // Every file read to its end, the failure after them: no file to name.
@@ -194,6 +196,7 @@ const CommandCase kCases[] = {
      {"redraw", "redraw", "idle",
       "error: Не удалось записать итоги.\n\nНеполная сводка сохранена в файле «" + kPartial + "».",
       "open: " + kPartial},
+     false,
      {"/pupils/Алексеева_Ксения.txt", "/pupils/Кузнецов_Алексей.txt"}},
 };
 
