@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "office/cell_text.h"
 #include "office/excel/excel_office.h"
 #include "results/text.h"
 #include "run/analysis_run.h"
@@ -70,6 +69,14 @@ std::string numberText(double value) {
     return text;
 }
 
+// What Excel keeps of the summary's local averages: "=СРЗНАЧ(H5:H14)" is
+// "=AVERAGE(H5:H14)" in any language.
+std::string invariantAverage(const Text& local) {
+    const Text prefix = u"=СРЗНАЧ(";
+    if (local.rfind(prefix, 0) != 0) return "not an average: " + toUtf8(local);
+    return "=AVERAGE(" + toUtf8(local.substr(prefix.size()));
+}
+
 // Every cell of `expected` in `actual`, typed alike and formatted alike, and no other.
 void expectSameCells(const MemorySheet& expected, const DumpSheet& actual,
                      const std::string& which) {
@@ -92,13 +99,13 @@ void expectSameCells(const MemorySheet& expected, const DumpSheet& actual,
                 // Kept as text, whether it needed the apostrophe or not.
                 EXPECT_TRUE(found->second.kind == "t" || found->second.kind == "q")
                     << found->second.kind;
-                EXPECT_EQ(found->second.value, toUtf8(readableCellText(cell.text)));
+                // The examples' texts hold nothing a reader would show otherwise.
+                EXPECT_EQ(found->second.value, toUtf8(cell.text));
                 break;
             case MemoryCell::Kind::Formula:
                 ASSERT_NE(found, actual.cells.end());
                 EXPECT_EQ(found->second.kind, "f");
-                EXPECT_EQ(found->second.value,
-                          "=" + invariantFormula(parseLocalFormula(cell.text)));
+                EXPECT_EQ(found->second.value, invariantAverage(cell.text));
                 break;
             case MemoryCell::Kind::InvariantFormula:
                 ASSERT_NE(found, actual.cells.end());

@@ -65,10 +65,10 @@ INSTANTIATE_TEST_SUITE_P(
                {{1, 15}, {2, 15}, {5, 15}, {13, 15}}},
         Widest{"ADesiredFieldGrowsToItsText",
                {{5, u"программирование"}},
-               {{5, columnWidthFor(textWidth(u"программирование"))}, {4, 15}}},
+               {{5, 19}, {4, 15}}},  // 17.58 digits and the cell's room
         Widest{"RecommendedFieldsAsWideAsTheirText",
                {{13, u"информатика, программирование, техника"}},
-               {{13, columnWidthFor(textWidth(u"информатика, программирование, техника"))}}},
+               {{13, 40}}},  // 39.04 digits
         Widest{"RecommendedFieldsAtMostTheirWidest",
                {{13, kLongFields}},
                {{13, kRecommendedFieldsWidest}}},
