@@ -334,13 +334,14 @@ TEST_F(LiveCalc, ClosingTheDocumentMidFillEndsTheRunAndTheNextRunWorks) {
     const ScratchFolder scratch;
     const std::string folder = resultFolder(scratch, 300);
     const Text title = u"Закрытие " + fromUtf8(office_->pipe());
-    const auto office = liveOffice(office_->options());
+    LiveOfficeOptions options = office_->options();
+    options.maxHeldRows = 2;  // a row at a time: the first cell after the close meets it
+    const auto office = liveOffice(options);
     TestWindow window(folder, title);
     window.onFile = [&](int index) {
         if (index != 100) return;
         const Finished closed = calcDocument({"close", office_->pipe(), toUtf8(title)});
         ASSERT_EQ(closed.exitCode, 0) << closed.out;
-        std::this_thread::sleep_for(150ms);  // the next cell is sent at once
     };
     const RunOutcome outcome = runLive(window, *office);
     EXPECT_EQ(failureOf(outcome), kClosed);
@@ -357,12 +358,11 @@ TEST(LiveCalcFailures, AFrozenOfficeIsCutOffAfterTheBoundAndTheNextRunReconnects
     const std::string folder = resultFolder(scratch, 300);
     LiveOfficeOptions options = frozen.options();
     options.callBound = 2s;
+    options.maxHeldRows = 2;  // a row at a time: the first cell after the stop meets it
     const auto office = liveOffice(options);
     TestWindow window(folder, u"Зависание");
     window.onFile = [&](int index) {
-        if (index != 50) return;
-        frozen.signal(SIGSTOP);
-        std::this_thread::sleep_for(150ms);
+        if (index == 50) frozen.signal(SIGSTOP);
     };
     const auto started = std::chrono::steady_clock::now();
     const RunOutcome outcome = runLive(window, *office);
@@ -390,14 +390,15 @@ class StartedOffice : public ::testing::Test {
 };
 
 TEST_F(StartedOffice, TheOfficeKilledMidFillEndsTheRunAndTheNextRunStartsItAgain) {
-    const auto office = liveOffice(options());
+    LiveOfficeOptions killed = options();
+    killed.maxHeldRows = 2;  // a row at a time: the first cell after the kill meets it
+    const auto office = liveOffice(killed);
     const ScratchFolder results;
     const std::string folder = resultFolder(results, 300);
     TestWindow window(folder, u"Падение");
     window.onFile = [&](int index) {
         if (index != 50) return;
         EXPECT_GT(killOfficesNaming(scratch_.path(), SIGKILL), 0);
-        std::this_thread::sleep_for(150ms);
     };
     const RunOutcome outcome = runLive(window, *office);
     EXPECT_EQ(failureOf(outcome), kDied);

@@ -166,12 +166,12 @@ void expectFooterAt(const Workbook& workbook, int nextRow) {
         const Cell* average = workbook.cell(nextRow + 2, column);
         ASSERT_NE(average, nullptr) << "column " << column;
         EXPECT_EQ(average->kind, "f");
-        // The range of the data rows, 5 to nextRow - 1, in whichever order it is kept.
+        // The average of the data rows, 5 to nextRow - 1 (4 to 5 when there are none).
         const std::string letter(1, static_cast<char>('A' + column - 1));
-        for (const int row : {5, nextRow - 1}) {
-            EXPECT_NE(average->value.find(letter + std::to_string(row)), std::string::npos)
-                << average->value;
-        }
+        const int first = nextRow > 5 ? 5 : 4;
+        const int last = nextRow > 5 ? nextRow - 1 : 5;
+        EXPECT_EQ(average->value, "=AVERAGE(" + letter + std::to_string(first) + ":" + letter +
+                                      std::to_string(last) + ")");
     }
     EXPECT_EQ(workbook.at(nextRow + 4, 1), "Принятые сокращения:");
     EXPECT_EQ(workbook.at(nextRow + 19, 3), "Артистический");
