@@ -352,6 +352,31 @@ TEST_F(LiveCalc, ClosingTheDocumentMidFillEndsTheRunAndTheNextRunWorks) {
     EXPECT_TRUE(next.succeeded) << next.errorText << next.saveErrorText;
 }
 
+// The user opens another spreadsheet mid-run, which becomes the office's active one: the
+// run's cells still go to the run's own sheet, every one of them, and none to the other.
+TEST_F(LiveCalc, AnotherDocumentActivatedMidRunLeavesTheRunFillingItsOwnSheet) {
+    const ScratchFolder scratch;
+    const std::string folder = resultFolder(scratch, 60);
+    const Text title = u"Другой документ " + fromUtf8(office_->pipe());
+    const std::string other = "Посторонний " + office_->pipe();
+    LiveOfficeOptions options = office_->options();
+    options.maxHeldRows = 2;  // rows go a row at a time, so the other one comes between them
+    const auto office = liveOffice(options);
+    TestWindow window(folder, title);
+    window.onFile = [&](int index) {
+        if (index != 30) return;
+        const Finished opened = calcDocument({"open-other", office_->pipe(), other});
+        ASSERT_EQ(opened.exitCode, 0) << opened.out;
+    };
+    const RunOutcome outcome = runLive(window, *office);
+    ASSERT_TRUE(outcome.succeeded) << outcome.errorText << outcome.saveErrorText;
+    // Rows 5 to 64 and the footer below them: the legend ends at row 64 + 1 + 19.
+    EXPECT_EQ(calcDocument({"rows", office_->pipe(), toUtf8(title)}).out, "84\n");
+    EXPECT_EQ(calcDocument({"content-cells", office_->pipe(), other}).out, "0\n");
+    const Finished sheets = calcDocument({"sheets", office_->pipe(), toUtf8(title)});
+    EXPECT_EQ(sheets.out, "Сводка\nСводка\nСтатистика\n");
+}
+
 TEST(LiveCalcFailures, AFrozenOfficeIsCutOffAfterTheBoundAndTheNextRunReconnects) {
     HeadlessOffice frozen;
     const ScratchFolder scratch;
