@@ -11,9 +11,9 @@
 #include <thread>
 
 #include "office/excel/automation/apartment.h"
-#include "tests/excel/standin_events.h"
 #include "office/excel/automation/dispatch.h"
 #include "results/text.h"
+#include "tests/excel/standin_events.h"
 
 namespace verdaxo::test {
 

@@ -58,23 +58,22 @@ const Text kLongFields = u"журналистика, филология,педа
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SummaryColumnWidths,
-    ::testing::Values(
-        Widest{"NoPupilsTheNarrowest", {}, {{1, 15}, {5, 15}, {13, 15}}},
-        Widest{"ShortTextsKeepTheStandardWidth",
-               {{1, u"9А"}, {2, u"Иванов"}, {5, u"медицина"}, {13, u"химия"}},
-               {{1, 15}, {2, 15}, {5, 15}, {13, 15}}},
-        Widest{"ADesiredFieldGrowsToItsText",
-               {{5, u"программирование"}},
-               {{5, 19}, {4, 15}}},  // 17.58 digits and the cell's room
-        Widest{"RecommendedFieldsAsWideAsTheirText",
-               {{13, u"информатика, программирование, техника"}},
-               {{13, 40}}},  // 39.04 digits
-        Widest{"RecommendedFieldsAtMostTheirWidest",
-               {{13, kLongFields}},
-               {{13, kRecommendedFieldsWidest}}},
-        Widest{"OtherColumnsShareWhatTheBudgetLeaves",
-               {{2, Text(100, u'0')}, {3, Text(100, u'0')}, {13, kLongFields}},
-               {{13, kRecommendedFieldsWidest}, {1, 15}}}),
+    ::testing::Values(Widest{"NoPupilsTheNarrowest", {}, {{1, 15}, {5, 15}, {13, 15}}},
+                      Widest{"ShortTextsKeepTheStandardWidth",
+                             {{1, u"9А"}, {2, u"Иванов"}, {5, u"медицина"}, {13, u"химия"}},
+                             {{1, 15}, {2, 15}, {5, 15}, {13, 15}}},
+                      Widest{"ADesiredFieldGrowsToItsText",
+                             {{5, u"программирование"}},
+                             {{5, 19}, {4, 15}}},  // 17.58 digits and the cell's room
+                      Widest{"RecommendedFieldsAsWideAsTheirText",
+                             {{13, u"информатика, программирование, техника"}},
+                             {{13, 40}}},  // 39.04 digits
+                      Widest{"RecommendedFieldsAtMostTheirWidest",
+                             {{13, kLongFields}},
+                             {{13, kRecommendedFieldsWidest}}},
+                      Widest{"OtherColumnsShareWhatTheBudgetLeaves",
+                             {{2, Text(100, u'0')}, {3, Text(100, u'0')}, {13, kLongFields}},
+                             {{13, kRecommendedFieldsWidest}, {1, 15}}}),
     [](const ::testing::TestParamInfo<Widest>& info) { return info.param.name; });
 
 TEST(SummaryColumnWidths, TheBudgetIsSharedInProportionAndTheRecommendedFieldsKeepTheirs) {

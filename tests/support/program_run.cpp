@@ -7,9 +7,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <algorithm>
 #include <memory>
 #include <stdexcept>
 
@@ -30,7 +30,8 @@ bool endsWithin(pid_t child, std::chrono::milliseconds bound) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
         pollfd wanted{process, POLLIN, 0};
-        const int ready = ::poll(&wanted, 1, static_cast<int>(std::max<long long>(left.count(), 0)));
+        const int ready =
+            ::poll(&wanted, 1, static_cast<int>(std::max<long long>(left.count(), 0)));
         if (ready > 0) break;
         if (ready == 0) {
             ::close(process);

@@ -30,8 +30,7 @@ TEST(RunProgram, AProgramPastItsBoundIsKilledAndTheRunFails) {
             runProgram({"/bin/sh", "-c", "echo started; exec sleep 60"}, settings);
             ADD_FAILURE() << "the run ended";
         } catch (const std::runtime_error& failure) {
-            EXPECT_NE(std::string(failure.what()).find("still ran after 300 ms"),
-                      std::string::npos)
+            EXPECT_NE(std::string(failure.what()).find("still ran after 300 ms"), std::string::npos)
                 << failure.what();
             EXPECT_NE(std::string(failure.what()).find("started"), std::string::npos)
                 << "its output so far is in the message";

@@ -190,7 +190,8 @@ int drive(const std::wstring& program, const std::wstring& folder, const std::ws
     if (error != nullptr) {
         report("error", textOf(GetDlgItem(error, 0xFFFF)));
         // The time in which an early opening would have shown.
-        report("opened-before-ok", WaitForSingleObject(opened, 500) == WAIT_OBJECT_0 ? L"yes" : L"no");
+        report("opened-before-ok",
+               WaitForSingleObject(opened, 500) == WAIT_OBJECT_0 ? L"yes" : L"no");
         PostMessageW(GetDlgItem(error, IDOK), BM_CLICK, 0, 0);
     }
     // The opener runs as its own process: give it the time it needs.

@@ -1,9 +1,9 @@
 #include "office/xlsx/xlsx_file_office.h"
 
-#include <gtest/gtest.h>
-#include <signal.h>
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <sched.h>
+#include <signal.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -13,9 +13,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <functional>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <set>
 #include <stdexcept>
@@ -258,27 +258,27 @@ TEST(XlsxFileOfficeSave, AFullDiskKeepsTheEarlierFile) {
     ScratchFolder folder;
     const std::string tiny = folder.makeFolder("tiny");
     const std::string target = tiny + "/x.xlsx";
-    const std::string found = inChild([&] { return onATinyFileSystem(tiny); },
-                                      [&] {
-                                          writeFile(target, "earlier summary");
-                                          std::string wrong;
-                                          const std::string said = saveFailure(target, 400);
-                                          if (said != "Не удалось сохранить сводку в файл «" +
-                                                          target + "»: на диске нет места") {
-                                              wrong += "said: " + said + "; ";
-                                          }
-                                          if (contents(target) != "earlier summary") {
-                                              wrong += "the earlier file changed; ";
-                                          }
-                                          std::set<std::string> left;
-                                          for (const auto& entry : fs::directory_iterator(tiny)) {
-                                              left.insert(entry.path().filename());
-                                          }
-                                          if (left != std::set<std::string>{"x.xlsx"}) {
-                                              wrong += "other files were left";
-                                          }
-                                          return wrong;
-                                      });
+    const std::string found = inChild(
+        [&] { return onATinyFileSystem(tiny); },
+        [&] {
+            writeFile(target, "earlier summary");
+            std::string wrong;
+            const std::string said = saveFailure(target, 400);
+            if (said != "Не удалось сохранить сводку в файл «" + target + "»: на диске нет места") {
+                wrong += "said: " + said + "; ";
+            }
+            if (contents(target) != "earlier summary") {
+                wrong += "the earlier file changed; ";
+            }
+            std::set<std::string> left;
+            for (const auto& entry : fs::directory_iterator(tiny)) {
+                left.insert(entry.path().filename());
+            }
+            if (left != std::set<std::string>{"x.xlsx"}) {
+                wrong += "other files were left";
+            }
+            return wrong;
+        });
     if (found == "no user namespace here") GTEST_SKIP() << "not root, and " << found;
     EXPECT_EQ(found, "");
 }
