@@ -236,6 +236,12 @@ class StandIn : public ::testing::Test {
         options.startBound = std::chrono::seconds(30);
         return options;
     }
+    // Rows go a few at a time, so that a fault struck at a row meets the run there.
+    static ExcelOptions rowByRowOptions() {
+        ExcelOptions options = quickOptions();
+        options.maxHeldRows = 2;
+        return options;
+    }
 };
 
 TEST_F(StandIn, examples_fill_the_same_workbook_as_every_other_target) {
@@ -447,9 +453,7 @@ TEST_F(StandIn, a_fault_in_the_footer_keeps_the_footer_cells_written_before_it) 
     const ScopedVariable kind(L"VERDAXO_STANDIN_FAULT", L"exception");
     const ScopedVariable row(L"VERDAXO_STANDIN_FAULT_ROW", L"30");
     const auto expected = expectedRun(examples());
-    ExcelOptions options = quickOptions();
-    options.maxHeldRows = 2;
-    const std::unique_ptr<LiveOffice> excel = makeExcelOffice(options);
+    const std::unique_ptr<LiveOffice> excel = makeExcelOffice(rowByRowOptions());
     FolderSelection selection = examples();
     const RunOutcome outcome = runLive(selection, *excel);
     EXPECT_EQ(outcome.errorText, "Лист защищён: изменять его ячейки нельзя.");
@@ -492,9 +496,7 @@ TEST_P(Faults, end_the_run_with_their_message_and_keep_the_cells_written) {
     const ScopedVariable dumped(L"VERDAXO_STANDIN_DUMP", dumpPath);
     const auto expected = expectedRun(examples());
 
-    ExcelOptions options = quickOptions();
-    options.maxHeldRows = 2;
-    const std::unique_ptr<LiveOffice> excel = makeExcelOffice(options);
+    const std::unique_ptr<LiveOffice> excel = makeExcelOffice(rowByRowOptions());
     FolderSelection selection = examples();
     const RunOutcome outcome = runLive(selection, *excel);
     EXPECT_EQ(outcome.errorText, fault.message);
