@@ -1,5 +1,7 @@
 // verdaxo-cli as a user runs it: the real executable on fixture files and on the
-// examples, with the workbook it writes read back by openpyxl (read_xlsx.py).
+// examples, with the workbook it writes read back by openpyxl (read_xlsx.py). Files that
+// cannot be opened and saves that fail are the hostile harness's
+// (tests/hostile/hostile_cli_test.py), which checks them more closely.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -308,33 +310,6 @@ TEST(CliEndToEnd, AFailureInTheThirdFileKeepsWhatWasWritten) {
     EXPECT_EQ(workbook.lastRow(), 7) << "nothing after the failing step, no footer";
 }
 
-TEST(CliEndToEnd, FilesThatCannotBeOpenedStopTheRunWithTheSystemMessage) {
-    struct Case {
-        std::string entry;
-        std::string message;
-    };
-    ScratchFolder scratch;
-    fs::create_directory(scratch / "folder.txt");
-    const Case cases[] = {
-        {scratch / "deleted.txt", "File not found."},
-        {scratch / "gone/deleted.txt", "Invalid filename."},
-        {scratch / "folder.txt", "I/O error 21."},
-    };
-    int number = 0;
-    for (const Case& c : cases) {
-        const std::string output = scratch / ("summary-" + std::to_string(++number) + ".xlsx");
-        const Finished run = runCli({"--output", output, fixture("pupil-1.txt"), c.entry}, scratch);
-
-        EXPECT_EQ(run.exitCode, 1) << c.entry;
-        EXPECT_EQ(run.err,
-                  "verdaxo-cli: " + c.message + "\nverdaxo-cli: Файл с ошибкой: " + c.entry +
-                      "\nverdaxo-cli: Неполная сводка сохранена в файле «" + output + "».\n");
-        const Workbook workbook = readWorkbook(output, scratch);
-        EXPECT_EQ(workbook.row(5), kPupil1);
-        EXPECT_EQ(workbook.lastRow(), 5) << c.entry;
-    }
-}
-
 TEST(CliEndToEnd, AFolderThatCannotBeReadWritesNoWorkbook) {
     ScratchFolder scratch;
     const std::string output = scratch / "summary.xlsx";
@@ -344,18 +319,6 @@ TEST(CliEndToEnd, AFolderThatCannotBeReadWritesNoWorkbook) {
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.err, "verdaxo-cli: Не удалось прочитать папку «" + scratch / "gone" +
                            "»: Invalid filename.\n");
-    EXPECT_FALSE(fs::exists(output));
-}
-
-TEST(CliEndToEnd, AFailedSaveIsReported) {
-    ScratchFolder scratch;
-    const std::string output = scratch / "gone/summary.xlsx";
-
-    const Finished run = runCli({"--output", output, fixture("pupil-1.txt")}, scratch);
-
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_NE(run.err, "");
-    EXPECT_NE(run.err.find(output), std::string::npos) << run.err;
     EXPECT_FALSE(fs::exists(output));
 }
 
