@@ -671,6 +671,9 @@ def main():
         with opened_file(context, sys.argv[3]) as document:
             print(json.dumps(range_cells(document, sys.argv[4])))
         return 0
+    if command in ("layout", "file-layout"):
+        import host_fonts
+        host_fonts.require_expected_fonts()
     if command == "layout":
         # The summary's layout of a live document, and how many pupils its window
         # shows at 1280 x 720.
