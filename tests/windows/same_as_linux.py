@@ -9,10 +9,12 @@ relative paths, and so the messages, are the same. Compared: the exit status,
 standard output and error (UTF-8; a pipe on both sides), the names the folder holds
 afterwards, and every cell of every sheet of each workbook written, read back by
 openpyxl (values as written, formulas as their text). Fails when the Linux build is
-missing: build the dev preset first (scripts/test.sh does).
+missing, or is of other sources than this tree (configured from another tree, or older
+than a source file of the program): build the dev preset first (scripts/test.sh does).
 """
 import os
 import pathlib
+import re
 import shutil
 import subprocess
 import sys
@@ -81,6 +83,31 @@ CASES = {
 BEFORE = {"existing_output_kept_on_failure": {"прежняя.xlsx": b"an earlier workbook"}}
 
 
+# The program's own sources: what both builds are made of.
+PROGRAM_SOURCES = ["cli", "run", "results", "summary", "office", "saving", "platform",
+                   "CMakeLists.txt", "cmake"]
+
+
+def stale_build(program):
+    """Why `program`, a build of this tree, is not of its present sources; "" when it is."""
+    built = pathlib.Path(program)
+    cache = next((folder / "CMakeCache.txt" for folder in built.parents
+                  if (folder / "CMakeCache.txt").exists()), None)
+    if cache is None:
+        return f"{program} has no CMakeCache.txt above it"
+    home = re.search(r"^CMAKE_HOME_DIRECTORY:INTERNAL=(.*)$", cache.read_text(errors="replace"),
+                     re.MULTILINE)
+    if home is None or pathlib.Path(home.group(1)).resolve() != source.resolve():
+        return f"{program} was configured from {home.group(1) if home else '?'}, not {source}"
+    made = built.stat().st_mtime
+    for entry in PROGRAM_SOURCES:
+        path = source / entry
+        for file in ([path] if path.is_file() else path.rglob("*")):
+            if file.is_file() and file.stat().st_mtime > made:
+                return f"{file} changed after {program} was built"
+    return ""
+
+
 def run(command, folder, case):
     prepare(folder)
     for name, data in BEFORE.get(case, {}).items():
@@ -116,6 +143,12 @@ def main():
         print(f"FAIL: the Linux build's verdaxo-cli is missing ({linux_cli}); "
               "build the dev preset first", file=sys.stderr)
         return 1
+    for program, build in ((linux_cli, "dev"), (windows_cli, "windows")):
+        why = stale_build(program)
+        if why:
+            print(f"FAIL: not a build of this tree's sources: {why}; build the {build} preset",
+                  file=sys.stderr)
+            return 1
     failed = 0
     for case in CASES:
         linux = run([linux_cli], work / case / "linux", case)
