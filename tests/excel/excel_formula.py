@@ -135,29 +135,23 @@ class Formula:
         self.at += 1
         return token
 
-    def comparison(self):
-        left = self.additive()
-        while self.peek()[1] in ("=", "<>", "<", ">", "<=", ">="):
+    def level(self, operators, tighter, operation):
+        """Operands of `tighter` joined left to right by any of `operators`."""
+        left = tighter()
+        while self.peek()[1] in operators:
             operator = self.take()[1]
-            left = elementwise(lambda a, b: compare(operator, a, b), self.arrays(left),
-                               self.arrays(self.additive()))
+            right = self.arrays(tighter())
+            left = elementwise(lambda a, b: operation(operator, a, b), self.arrays(left), right)
         return left
+
+    def comparison(self):
+        return self.level(("=", "<>", "<", ">", "<=", ">="), self.additive, compare)
 
     def additive(self):
-        left = self.term()
-        while self.peek()[1] in ("+", "-"):
-            operator = self.take()[1]
-            left = elementwise(lambda a, b: arithmetic(operator, a, b), self.arrays(left),
-                               self.arrays(self.term()))
-        return left
+        return self.level(("+", "-"), self.term, arithmetic)
 
     def term(self):
-        left = self.unary()
-        while self.peek()[1] in ("*", "/"):
-            operator = self.take()[1]
-            left = elementwise(lambda a, b: arithmetic(operator, a, b), self.arrays(left),
-                               self.arrays(self.unary()))
-        return left
+        return self.level(("*", "/"), self.unary, arithmetic)
 
     def unary(self):
         if self.peek()[1] in ("-", "+"):

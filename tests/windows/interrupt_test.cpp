@@ -36,12 +36,10 @@ void pressCtrlC(const PROCESS_INFORMATION& process, const char* what) {
     }
 }
 
-// Starts the helper in a console of its own, waits for it to be ready, then presses
-// Ctrl+C in that console.
-Interrupted interruptSave(const std::string& target) {
-    const Scratch own;  // the helper's signal and its standard error, apart from the save
-    const std::string ready = own / "готово.flag";
-    const std::string errors = own / "stderr.txt";
+// Starts `line` in a console of its own, its standard output into `output` (the error
+// file when null) and its standard error into the file `errors`.
+bool startInOwnConsole(std::wstring line, HANDLE output, const std::string& errors,
+                       PROCESS_INFORMATION& process) {
     SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
     const HANDLE errorFile = ::CreateFileW(wide(errors).c_str(), GENERIC_WRITE, FILE_SHARE_READ,
                                            &inherited, CREATE_ALWAYS, 0, nullptr);
@@ -49,16 +47,26 @@ Interrupted interruptSave(const std::string& target) {
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = nullptr;
-    startup.hStdOutput = errorFile;
+    startup.hStdOutput = output != nullptr ? output : errorFile;
     startup.hStdError = errorFile;
+    const BOOL started = ::CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE,
+                                          CREATE_NEW_CONSOLE, nullptr, nullptr, &startup, &process);
+    const DWORD why = ::GetLastError();
+    ::CloseHandle(errorFile);
+    EXPECT_TRUE(started) << why;
+    return started;
+}
+
+// Starts the helper in a console of its own, waits for it to be ready, then presses
+// Ctrl+C in that console.
+Interrupted interruptSave(const std::string& target) {
+    const Scratch own;  // the helper's signal and its standard error, apart from the save
+    const std::string ready = own / "готово.flag";
+    const std::string errors = own / "stderr.txt";
     std::wstring line = L"\"" + wide(VERDAXO_INTERRUPTED_SAVE) + L"\" \"" + wide(target) +
                         L"\" \"" + wide(ready) + L"\"";
     PROCESS_INFORMATION process{};
-    const BOOL started = ::CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE,
-                                          CREATE_NEW_CONSOLE, nullptr, nullptr, &startup, &process);
-    ::CloseHandle(errorFile);
-    EXPECT_TRUE(started) << ::GetLastError();
+    const bool started = startInOwnConsole(std::move(line), nullptr, errors, process);
     if (!started) return {};
     // A new console under a loaded machine can take many seconds to come up: the bound
     // only keeps a helper that never starts from hanging the suite.
@@ -139,31 +147,21 @@ TEST(CtrlC, EndsTheCommandLineProgramInTheMiddleOfItsOutput) {
 
     const std::wstring pipeName =
         L"\\\\.\\pipe\\verdaxo-interrupt-" + std::to_wstring(::GetCurrentProcessId());
-    const HANDLE reading = ::CreateNamedPipeW(
-        pipeName.c_str(), PIPE_ACCESS_INBOUND | FILE_FLAG_OVERLAPPED, PIPE_TYPE_BYTE | PIPE_WAIT,
-        1, 4096, 4096, 0, nullptr);
+    const HANDLE reading =
+        ::CreateNamedPipeW(pipeName.c_str(), PIPE_ACCESS_INBOUND | FILE_FLAG_OVERLAPPED,
+                           PIPE_TYPE_BYTE | PIPE_WAIT, 1, 4096, 4096, 0, nullptr);
     ASSERT_NE(reading, INVALID_HANDLE_VALUE) << ::GetLastError();
     SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
-    const HANDLE writing = ::CreateFileW(pipeName.c_str(), GENERIC_WRITE, 0, &inherited,
-                                         OPEN_EXISTING, 0, nullptr);
+    const HANDLE writing =
+        ::CreateFileW(pipeName.c_str(), GENERIC_WRITE, 0, &inherited, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(writing, INVALID_HANDLE_VALUE) << ::GetLastError();
+    std::wstring line =
+        L"\"" + wide(VERDAXO_CLI_EXE) + L"\" --output - --folder \"" + wide(pupils) + L"\"";
     const std::string errors = scratch / "stderr.txt";
-    const HANDLE errorFile = ::CreateFileW(wide(errors).c_str(), GENERIC_WRITE, FILE_SHARE_READ,
-                                           &inherited, CREATE_ALWAYS, 0, nullptr);
-    ASSERT_NE(errorFile, INVALID_HANDLE_VALUE);
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdOutput = writing;
-    startup.hStdError = errorFile;
-    std::wstring line = L"\"" + wide(VERDAXO_CLI_EXE) + L"\" --output - --folder \"" +
-                        wide(pupils) + L"\"";
     PROCESS_INFORMATION process{};
-    const BOOL started = ::CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE,
-                                          CREATE_NEW_CONSOLE, nullptr, nullptr, &startup, &process);
+    const bool started = startInOwnConsole(std::move(line), writing, errors, process);
     ::CloseHandle(writing);
-    ::CloseHandle(errorFile);
-    ASSERT_TRUE(started) << ::GetLastError();
+    ASSERT_TRUE(started);
 
     // The first byte of the workbook, or the program's end, whichever comes first.
     OVERLAPPED overlapped{};
