@@ -83,28 +83,38 @@ CASES = {
 BEFORE = {"existing_output_kept_on_failure": {"прежняя.xlsx": b"an earlier workbook"}}
 
 
-# The program's own sources: what both builds are made of.
-PROGRAM_SOURCES = ["cli", "run", "results", "summary", "office", "saving", "platform",
-                   "CMakeLists.txt", "cmake"]
-
-
 def stale_build(program):
-    """Why `program`, a build of this tree, is not of its present sources; "" when it is."""
-    built = pathlib.Path(program)
-    cache = next((folder / "CMakeCache.txt" for folder in built.parents
-                  if (folder / "CMakeCache.txt").exists()), None)
-    if cache is None:
+    """Why `program`, a build of this tree, is not of its present sources ("" when it is):
+    its build was configured from another tree, or a source file it is made of (by the
+    build's own record: ninja's inputs and the headers its objects were compiled from)
+    changed after it was made."""
+    built = pathlib.Path(program).resolve()
+    build = next((folder for folder in built.parents if (folder / "CMakeCache.txt").exists()),
+                 None)
+    if build is None:
         return f"{program} has no CMakeCache.txt above it"
-    home = re.search(r"^CMAKE_HOME_DIRECTORY:INTERNAL=(.*)$", cache.read_text(errors="replace"),
-                     re.MULTILINE)
+    home = re.search(r"^CMAKE_HOME_DIRECTORY:INTERNAL=(.*)$",
+                     (build / "CMakeCache.txt").read_text(errors="replace"), re.MULTILINE)
     if home is None or pathlib.Path(home.group(1)).resolve() != source.resolve():
         return f"{program} was configured from {home.group(1) if home else '?'}, not {source}"
+
+    def ninja(*arguments):
+        return subprocess.run(["ninja", "-C", str(build), "-t", *arguments], capture_output=True,
+                              text=True, timeout=60, check=True).stdout.splitlines()
+
+    try:
+        inputs = ninja("inputs", str(built.relative_to(build)))
+        objects = [line for line in inputs if line.endswith((".o", ".obj"))]
+        headers = [line.strip() for line in ninja("deps", *objects) if line.startswith(" ")]
+    except (OSError, subprocess.SubprocessError) as error:
+        return f"the build's record of {program} cannot be read ({error})"
     made = built.stat().st_mtime
-    for entry in PROGRAM_SOURCES:
-        path = source / entry
-        for file in ([path] if path.is_file() else path.rglob("*")):
-            if file.is_file() and file.stat().st_mtime > made:
-                return f"{file} changed after {program} was built"
+    tree = source.resolve()
+    for name in inputs + headers:
+        path = (build / name).resolve()
+        if tree in path.parents and build not in path.parents and path.is_file() and \
+                path.stat().st_mtime > made:
+            return f"{path} changed after {program} was built"
     return ""
 
 
