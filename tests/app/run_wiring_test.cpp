@@ -3,8 +3,11 @@
 // then the partial workbook; the window goes only once the opener said it opened the
 // summary. One case asks the real xdg-open, with no program registered for .xlsx.
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -177,7 +180,23 @@ class RunWiringTest : public QObject {
         QCOMPARE(openWithDesktop(QStringLiteral("/nowhere.xlsx"), QStringLiteral("true")),
                  QString());
         // Still at work after its time: it is starting the program, the file counts as open.
-        QCOMPARE(openWithDesktop(QStringLiteral("5"), QStringLiteral("sleep"), 200), QString());
+        // This opener waits for the lock the test holds (its "file" names the lock), with
+        // its output let go: when the test lets go of the lock it ends, whenever it came.
+        const std::string waiting = bytes(temporary_->path()) + "/waiting-opener";
+        const std::string lock = bytes(temporary_->path()) + "/lock";
+        {
+            QFile script(QFile::decodeName(waiting.c_str()));
+            QVERIFY(script.open(QIODevice::WriteOnly));
+            script.write("#!/bin/sh\nexec >/dev/null 2>&1 </dev/null\nexec flock \"$1\" true\n");
+            script.close();
+            QVERIFY(script.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        }
+        const int held = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        QVERIFY(held >= 0 && ::flock(held, LOCK_EX) == 0);
+        const QString verdict = openWithDesktop(QFile::decodeName(lock.c_str()),
+                                                QFile::decodeName(waiting.c_str()), 200);
+        ::close(held);
+        QCOMPARE(verdict, QString());
     }
 
     // An opener that outlasts the wait is collected once it ends: no defunct process of

@@ -23,7 +23,12 @@
     calc_document.py layout PIPE TITLE           checks the summary's layout as the office lays
                                                  it out, prints the pupils shown at 1280 x 720
     calc_document.py file-layout PIPE XLSX       the layout of a file the office opens
-    calc_document.py partial-layout PIPE TITLE   the layout of a summary cut short"""
+    calc_document.py partial-layout PIPE TITLE   the layout of a summary cut short
+
+    calc_document.py open-other PIPE TITLE       opens a new spreadsheet titled TITLE, as a
+                                                 user does, which becomes the active one
+    calc_document.py content-cells PIPE TITLE    prints how many cells of its first sheet
+                                                 hold anything"""
 
 import contextlib
 import json
@@ -678,6 +683,21 @@ def main():
     if command == "close":
         find(context, sys.argv[3]).close(True)
         return 0
+    if command == "open-other":
+        document = desktop(context).loadComponentFromURL("private:factory/scalc", "_blank", 0, ())
+        document.setTitle(sys.argv[3])
+        document.CurrentController.Frame.activate()
+        return 0
+    if command == "content-cells":
+        from com.sun.star.sheet.CellFlags import VALUE, STRING, FORMULA
+        cells = find(context, sys.argv[3]).Sheets.getByIndex(0).queryContentCells(
+            VALUE | STRING | FORMULA).Cells.createEnumeration()
+        count = 0
+        while cells.hasMoreElements():
+            cells.nextElement()
+            count += 1
+        print(count)
+        return 0
     if command == "rows":
         print(used_area(find(context, sys.argv[3]).Sheets.getByIndex(0))[0])
         return 0
@@ -688,6 +708,9 @@ def main():
         with opened_file(context, sys.argv[3]) as document:
             print(json.dumps(range_cells(document, sys.argv[4])))
         return 0
+    if command in ("layout", "file-layout"):
+        import host_fonts
+        host_fonts.require_expected_fonts()
     if command == "layout":
         # The summary's layout of a live document, and how many pupils its window
         # shows at 1280 x 720.

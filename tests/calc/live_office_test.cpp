@@ -345,13 +345,14 @@ TEST_F(LiveCalc, ClosingTheDocumentMidFillEndsTheRunAndTheNextRunWorks) {
     const ScratchFolder scratch;
     const std::string folder = resultFolder(scratch, 300);
     const Text title = u"Закрытие " + fromUtf8(office_->pipe());
-    const auto office = liveOffice(office_->options());
+    LiveOfficeOptions options = office_->options();
+    options.maxHeldRows = 2;  // a row at a time: the first cell after the close meets it
+    const auto office = liveOffice(options);
     TestWindow window(folder, title);
     window.onFile = [&](int index) {
         if (index != 100) return;
         const Finished closed = calcDocument({"close", office_->pipe(), toUtf8(title)});
         ASSERT_EQ(closed.exitCode, 0) << closed.out;
-        std::this_thread::sleep_for(150ms);  // the next cell is sent at once
     };
     const RunOutcome outcome = runLive(window, *office);
     EXPECT_EQ(failureOf(outcome), kClosed);
@@ -362,18 +363,42 @@ TEST_F(LiveCalc, ClosingTheDocumentMidFillEndsTheRunAndTheNextRunWorks) {
     EXPECT_TRUE(next.succeeded) << next.errorText << next.saveErrorText;
 }
 
+// The user opens another spreadsheet mid-run, which becomes the office's active one: the
+// run's cells still go to the run's own sheet, every one of them, and none to the other.
+TEST_F(LiveCalc, AnotherDocumentActivatedMidRunLeavesTheRunFillingItsOwnSheet) {
+    const ScratchFolder scratch;
+    const std::string folder = resultFolder(scratch, 60);
+    const Text title = u"Другой документ " + fromUtf8(office_->pipe());
+    const std::string other = "Посторонний " + office_->pipe();
+    LiveOfficeOptions options = office_->options();
+    options.maxHeldRows = 2;  // rows go a row at a time, so the other one comes between them
+    const auto office = liveOffice(options);
+    TestWindow window(folder, title);
+    window.onFile = [&](int index) {
+        if (index != 30) return;
+        const Finished opened = calcDocument({"open-other", office_->pipe(), other});
+        ASSERT_EQ(opened.exitCode, 0) << opened.out;
+    };
+    const RunOutcome outcome = runLive(window, *office);
+    ASSERT_TRUE(outcome.succeeded) << outcome.errorText << outcome.saveErrorText;
+    // Rows 5 to 64 and the footer below them: the legend ends at row 64 + 1 + 19.
+    EXPECT_EQ(calcDocument({"rows", office_->pipe(), toUtf8(title)}).out, "84\n");
+    EXPECT_EQ(calcDocument({"content-cells", office_->pipe(), other}).out, "0\n");
+    const Finished sheets = calcDocument({"sheets", office_->pipe(), toUtf8(title)});
+    EXPECT_EQ(sheets.out, "Сводка\nСводка\nСтатистика\n");
+}
+
 TEST(LiveCalcFailures, AFrozenOfficeIsCutOffAfterTheBoundAndTheNextRunReconnects) {
     HeadlessOffice frozen;
     const ScratchFolder scratch;
     const std::string folder = resultFolder(scratch, 300);
     LiveOfficeOptions options = frozen.options();
     options.callBound = 2s;
+    options.maxHeldRows = 2;  // a row at a time: the first cell after the stop meets it
     const auto office = liveOffice(options);
     TestWindow window(folder, u"Зависание");
     window.onFile = [&](int index) {
-        if (index != 50) return;
-        frozen.signal(SIGSTOP);
-        std::this_thread::sleep_for(150ms);
+        if (index == 50) frozen.signal(SIGSTOP);
     };
     const auto started = std::chrono::steady_clock::now();
     const RunOutcome outcome = runLive(window, *office);
@@ -405,14 +430,15 @@ class StartedOffice : public ::testing::Test {
 };
 
 TEST_F(StartedOffice, TheOfficeKilledMidFillEndsTheRunAndTheNextRunStartsItAgain) {
-    const auto office = liveOffice(options());
+    LiveOfficeOptions killed = options();
+    killed.maxHeldRows = 2;  // a row at a time: the first cell after the kill meets it
+    const auto office = liveOffice(killed);
     const ScratchFolder results;
     const std::string folder = resultFolder(results, 300);
     TestWindow window(folder, u"Падение");
     window.onFile = [&](int index) {
         if (index != 50) return;
         EXPECT_GT(killOfficesNaming(scratch_.path(), SIGKILL), 0);
-        std::this_thread::sleep_for(150ms);
     };
     const RunOutcome outcome = runLive(window, *office);
     EXPECT_EQ(failureOf(outcome), kDied);

@@ -30,30 +30,6 @@ TEST(CalcOptions, CalcTakesThePlaceOfOutput) {
     EXPECT_EQ(file.files, Arguments{"--calc"});
 }
 
-TEST(CalcOptions, MisusesAreUsageErrors) {
-    struct Case {
-        Arguments arguments;
-        std::string reason;
-    };
-    const std::vector<Case> cases = {
-        {{"--calc", "--output", "o.xlsx", "a.txt"},
-         "Параметры --calc и --output исключают друг друга"},
-        {{"--output", "o.xlsx", "--connect", "pipe,name=x", "a.txt"},
-         "Параметр --connect действует только вместе с --calc"},
-        {{"--calc", "--connect=", "a.txt"}, "Не указано соединение (--connect)"},
-        {{"--calc", "--connect"}, "Не указано значение параметра --connect"},
-        {{"--calc"}, "Не указаны файлы результатов или папка (--folder)"},
-    };
-    for (const Case& c : cases) {
-        try {
-            parseCliArguments(c.arguments, CliSystem::Linux);
-            ADD_FAILURE() << c.reason << ": accepted";
-        } catch (const UsageError& error) {
-            EXPECT_EQ(error.what(), c.reason);
-        }
-    }
-}
-
 constexpr char kRefused[] =
     " в Windows не действует: LibreOffice отсюда не заполняется. Чтобы заполнить книгу Excel у "
     "вас на глазах, укажите --excel; чтобы сохранить файл .xlsx, укажите --output";

@@ -1,5 +1,7 @@
 // verdaxo-cli as a user runs it: the real executable on fixture files and on the
-// examples, with the workbook it writes read back by openpyxl (read_xlsx.py).
+// examples, with the workbook it writes read back by openpyxl (read_xlsx.py). Files that
+// cannot be opened and saves that fail are the hostile harness's
+// (tests/hostile/hostile_cli_test.py), which checks them more closely.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -166,12 +168,12 @@ void expectFooterAt(const Workbook& workbook, int nextRow) {
         const Cell* average = workbook.cell(nextRow + 2, column);
         ASSERT_NE(average, nullptr) << "column " << column;
         EXPECT_EQ(average->kind, "f");
-        // The range of the data rows, 5 to nextRow - 1, in whichever order it is kept.
+        // The average of the data rows, 5 to nextRow - 1 (4 to 5 when there are none).
         const std::string letter(1, static_cast<char>('A' + column - 1));
-        for (const int row : {5, nextRow - 1}) {
-            EXPECT_NE(average->value.find(letter + std::to_string(row)), std::string::npos)
-                << average->value;
-        }
+        const int first = nextRow > 5 ? 5 : 4;
+        const int last = nextRow > 5 ? nextRow - 1 : 5;
+        EXPECT_EQ(average->value, "=AVERAGE(" + letter + std::to_string(first) + ":" + letter +
+                                      std::to_string(last) + ")");
     }
     EXPECT_EQ(workbook.at(nextRow + 4, 1), "Принятые сокращения:");
     EXPECT_EQ(workbook.at(nextRow + 19, 3), "Артистический");
@@ -355,18 +357,6 @@ TEST(CliEndToEnd, AFolderThatCannotBeReadWritesNoWorkbook) {
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.err, "verdaxo-cli: Не удалось прочитать папку «" + scratch / "gone" +
                            "»: Invalid filename.\n");
-    EXPECT_FALSE(fs::exists(output));
-}
-
-TEST(CliEndToEnd, AFailedSaveIsReported) {
-    ScratchFolder scratch;
-    const std::string output = scratch / "gone/summary.xlsx";
-
-    const Finished run = runCli({"--output", output, fixture("pupil-1.txt")}, scratch);
-
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_NE(run.err, "");
-    EXPECT_NE(run.err.find(output), std::string::npos) << run.err;
     EXPECT_FALSE(fs::exists(output));
 }
 

@@ -19,6 +19,7 @@ import pathlib
 import pty
 import pwd
 import random
+import re
 import shutil
 import signal
 import socket
@@ -27,6 +28,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import zipfile
 
 import openpyxl
 
@@ -263,6 +265,26 @@ class Book:
 
     def expect_footer(self, next_row):
         expect_equal(self.value(next_row + 2, 1), FOOTER_TITLE, "the averages row title")
+
+
+def expect_unfinished_long(path, last_data_row):
+    """Book.expect_unfinished for a workbook of many rows, without loading every cell:
+    the header read in read-only mode, and the last row the first sheet stores."""
+    try:
+        book = openpyxl.load_workbook(path, read_only=True)
+        try:
+            header = next(book.worksheets[0].iter_rows(min_row=4, max_row=4, values_only=True))
+        finally:
+            book.close()
+        with zipfile.ZipFile(path) as archive:
+            rows = re.findall(rb'<row r="(\d+)"', archive.read("xl/worksheets/sheet1.xml"))
+    except Exception as error:  # any refusal is the finding
+        raise Failed(f"the workbook {path} does not open: {error!r}")
+    expect_equal(header[0], "Класс", "header cell A4")
+    expect_equal(header[12], "Рек. области", "header cell M4")
+    last_row = int(rows[-1]) if rows else 0
+    expect(last_row == last_data_row,
+           f"the last row stored is {last_row}, not {last_data_row} (a footer?)")
 
 
 MESSAGE_PREFIX = "verdaxo-cli: "
@@ -1130,7 +1152,7 @@ def failed_run_never_replaces_a_file_that_turns_up(cli, ws):
                                     "Файл «out.xlsx» уже существует и не изменён."],
                  "the messages")
     expect_equal(out.read_bytes(), EARLIER_BYTES, "the file that turned up during the run")
-    Book(ws.root / "out (неполная).xlsx").expect_unfinished(5 + LONG_RUN_FILES - 1)
+    expect_unfinished_long(ws.root / "out (неполная).xlsx", 5 + LONG_RUN_FILES - 1)
     expect_no_temporaries(ws.root)
 
 

@@ -211,7 +211,8 @@ TEST(StatisticsSheetLayout, TextColumnsAsWideAsTheirTexts) {
     const MemorySheet& written = office.lastWorkbook().sheet(1);
     // "Желаемая область среди рекомендованных" in A, "социально-гуманитарный" in B.
     EXPECT_EQ(written.columnWidth(1), 42);
-    EXPECT_EQ(written.columnWidth(2), columnWidthFor(textWidth(u"социально-гуманитарный")));
+    // 23.47 digits of text and the cell's half digit of room.
+    EXPECT_EQ(written.columnWidth(2), 24);
     EXPECT_EQ(written.columnWidth(3), 18);
     EXPECT_EQ(written.wrapWidths().at(1), 42);
     EXPECT_GT(textWidth(field), lineRoom(42)) << "wraps in A";
@@ -372,9 +373,9 @@ TEST(SummarySheetLayout, ColumnsFollowTheirWidestTextsAndRowsSitInTheMiddle) {
     EXPECT_EQ(cells.wrapWidths().at(13), 60);
     sheet.writeFooter(8);
 
-    EXPECT_EQ(cells.columnWidth(5), columnWidthFor(textWidth(desired)));
-    EXPECT_GT(cells.columnWidth(5), 15);
-    EXPECT_EQ(cells.columnWidth(13), columnWidthFor(textWidth(fields)));
+    // Their texts are 17.58 and 50.35 digits wide, and a cell keeps half a digit beside.
+    EXPECT_EQ(cells.columnWidth(5), 19);
+    EXPECT_EQ(cells.columnWidth(13), 51);
     EXPECT_EQ(cells.columnWidth(1), 15);
     EXPECT_EQ(cells.columnWidth(14), 15);
     EXPECT_EQ(cells.columnWidth(16384), 15);

@@ -9,7 +9,8 @@ relative paths, and so the messages, are the same. Compared: the exit status,
 standard output and error (UTF-8; a pipe on both sides), the names the folder holds
 afterwards, and every cell of every sheet of each workbook written, read back by
 openpyxl (values as written, formulas as their text). Fails when the Linux build is
-missing: build the dev preset first (scripts/test.sh does).
+missing, or is of other sources than this tree (configured from another tree, or older
+than a source file of the program): build the dev preset first (scripts/test.sh does).
 
 Where Windows differs by design, the Linux output is turned into what Windows must
 print (as_on_windows) before the comparison: no --calc or --connect in the usage and
@@ -18,6 +19,7 @@ the system's wording for the common file failures.
 """
 import os
 import pathlib
+import re
 import shutil
 import subprocess
 import sys
@@ -149,6 +151,41 @@ def as_on_windows(case, result):
     return expected
 
 
+def stale_build(program):
+    """Why `program`, a build of this tree, is not of its present sources ("" when it is):
+    its build was configured from another tree, or a source file it is made of (by the
+    build's own record: ninja's inputs and the headers its objects were compiled from)
+    changed after it was made."""
+    built = pathlib.Path(program).resolve()
+    build = next((folder for folder in built.parents if (folder / "CMakeCache.txt").exists()),
+                 None)
+    if build is None:
+        return f"{program} has no CMakeCache.txt above it"
+    home = re.search(r"^CMAKE_HOME_DIRECTORY:INTERNAL=(.*)$",
+                     (build / "CMakeCache.txt").read_text(errors="replace"), re.MULTILINE)
+    if home is None or pathlib.Path(home.group(1)).resolve() != source.resolve():
+        return f"{program} was configured from {home.group(1) if home else '?'}, not {source}"
+
+    def ninja(*arguments):
+        return subprocess.run(["ninja", "-C", str(build), "-t", *arguments], capture_output=True,
+                              text=True, timeout=60, check=True).stdout.splitlines()
+
+    try:
+        inputs = ninja("inputs", str(built.relative_to(build)))
+        objects = [line for line in inputs if line.endswith((".o", ".obj"))]
+        headers = [line.strip() for line in ninja("deps", *objects) if line.startswith(" ")]
+    except (OSError, subprocess.SubprocessError) as error:
+        return f"the build's record of {program} cannot be read ({error})"
+    made = built.stat().st_mtime
+    tree = source.resolve()
+    for name in inputs + headers:
+        path = (build / name).resolve()
+        if tree in path.parents and build not in path.parents and path.is_file() and \
+                path.stat().st_mtime > made:
+            return f"{path} changed after {program} was built"
+    return ""
+
+
 def run(command, folder, case):
     prepare(folder)
     for name, data in BEFORE.get(case, {}).items():
@@ -184,6 +221,12 @@ def main():
         print(f"FAIL: the Linux build's verdaxo-cli is missing ({linux_cli}); "
               "build the dev preset first", file=sys.stderr)
         return 1
+    for program, build in ((linux_cli, "dev"), (windows_cli, "windows")):
+        why = stale_build(program)
+        if why:
+            print(f"FAIL: not a build of this tree's sources: {why}; build the {build} preset",
+                  file=sys.stderr)
+            return 1
     failed = 0
     for case in CASES:
         linux = as_on_windows(case, run([linux_cli], work / case / "linux", case))
