@@ -14,6 +14,7 @@
 #include "results/failure.h"
 #include "results/text.h"
 #include "run/analysis_run.h"
+#include "run/error_text.h"
 #include "run/result_folder.h"
 #include "run/run_and_save.h"
 #include "run/run_target.h"
@@ -289,7 +290,8 @@ TEST_F(StandIn, a_file_that_stops_the_run_leaves_a_workbook_that_says_so) {
     {
         const std::unique_ptr<LiveOffice> excel = makeExcelOffice();
         const RunOutcome outcome = runLive(selection, *excel);
-        EXPECT_EQ(outcome.errorText, "File not found.");
+        // The system's wording first; Windows explains it on the lines below.
+        EXPECT_EQ(outcome.errorText.substr(0, outcome.errorText.find('\n')), "File not found.");
         EXPECT_TRUE(outcome.partialLeftOpen);
     }
     const Dump dump = dumpStandIn();
@@ -455,14 +457,15 @@ FailedRun expectedFailedRun(FolderSelection selection) {
 // keeps what it had.
 TEST_F(StandIn, a_failed_run_leaves_the_cells_of_the_partial_file_and_the_next_run_goes_on) {
     const FailedRun expectedFailure = expectedFailedRun(failingExamples(u"Сбой"));
-    ASSERT_EQ(expectedFailure.message, "File not found");
+    ASSERT_EQ(expectedFailure.message.substr(0, expectedFailure.message.find('\n')),
+              "File not found.");
     const auto expected = expectedRun(examples(u"После сбоя"));
     const std::unique_ptr<LiveOffice> excel = makeExcelOffice(quickOptions());
 
     FolderSelection failing = failingExamples(u"Сбой");
     const RunOutcome failed = runLive(failing, *excel);
     EXPECT_FALSE(failed.succeeded);
-    EXPECT_EQ(failed.errorText, "File not found.");
+    EXPECT_EQ(failed.errorText, errorDialogText(expectedFailure.message));
     EXPECT_FALSE(failing.finished) << "the window stays after a failed run";
     const MemoryWorkbook& partial = expectedFailure.office->lastWorkbook();
     DWORD process = 0;
