@@ -1,9 +1,8 @@
 #pragma once
 // Text re-encoded the way an editor saves it again, written apart from the reader's own
-// decoding so that tests of the reader do not check it against itself: the Windows-1251
-// of Russian result files (ASCII, А to я, Ё, ё, «, », №) to characters, well-formed UTF-8
-// to characters, and characters to UTF-8 or UTF-16 of either byte order, each with or
-// without a byte-order mark.
+// decoding so that tests of the reader do not check it against itself: Windows-1251 to
+// characters, well-formed UTF-8 to characters, and characters to UTF-8 or UTF-16 of either
+// byte order, each with or without a byte-order mark.
 
 #include <stdexcept>
 #include <string>
@@ -13,27 +12,21 @@ namespace verdaxo::test {
 
 enum class SavedAs { windows1251, utf8, utf8WithMark, utf16le, utf16be };
 
-inline std::u32string fromRussianWindows1251(std::string_view bytes) {
+inline std::u32string fromWindows1251(std::string_view bytes) {
+    // 0x80 to 0xBF as the code page's chart shows them (0x98 is undefined); from 0xC0 on,
+    // А to я in order.
+    static constexpr std::u32string_view kUpperHalf =
+        U"ЂЃ‚ѓ„…†‡€‰Љ‹ЊЌЋЏђ‘’“”•–—\uFFFD™љ›њќћџ\u00A0ЎўЈ¤Ґ¦§Ё©Є«¬\u00AD®Ї°±Ііґµ¶·ё№є»јЅѕї";
+    static_assert(kUpperHalf.size() == 0x40);
     std::u32string text;
     for (const char signedByte : bytes) {
         const auto byte = static_cast<unsigned char>(signedByte);
         if (byte < 0x80) {
             text.push_back(byte);
-        } else if (byte >= 0xC0) {
-            text.push_back(U'А' + (byte - 0xC0));
-        } else if (byte == 0xA8) {
-            text.push_back(U'Ё');
-        } else if (byte == 0xB8) {
-            text.push_back(U'ё');
-        } else if (byte == 0xAB) {
-            text.push_back(U'«');
-        } else if (byte == 0xBB) {
-            text.push_back(U'»');
-        } else if (byte == 0xB9) {
-            text.push_back(U'№');
+        } else if (byte < 0xC0) {
+            text.push_back(kUpperHalf[byte - 0x80]);
         } else {
-            throw std::invalid_argument("a byte outside the Russian letters: " +
-                                        std::to_string(byte));
+            text.push_back(U'А' + (byte - 0xC0));
         }
     }
     return text;
@@ -94,7 +87,7 @@ inline std::string utf16Bytes(std::u32string_view text, bool bigEndian) {
 
 // A Windows-1251 result file as it is once saved again in `form`, with the form's mark.
 inline std::string savedAgain(std::string_view windows1251Bytes, SavedAs form) {
-    const std::u32string text = fromRussianWindows1251(windows1251Bytes);
+    const std::u32string text = fromWindows1251(windows1251Bytes);
     switch (form) {
         case SavedAs::windows1251:
             return std::string(windows1251Bytes);
