@@ -1,16 +1,23 @@
 #include "results/encoding.h"
 
+#include <string>
+
 #include "results/text.h"
 
 namespace verdaxo {
 namespace {
 
-// The bytes a UTF-8 lead byte announces, its own included; 0 for a byte that leads nothing.
-std::size_t announcedLength(unsigned char lead) {
-    if ((lead & 0xE0) == 0xC0) return 2;
-    if ((lead & 0xF0) == 0xE0) return 3;
-    if ((lead & 0xF8) == 0xF0) return 4;
-    return 0;
+// Whether `tail`, shorter than a whole sequence, is how one begins: completed with the
+// smallest second byte of any range and the smallest continuation bytes after it.
+bool beginsASequence(std::string_view tail) {
+    for (const char second : {'\x80', '\x90', '\xA0'}) {
+        std::string completed(tail);
+        if (completed.size() == 1) completed += second;
+        completed.resize(4, '\x80');
+        const Utf8Sequence sequence = utf8SequenceAt(completed, 0);
+        if (sequence.wellFormed && sequence.length > tail.size()) return true;
+    }
+    return false;
 }
 
 bool validUtf8WithMultiByte(std::string_view bytes, bool wholeFile) {
@@ -24,7 +31,7 @@ bool validUtf8WithMultiByte(std::string_view bytes, bool wholeFile) {
         if (!sequence.wellFormed) {
             // A sequence cut short by the end of the look-ahead: the rest may follow.
             return !wholeFile && at + sequence.length == bytes.size() &&
-                   announcedLength(static_cast<unsigned char>(bytes[at])) > sequence.length;
+                   beginsASequence(bytes.substr(at));
         }
         multiByte = true;
         at += sequence.length;

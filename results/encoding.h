@@ -7,8 +7,8 @@
 // letter is a lead byte, and no letter is the continuation byte it asks for.
 //
 // The decision looks at the first kEncodingLookAhead bytes, the whole of any real result
-// file, so that the reader never holds more of a file than that; of a longer file a
-// sequence cut by the end of those bytes counts as valid.
+// file, so that the reader never holds more of a file than that; of a longer file the
+// beginning of a sequence cut off by the end of those bytes counts as valid.
 
 #include <cstddef>
 #include <string_view>

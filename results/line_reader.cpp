@@ -61,6 +61,8 @@ void LineReader::start(std::string_view firstBytes, bool wholeFile) {
             convertedAll_ = true;
             utf16_->finish();
         }
+        // A fault among the first bytes breaks the file before its first line.
+        if (utf16_->broken()) utf16_->throwFault();
         firstBytes = converted_;
     }
     position_ = firstBytes.data();
@@ -88,7 +90,10 @@ bool LineReader::refill() {
 }
 
 bool LineReader::refillConverted() {
-    while (!convertedAll_) {
+    for (;;) {
+        // The text before a fault is all read: the fault is next.
+        if (utf16_->broken()) utf16_->throwFault();
+        if (convertedAll_) return false;
         std::string_view raw;
         if (!unconverted_.empty()) {
             raw = unconverted_.substr(0, kChunkSize);
@@ -97,20 +102,19 @@ bool LineReader::refillConverted() {
             raw = std::string_view(buffer_.get(), readSource(buffer_.get(), kChunkSize));
             if (raw.empty()) source_ = nullptr;
         }
+        converted_.clear();
         if (raw.empty()) {
             convertedAll_ = true;
             utf16_->finish();
-            break;
+        } else {
+            utf16_->append(raw, converted_);
         }
-        converted_.clear();
-        utf16_->append(raw, converted_);
         if (!converted_.empty()) {
             position_ = converted_.data();
             end_ = position_ + converted_.size();
             return true;
         }
     }
-    return false;
 }
 
 bool LineReader::next(std::string_view& line) {

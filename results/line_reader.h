@@ -6,7 +6,8 @@
 // Lines come out as raw bytes, Windows-1251 or UTF-8, so that lines the reader only passes
 // over cost no decoding; a UTF-16 file comes out as UTF-8, converted on the way with its
 // line ends. A UTF-16 file that is not whole throws BrokenEncodingError: before the first
-// line when the fault lies in the first bytes, else when the reading gets there.
+// line when the fault shows in the encoding's look-ahead (or the file ends there), else
+// once every line before the fault's line is taken and that line is asked for.
 
 #include <exception>
 #include <memory>

@@ -11,20 +11,20 @@ const std::string kBroken = "Файл результатов в кодировк
 }  // namespace
 
 void Utf16Converter::append(std::string_view bytes, std::string& utf8) {
-    std::size_t at = 0;
     const auto byteAt = [&bytes](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
     const auto unitOf = [this](unsigned char first, unsigned char second) {
         return static_cast<char16_t>(bigEndian_ ? (first << 8) | second : (second << 8) | first);
     };
+    std::size_t at = 0;
     if (byteHeld_ && !bytes.empty()) {
         byteHeld_ = false;
         take(unitOf(heldByte_, byteAt(0)), utf8);
         at = 1;
     }
-    for (; at + 1 < bytes.size(); at += 2) {
+    for (; at + 1 < bytes.size() && !broken(); at += 2) {
         take(unitOf(byteAt(at), byteAt(at + 1)), utf8);
     }
-    if (at < bytes.size()) {
+    if (at < bytes.size() && !broken()) {
         byteHeld_ = true;
         heldByte_ = byteAt(at);
     }
@@ -32,7 +32,7 @@ void Utf16Converter::append(std::string_view bytes, std::string& utf8) {
 
 void Utf16Converter::take(char16_t unit, std::string& utf8) {
     if (heldHigh_ != 0) {
-        if (!isLowSurrogate(unit)) unpaired();
+        if (!isLowSurrogate(unit)) return unpaired();
         appendUtf8(0x10000 + ((char32_t(heldHigh_) - 0xD800) << 10) + (unit - 0xDC00), utf8);
         heldHigh_ = 0;
         return;
@@ -41,18 +41,24 @@ void Utf16Converter::take(char16_t unit, std::string& utf8) {
         heldHigh_ = unit;
         return;
     }
-    if (isLowSurrogate(unit)) unpaired();
+    if (isLowSurrogate(unit)) return unpaired();
     if (unit == u'\n') ++line_;
     appendUtf8(unit, utf8);
 }
 
-void Utf16Converter::finish() const {
-    if (byteHeld_) throw BrokenEncodingError(kBroken + "в нём нечётное число байтов");
-    if (heldHigh_ != 0) unpaired();
+void Utf16Converter::finish() {
+    if (broken()) return;
+    if (byteHeld_) {
+        fault_ = kBroken + "в нём нечётное число байтов";
+    } else if (heldHigh_ != 0) {
+        unpaired();
+    }
 }
 
-void Utf16Converter::unpaired() const {
-    throw BrokenEncodingError(kBroken + "в строке " + std::to_string(line_) + " непарный суррогат");
+void Utf16Converter::unpaired() {
+    fault_ = kBroken + "в строке " + std::to_string(line_) + " непарный суррогат";
 }
+
+void Utf16Converter::throwFault() const { throw BrokenEncodingError(fault_); }
 
 }  // namespace verdaxo

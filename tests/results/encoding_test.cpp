@@ -68,6 +68,12 @@ const ChoiceCase kChoiceCases[] = {
     {"SequenceCutByTheEndOfTheLookAhead", "\xD0\xA2\xE2\x84", false, ResultEncoding::utf8, 0},
     {"MalformedBeforeTheEndOfTheLookAhead", "\xD0\xA2\xE2\x84 ", false, ResultEncoding::windows1251,
      0},
+    // Cut off, yet no sequence begins so: an overlong form, a surrogate, past U+10FFFF.
+    {"CutOverlongBeginning", "\xD0\xA2\xE0\x80", false, ResultEncoding::windows1251, 0},
+    {"CutSurrogateBeginning", "\xD0\xA2\xED\xA0", false, ResultEncoding::windows1251, 0},
+    {"CutBeginningPastTheLastCharacter", "\xD0\xA2\xF4\x90", false, ResultEncoding::windows1251, 0},
+    {"CutLeadOfFourBytes", "\xD0\xA2\xF0", false, ResultEncoding::utf8, 0},
+    {"CutLeadThatLeadsNothing", "\xD0\xA2\xC1", false, ResultEncoding::windows1251, 0},
 };
 
 class EncodingChoiceTest : public ::testing::TestWithParam<ChoiceCase> {};
@@ -204,6 +210,11 @@ std::vector<UnicodeCase> unicodeCases() {
         // recommendations' marker line, line 45) is never met.
         {"Utf16FaultBelowTheLinesReadGoesUnmet",
          utf16le(SampleLines().utf8Bytes() + "41\r\n42\r\n43\r\n44\r\n45\r\n" + kLongLine) + "x",
+         sampleDeliveries(), ""},
+        // ... even when the text after the lines read is converted with them.
+        {"Utf16FaultPastTheLookAheadBelowTheLinesReadGoesUnmet",
+         utf16le(SampleLines().insertBefore(10, kLongLine).utf8Bytes() +
+                 "41\r\n42\r\n43\r\n44\r\n45\r\n" + kLoneLow + "\r\n"),
          sampleDeliveries(), ""},
         {"Utf8WithMarkAndAWindows1251Word",
          "\xEF\xBB\xBF" + SampleLines().set(9, "\xE8\xED\xF4").utf8Bytes(),
