@@ -56,8 +56,7 @@ void reportThroughput(benchmark::State& state, const std::vector<std::string>& f
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(files.size()));
 }
 
-void BM_ReadResultFileFromMemory(benchmark::State& state) {
-    const auto& files = resultFiles();
+void readFromMemory(benchmark::State& state, const std::vector<std::string>& files) {
     std::size_t delivered = 0;
     const verdaxo::ColumnConsumer consumer = [&](int, const verdaxo::Text& text) {
         delivered += text.size();
@@ -68,6 +67,8 @@ void BM_ReadResultFileFromMemory(benchmark::State& state) {
     benchmark::DoNotOptimize(delivered);
     reportThroughput(state, files);
 }
+
+void BM_ReadResultFileFromMemory(benchmark::State& state) { readFromMemory(state, resultFiles()); }
 BENCHMARK(BM_ReadResultFileFromMemory);
 
 // Argument: the size of each piece the source hands out.
@@ -93,15 +94,7 @@ void BM_ReadResultFileSavedAgain(benchmark::State& state) {
     const auto form = static_cast<verdaxo::test::SavedAs>(state.range(0));
     std::vector<std::string> files;
     for (const auto& file : resultFiles()) files.push_back(verdaxo::test::savedAgain(file, form));
-    std::size_t delivered = 0;
-    const verdaxo::ColumnConsumer consumer = [&](int, const verdaxo::Text& text) {
-        delivered += text.size();
-    };
-    for (auto _ : state) {
-        for (const auto& file : files) verdaxo::readResultFile(std::string_view(file), consumer);
-    }
-    benchmark::DoNotOptimize(delivered);
-    reportThroughput(state, files);
+    readFromMemory(state, files);
     state.SetLabel(verdaxo::test::formName(form));
 }
 BENCHMARK(BM_ReadResultFileSavedAgain)
