@@ -15,6 +15,7 @@
 #include "run/partial_summary_note.h"
 #include "run/result_folder.h"
 #include "run/run_target.h"
+#include "summary/heading_rule.h"
 
 namespace verdaxo {
 namespace {
@@ -134,7 +135,7 @@ int runCommandLine(const std::vector<std::string>& arguments, std::ostream& out,
             out << utf8ToLocale(versionText());
             return kSucceeded;
         }
-        if (options.title && options.title->find('{') != std::string::npos) {
+        if (options.title && !headingWritten(fromUtf8(*options.title))) {
             reportLine(err, "предупреждение: название содержит «{», поэтому в сводку не записано");
         }
         return buildSummary(options, err, progressShown);
