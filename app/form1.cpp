@@ -195,17 +195,15 @@ void Form1::placeControls() {
 }
 
 bool Form1::enterFolder(const std::string& folder) {
-    const std::optional<std::vector<std::string>> subFolders = readSubFolders(folder);
-    if (!subFolders) return false;
-    std::vector<std::string> files;
+    FolderContents contents;
     try {
-        files = listResultFiles(folder);
+        contents = readFolderContents(folder);
     } catch (const Failure&) {
-        return false;
+        return false;  // a folder that cannot be read, to the last entry, is not entered
     }
     currentFolder_ = folder;
-    DirectoryListBox1->showFolder(folder, *subFolders);
-    FileListBox1->setEntries(files);
+    DirectoryListBox1->showFolder(folder, contents.subFolders);
+    FileListBox1->setEntries(contents.resultFiles);
     const int volume = volumeHolding(volumes_, folder);
     if (volume >= 0) lastFolderOn_[volumes_[static_cast<std::size_t>(volume)].mountPoint] = folder;
     DriveComboBox1->setCurrentIndex(volume);

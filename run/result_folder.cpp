@@ -69,6 +69,22 @@ bool comesBeforeInFileList(const std::string& left, const std::string& right) {
     return order != 0 ? order < 0 : left < right;
 }
 
+FolderContents readFolderContents(const std::string& folder) {
+    FolderContents contents;
+    walkFolder(
+        folder, [](std::string_view name) { return name.front() != '.'; },
+        [&contents](std::string_view name, EntryKind kind) {
+            if (kind == EntryKind::Folder) {
+                contents.subFolders.emplace_back(name);
+            } else if (kind == EntryKind::PlainFile && hasResultFileName(name)) {
+                contents.resultFiles.emplace_back(name);
+            }
+        });
+    std::sort(contents.subFolders.begin(), contents.subFolders.end(), comesBeforeInFileList);
+    std::sort(contents.resultFiles.begin(), contents.resultFiles.end(), comesBeforeInFileList);
+    return contents;
+}
+
 std::vector<std::string> listResultFiles(const std::string& folder) {
     std::vector<std::string> names;
     walkFolder(folder, hasResultFileName, [&names](std::string_view name, EntryKind kind) {

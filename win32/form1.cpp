@@ -7,10 +7,13 @@
 #include <new>
 #include <stdexcept>
 
-#include "win32/folder_contents.h"
+#include "platform/windows/desktop.h"
+#include "platform/windows/wide_text.h"
+#include "results/failure.h"
+#include "run/error_text.h"
+#include "run/result_folder.h"
 #include "win32/folder_path.h"
 #include "win32/help_location.h"
-#include "win32/wide_text.h"
 #include "win32/window_seam.h"
 
 namespace verdaxo::win32 {
@@ -55,10 +58,21 @@ std::wstring workingFolder() {
     return asFolderText(folder);
 }
 
-// The error dialog's full-stop rule, for the window's own failures.
-std::wstring dialogText(std::wstring text) {
-    if (!text.empty() && text.back() > L'.') text += L'.';
-    return text;
+// The user's Documents folder, made when missing; the profile folder when there is none.
+std::wstring documentsFolder() {
+    std::wstring folder = windows::wide(windows::documentsFolder());
+    if (folder.empty()) {
+        wchar_t profile[MAX_PATH + 1] = {};
+        if (GetEnvironmentVariableW(L"USERPROFILE", profile, MAX_PATH + 1) > 0) folder = profile;
+    }
+    return asFolderText(folder);
+}
+
+std::vector<std::wstring> wideNames(const std::vector<std::string>& names) {
+    std::vector<std::wstring> wide;
+    wide.reserve(names.size());
+    for (const std::string& name : names) wide.push_back(windows::wide(name));
+    return wide;
 }
 
 bool isShiftF10(WPARAM key) { return key == VK_F10 && (GetKeyState(VK_SHIFT) & 0x8000); }
@@ -114,8 +128,10 @@ LRESULT CALLBACK listKeys(HWND list, UINT message, WPARAM w, LPARAM l, UINT_PTR,
 
 }  // namespace
 
-Form1::Form1(WindowSeam& seam, RunCommand& run, WindowSetup setup)
-    : seam_(seam), run_(run), setup_(std::move(setup)) {
+Form1::Form1(WindowSeam& seam, RunCommandSetup run, WindowSetup setup)
+    : seam_(seam), setup_(std::move(setup)) {
+    if (!run.workbookFolder) run.workbookFolder = [] { return windows::utf8(documentsFolder()); };
+    run_ = std::make_unique<RunCommand>(std::move(run));
     if (setup_.programPath.empty()) setup_.programPath = programPath();
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     WNDCLASSEXW windowClass{};
@@ -292,10 +308,14 @@ bool Form1::pretranslate(MSG& message) {
 }
 
 bool Form1::enterFolder(const std::wstring& folder) {
-    const std::optional<FolderContents> contents = readFolder(folder);
-    if (!contents) return false;
+    FolderContents contents;
+    try {
+        contents = readFolderContents(windows::utf8(folder));
+    } catch (const Failure&) {
+        return false;  // a folder that cannot be read, to the last entry, is not entered
+    }
     currentFolder_ = folder;
-    folderEntries_ = win32::folderEntries(folder, contents->subFolders);
+    folderEntries_ = win32::folderEntries(folder, wideNames(contents.subFolders));
     SendMessageW(DirectoryListBox1, WM_SETREDRAW, FALSE, 0);
     SendMessageW(DirectoryListBox1, LB_RESETCONTENT, 0, 0);
     int current = 0;
@@ -311,7 +331,7 @@ bool Form1::enterFolder(const std::wstring& folder) {
     SendMessageW(DirectoryListBox1, LB_SETCURSEL, current, 0);
     SendMessageW(DirectoryListBox1, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(DirectoryListBox1, nullptr, TRUE);
-    fillFileList(contents->resultFiles);
+    fillFileList(wideNames(contents.resultFiles));
 
     const wchar_t letter = driveLetter(folder);
     int shown = -1;
@@ -417,7 +437,7 @@ void Form1::command(int id, int code) {
     }
 }
 
-void Form1::LbButton3Click() { run_.run(*this); }
+void Form1::LbButton3Click() { run_->run(*this, *this); }
 
 void Form1::LbButton2Click() {
     if (window_ != nullptr) DestroyWindow(window_);
@@ -443,7 +463,12 @@ void Form1::N3Click() {
     }
 }
 
-std::wstring Form1::askTitle() { return seam_.askTitle(window_); }
+Text Form1::promptTitle() {
+    const std::wstring title = seam_.askTitle(window_);
+    return Text(title.begin(), title.end());
+}
+
+std::string Form1::folderText() const { return windows::utf8(currentFolder_); }
 
 namespace {
 
@@ -486,7 +511,9 @@ int Form1::itemCount() const {
     return count < 0 ? 0 : static_cast<int>(count);
 }
 
-std::wstring Form1::itemText(int index) const {
+std::string Form1::itemText(int index) const { return windows::utf8(entryText(index)); }
+
+std::wstring Form1::entryText(int index) const {
     const LRESULT length = SendMessageW(FileListBox1, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
     if (length < 0) return {};
     std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
@@ -500,20 +527,20 @@ bool Form1::itemSelected(int index) const {
     return SendMessageW(FileListBox1, LB_GETSEL, static_cast<WPARAM>(index), 0) > 0;
 }
 
-void Form1::showError(const std::wstring& text) {
+void Form1::showError(const std::string& text) {
     // The run may have brought another program's window to the front.
     if (window_ != nullptr) SetForegroundWindow(window_);
-    seam_.showError(window_, text);
+    seam_.showError(window_, windows::wide(text));
 }
 
 void Form1::comeForward() {
     if (window_ != nullptr) SetForegroundWindow(window_);
 }
 
-void Form1::showInfo(const std::wstring& text) { seam_.showInfo(window_, text); }
+void Form1::showInfo(const std::string& text) { seam_.showInfo(window_, windows::wide(text)); }
 
-std::wstring Form1::openWorkbook(const std::wstring& path) {
-    return seam_.openWorkbook(window_, path);
+std::string Form1::openWorkbook(const std::string& path) {
+    return windows::utf8(seam_.openWorkbook(window_, windows::wide(path)));
 }
 
 LRESULT CALLBACK Form1::windowProcedure(HWND window, UINT message, WPARAM w, LPARAM l) {
@@ -532,7 +559,8 @@ LRESULT CALLBACK Form1::windowProcedure(HWND window, UINT message, WPARAM w, LPA
         form->seam_.showError(window, L"Недостаточно памяти.");
     } catch (const std::exception& failure) {
         form->seam_.showError(
-            window, dialogText(L"Внутренняя ошибка программы: " + fromUtf8(failure.what())));
+            window, windows::wide(errorDialogText(std::string("Внутренняя ошибка программы: ") +
+                                                  failure.what())));
     }
     return 0;
 }

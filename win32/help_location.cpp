@@ -4,8 +4,8 @@
 
 #include <cwchar>
 
+#include "platform/windows/wide_text.h"
 #include "win32/folder_path.h"
-#include "win32/wide_text.h"
 
 namespace verdaxo::win32 {
 namespace {
@@ -19,7 +19,7 @@ bool standsAsIs(unsigned char c) {
 std::wstring escaped(const std::wstring& path) {
     static const wchar_t kHex[] = L"0123456789ABCDEF";
     std::wstring location;
-    for (const char byte : toUtf8(path)) {
+    for (const char byte : windows::utf8(path)) {
         const auto c = static_cast<unsigned char>(byte);
         if (standsAsIs(c)) {
             location += static_cast<wchar_t>(c);

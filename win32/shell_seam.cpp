@@ -3,8 +3,8 @@
 #include <shellapi.h>
 
 #include "platform/windows/desktop.h"
+#include "platform/windows/wide_text.h"
 #include "win32/title_prompt.h"
-#include "win32/wide_text.h"
 
 namespace verdaxo::win32 {
 namespace {
@@ -29,7 +29,7 @@ void ShellSeam::openLocation(HWND owner, const std::wstring& location) {
 }
 
 std::wstring ShellSeam::openWorkbook(HWND, const std::wstring& path) {
-    return fromUtf8(windows::openWithItsProgram(toUtf8(path)));
+    return windows::wide(windows::openWithItsProgram(windows::utf8(path)));
 }
 
 UINT ShellSeam::trackPopupMenu(HWND owner, HMENU menu, POINT at) {
