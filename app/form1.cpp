@@ -112,7 +112,7 @@ Form1::Form1(DialogSeam& dialogs, WindowSetup setup, QWidget* parent)
     setStyleSheet(QString::fromLatin1(kWindowLook).arg(font().family()).arg(font().pointSize()));
     scale_ = verdaxo::layoutScale(font(), this);
 
-    createControls();
+    createControls(std::move(setup.volumes));
     placeControls();
 
     const std::string start =
@@ -125,12 +125,12 @@ Form1::Form1(DialogSeam& dialogs, WindowSetup setup, QWidget* parent)
 
 Form1::~Form1() = default;
 
-void Form1::createControls() {
+void Form1::createControls(std::optional<std::vector<Volume>> volumes) {
     const auto caption = [](Control control) { return designText(form1::design(control).caption); };
     GroupBox1 = designed<QGroupBox>(Control::GroupBox1, caption(Control::GroupBox1), this);
 
     DriveComboBox1 = designed<QComboBox>(Control::DriveComboBox1, GroupBox1);
-    volumes_ = listVolumes();
+    volumes_ = volumes ? std::move(*volumes) : listVolumes();
     for (const Volume& volume : volumes_) DriveComboBox1->addItem(volume.caption);
     connect(DriveComboBox1, &QComboBox::activated, this, &Form1::chooseVolume);
 
