@@ -25,8 +25,8 @@
 #include "app/list_row_delegate.h"
 #include "app/widget_dialogs.h"
 #include "app/window_metrics.h"
+#include "core/failure.h"
 #include "form/form1_design.h"
-#include "results/failure.h"
 #include "run/error_text.h"
 #include "run/result_folder.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "results/text.h"
+#include "core/text.h"
 #include "run/folder_walk.h"
 
 namespace verdaxo {

@@ -4,7 +4,7 @@
 // is formatted either way. The command line warns of a heading the rule leaves out,
 // and the workbook's name does not take one either.
 
-#include "results/text.h"
+#include "core/text.h"
 
 namespace verdaxo {
 

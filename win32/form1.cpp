@@ -7,10 +7,10 @@
 #include <new>
 #include <stdexcept>
 
+#include "core/failure.h"
 #include "form/form1_design.h"
 #include "platform/windows/desktop.h"
 #include "platform/windows/wide_text.h"
-#include "results/failure.h"
 #include "run/error_text.h"
 #include "run/result_folder.h"
 #include "win32/folder_path.h"

@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "results/text.h"
+#include "core/text.h"
 #include "run/analysis_run.h"
 #include "run/run_command.h"
 #include "win32/directory_list.h"

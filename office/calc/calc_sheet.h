@@ -22,11 +22,11 @@
 #include <string>
 #include <vector>
 
+#include "core/failure.h"
 #include "office/calc/office_connection.h"
 #include "office/calc/uno_text.h"
 #include "office/live/live_sheet.h"
 #include "office/office.h"
-#include "results/failure.h"
 
 namespace verdaxo {
 

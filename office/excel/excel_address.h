@@ -1,8 +1,8 @@
 #pragma once
 // Cells, ranges and texts as Excel's object model takes them in A1 notation.
 
+#include "core/text.h"
 #include "office/cell_range.h"
-#include "results/text.h"
 
 namespace verdaxo {
 

@@ -5,10 +5,10 @@
 // clang-format on
 #include <memory>
 
+#include "core/failure.h"
 #include "office/excel/excel_session.h"
 #include "office/excel/excel_sheet.h"
 #include "office/live/live_workbook.h"
-#include "results/failure.h"
 
 namespace verdaxo {
 namespace {

@@ -4,13 +4,13 @@
 #include <string>
 #include <utility>
 
+#include "core/failure.h"
 #include "office/average_formula.h"
 #include "office/cell_text.h"
 #include "office/excel/automation/variant_grid.h"
 #include "office/excel/entered_text.h"
 #include "office/excel/excel_address.h"
 #include "office/typed_input.h"
-#include "results/failure.h"
 
 namespace verdaxo {
 

@@ -19,11 +19,11 @@
 #include <utility>
 #include <vector>
 
+#include "core/failure.h"
+#include "core/text.h"
 #include "office/cell_range.h"
 #include "office/live/cell_batch.h"
 #include "office/office.h"
-#include "results/failure.h"
-#include "results/text.h"
 
 namespace verdaxo {
 

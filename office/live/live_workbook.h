@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/failure.h"
 #include "office/live/live_sheet.h"
-#include "results/failure.h"
 
 namespace verdaxo {
 

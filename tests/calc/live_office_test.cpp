@@ -18,7 +18,7 @@
 #include <sstream>
 #include <thread>
 
-#include "results/failure.h"
+#include "core/failure.h"
 #include "run/run_and_save.h"
 #include "summary/print_layout.h"
 #include "summary/summary_sheet.h"

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "core/failure.h"
+#include "core/text.h"
 #include "office/excel/excel_office.h"
-#include "results/failure.h"
-#include "results/text.h"
 #include "run/analysis_run.h"
 #include "run/result_folder.h"
 #include "run/run_and_save.h"
