@@ -7,10 +7,12 @@
 #include <QWidget>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/volumes.h"
+#include "form/form1_design.h"
 #include "run/analysis_run.h"
 #include "run/run_command.h"
 
@@ -35,6 +37,8 @@ struct WindowSetup {
     // unless it says otherwise; by default .xlsx files only (the program itself asks
     // for the live office where it can be had).
     RunCommandSetup run = {};
+    // The volumes the drive selector offers; nothing: the mounted ones (listVolumes).
+    std::optional<std::vector<Volume>> volumes = std::nullopt;
 };
 
 class Form1 : public QWidget, public RunSelection, private RunFront {
@@ -85,8 +89,10 @@ class Form1 : public QWidget, public RunSelection, private RunFront {
   private:
     class BusyCursor;
 
-    void createControls();
+    void createControls(std::optional<std::vector<Volume>> volumes);
     void placeControls();
+    // The widget of a control of the design.
+    QWidget* control(form1::Control which) const;
     void chooseVolume(int index);
 
     // What the window does for the run command.

@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
+#include "core/text.h"
 #include "office/average_formula.h"
 #include "office/cell_range.h"
-#include "results/text.h"
 
 namespace verdaxo {
 
@@ -163,6 +163,9 @@ class OfficeSheet {
     // A data bar over the range (DataBar above); `lowest` below `highest`
     // (std::invalid_argument otherwise).
     void addDataBar(const CellRange& range, const DataBar& bar);
+    // Whether each row goes out once and for good, in ascending order (a file written
+    // as the rows come): nothing can then be written above the last row written.
+    virtual bool writesRowsOnce() const { return false; }
 
   private:
     // The target's steps, called once the checks above have passed.

@@ -1,7 +1,7 @@
 #pragma once
 // Cells as the summary's formulas name them, in the invariant (English) syntax.
 
-#include "results/text.h"
+#include "core/text.h"
 
 namespace verdaxo {
 

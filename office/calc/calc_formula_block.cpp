@@ -1,41 +1,40 @@
-// A block of held cells as one formula array: every cell in the form the office reads
-// it as typed in English, so that values stay values. A text goes with the apostrophe
-// that keeps it a text whatever it holds, a number as the shortest decimal that reads
-// back to it, an empty cell as nothing.
+#include "office/calc/calc_formula_block.h"
 
 #include <array>
 #include <charconv>
 #include <string>
 
-#include "office/calc/calc_sheet.h"
+#include "office/calc/uno_text.h"
 
 namespace verdaxo {
 
-css::uno::Sequence<css::uno::Sequence<OUString>> CalcSheet::formulaBlock(
-    const CellRange& block) const {
+css::uno::Sequence<css::uno::Sequence<OUString>> formulaArray(const CellRange& block,
+                                                              const std::vector<LiveCell>& cells) {
     const int width = block.lastColumn - block.firstColumn + 1;
     css::uno::Sequence<css::uno::Sequence<OUString>> lines(block.lastRow - block.firstRow + 1);
-    for (sal_Int32 i = 0; i < lines.getLength(); ++i) lines.getArray()[i].realloc(width);
-    for (const auto& [row, cells] : held_) {
-        OUString* const line = lines.getArray()[row - block.firstRow].getArray();
-        for (const auto& [column, cell] : cells) {
-            OUString& entry = line[column - block.firstColumn];
+    std::size_t next = 0;
+    for (sal_Int32 row = 0; row < lines.getLength(); ++row) {
+        css::uno::Sequence<OUString>& line = lines.getArray()[row];
+        line.realloc(width);
+        OUString* entries = line.getArray();
+        for (int column = 0; column < width; ++column) {
+            const LiveCell& cell = cells[next++];
             switch (cell.kind) {
-                case Cell::Kind::Empty:
+                case LiveCell::Kind::Empty:
                     break;
-                case Cell::Kind::Number: {
+                case LiveCell::Kind::Number: {
                     std::array<char, 32> digits{};
                     const auto end =
-                        std::to_chars(digits.data(), digits.data() + digits.size(), cell.number)
-                            .ptr;
-                    entry = OUString::createFromAscii(std::string(digits.data(), end).c_str());
+                        std::to_chars(digits.data(), digits.data() + digits.size(), cell.number).ptr;
+                    entries[column] =
+                        OUString::createFromAscii(std::string(digits.data(), end).c_str());
                     break;
                 }
-                case Cell::Kind::Text:
-                    entry = "'" + cell.text;
+                case LiveCell::Kind::Text:
+                    entries[column] = "'" + toUno(cell.text);
                     break;
-                case Cell::Kind::Formula:
-                    entry = cell.text;
+                case LiveCell::Kind::Formula:
+                    entries[column] = toUno(cell.text);
                     break;
             }
         }

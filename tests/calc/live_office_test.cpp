@@ -18,7 +18,7 @@
 #include <sstream>
 #include <thread>
 
-#include "results/failure.h"
+#include "core/failure.h"
 #include "run/run_and_save.h"
 #include "summary/print_layout.h"
 #include "summary/summary_sheet.h"
@@ -307,11 +307,63 @@ TEST_F(LiveCalc, AFailedFileLeavesEverythingWrittenBeforeItInTheDocument) {
     const RunOutcome outcome = runLive(window, *office);
     EXPECT_EQ(outcome.errorText, "File not found.");
     EXPECT_EQ(outcome.saveErrorText, "");
+    EXPECT_TRUE(outcome.partialLeftOpen);
     const Finished rows = calcDocument({"rows", office_->pipe(), toUtf8(title)});
     EXPECT_EQ(rows.out, "29\n");  // rows 5 to 29: the 25 files before it, nothing after
+    // Under the heading, the sheet says it is incomplete and names the file.
+    const Finished note = calcDocument({"dump", office_->pipe(), toUtf8(title), "Сводка"});
+    EXPECT_NE(note.out.find("R3C4\t\tСводка неполная: построение остановлено на файле «" +
+                            window.entries_.at(25) + "»: File not found."),
+              std::string::npos)
+        << note.out;
+    // Laid out as a finished summary: the columns at their lower bounds, no title
+    // broken or under a filter button, every row a line.
+    const Finished layout = calcDocument({"partial-layout", office_->pipe(), toUtf8(title)});
+    EXPECT_EQ(layout.exitCode, 0) << layout.out;
     // No statistics of a run that did not reach its end.
     const Finished sheets = calcDocument({"sheets", office_->pipe(), toUtf8(title)});
     EXPECT_EQ(sheets.out, "Сводка\nСводка\n");
+}
+
+// The lines of a sheet's dump (calc_document.py dump) for cells of `row`.
+std::vector<std::string> dumpedRow(const std::string& dump, int row) {
+    const std::string prefix = "R" + std::to_string(row) + "C";
+    std::vector<std::string> lines;
+    std::istringstream in(dump);
+    for (std::string line; std::getline(in, line);) {
+        if (line.starts_with(prefix)) lines.push_back(line);
+    }
+    return lines;
+}
+
+TEST_F(LiveCalc, AFileThatFailsMidRowLeavesExactlyTheCellsBeforeTheFailure) {
+    const ScratchFolder scratch;
+    const std::string folder = scratch / "results";
+    fs::create_directories(folder);
+    const std::string fixtures = kSourceDir + "/tests/cli/fixtures/";
+    // The third file's sixth value is no integer: its row stops after five cells.
+    fs::copy_file(fixtures + "pupil-1.txt", folder + "/1.txt");
+    fs::copy_file(fixtures + "pupil-2.txt", folder + "/2.txt");
+    fs::copy_file(fixtures + "score-with-trailing-space.txt", folder + "/3.txt");
+    fs::copy_file(fixtures + "pupil-3.txt", folder + "/4.txt");
+    const Text title = u"Сбой в строке " + fromUtf8(office_->pipe());
+    LiveOfficeOptions options = office_->options();
+    // Every cell held to the end: only the last send can bring the row's first cells.
+    options.sendInterval = std::chrono::milliseconds::max();
+    const auto office = liveOffice(options);
+    TestWindow window(folder, title);
+    const RunOutcome outcome = runLive(window, *office);
+    EXPECT_EQ(outcome.errorText, "' 15 ' is not a valid integer value.");
+    EXPECT_EQ(outcome.saveErrorText, "");
+
+    const std::string dump = calcDocument({"dump", office_->pipe(), toUtf8(title), "Сводка"}).out;
+    EXPECT_EQ(dumpedRow(dump, 5).size(), 13u) << dump;
+    EXPECT_EQ(dumpedRow(dump, 6).size(), 13u) << dump;
+    EXPECT_EQ(dumpedRow(dump, 7),
+              (std::vector<std::string>{"R7C1\t\t9Б", "R7C2\t\tКузнецова", "R7C3\t\tОльга",
+                                        "R7C4\t\tИгоревна", "R7C5\t\tправо"}))
+        << dump;
+    EXPECT_TRUE(dumpedRow(dump, 8).empty()) << dump;
 }
 
 TEST_F(LiveCalc, TheSheetGrowsWhileTheRunGoes) {
@@ -334,13 +386,14 @@ TEST_F(LiveCalc, ClosingTheDocumentMidFillEndsTheRunAndTheNextRunWorks) {
     const ScratchFolder scratch;
     const std::string folder = resultFolder(scratch, 300);
     const Text title = u"Закрытие " + fromUtf8(office_->pipe());
-    const auto office = liveOffice(office_->options());
+    LiveOfficeOptions options = office_->options();
+    options.maxHeldRows = 2;  // a row at a time: the first cell after the close meets it
+    const auto office = liveOffice(options);
     TestWindow window(folder, title);
     window.onFile = [&](int index) {
         if (index != 100) return;
         const Finished closed = calcDocument({"close", office_->pipe(), toUtf8(title)});
         ASSERT_EQ(closed.exitCode, 0) << closed.out;
-        std::this_thread::sleep_for(150ms);  // the next cell is sent at once
     };
     const RunOutcome outcome = runLive(window, *office);
     EXPECT_EQ(failureOf(outcome), kClosed);
@@ -351,18 +404,42 @@ TEST_F(LiveCalc, ClosingTheDocumentMidFillEndsTheRunAndTheNextRunWorks) {
     EXPECT_TRUE(next.succeeded) << next.errorText << next.saveErrorText;
 }
 
+// The user opens another spreadsheet mid-run, which becomes the office's active one: the
+// run's cells still go to the run's own sheet, every one of them, and none to the other.
+TEST_F(LiveCalc, AnotherDocumentActivatedMidRunLeavesTheRunFillingItsOwnSheet) {
+    const ScratchFolder scratch;
+    const std::string folder = resultFolder(scratch, 60);
+    const Text title = u"Другой документ " + fromUtf8(office_->pipe());
+    const std::string other = "Посторонний " + office_->pipe();
+    LiveOfficeOptions options = office_->options();
+    options.maxHeldRows = 2;  // rows go a row at a time, so the other one comes between them
+    const auto office = liveOffice(options);
+    TestWindow window(folder, title);
+    window.onFile = [&](int index) {
+        if (index != 30) return;
+        const Finished opened = calcDocument({"open-other", office_->pipe(), other});
+        ASSERT_EQ(opened.exitCode, 0) << opened.out;
+    };
+    const RunOutcome outcome = runLive(window, *office);
+    ASSERT_TRUE(outcome.succeeded) << outcome.errorText << outcome.saveErrorText;
+    // Rows 5 to 64 and the footer below them: the legend ends at row 64 + 1 + 19.
+    EXPECT_EQ(calcDocument({"rows", office_->pipe(), toUtf8(title)}).out, "84\n");
+    EXPECT_EQ(calcDocument({"content-cells", office_->pipe(), other}).out, "0\n");
+    const Finished sheets = calcDocument({"sheets", office_->pipe(), toUtf8(title)});
+    EXPECT_EQ(sheets.out, "Сводка\nСводка\nСтатистика\nКарточки\n");
+}
+
 TEST(LiveCalcFailures, AFrozenOfficeIsCutOffAfterTheBoundAndTheNextRunReconnects) {
     HeadlessOffice frozen;
     const ScratchFolder scratch;
     const std::string folder = resultFolder(scratch, 300);
     LiveOfficeOptions options = frozen.options();
     options.callBound = 2s;
+    options.maxHeldRows = 2;  // a row at a time: the first cell after the stop meets it
     const auto office = liveOffice(options);
     TestWindow window(folder, u"Зависание");
     window.onFile = [&](int index) {
-        if (index != 50) return;
-        frozen.signal(SIGSTOP);
-        std::this_thread::sleep_for(150ms);
+        if (index == 50) frozen.signal(SIGSTOP);
     };
     const auto started = std::chrono::steady_clock::now();
     const RunOutcome outcome = runLive(window, *office);
@@ -394,14 +471,15 @@ class StartedOffice : public ::testing::Test {
 };
 
 TEST_F(StartedOffice, TheOfficeKilledMidFillEndsTheRunAndTheNextRunStartsItAgain) {
-    const auto office = liveOffice(options());
+    LiveOfficeOptions killed = options();
+    killed.maxHeldRows = 2;  // a row at a time: the first cell after the kill meets it
+    const auto office = liveOffice(killed);
     const ScratchFolder results;
     const std::string folder = resultFolder(results, 300);
     TestWindow window(folder, u"Падение");
     window.onFile = [&](int index) {
         if (index != 50) return;
         EXPECT_GT(killOfficesNaming(scratch_.path(), SIGKILL), 0);
-        std::this_thread::sleep_for(150ms);
     };
     const RunOutcome outcome = runLive(window, *office);
     EXPECT_EQ(failureOf(outcome), kDied);
@@ -477,6 +555,26 @@ TEST_F(LiveCalc, TheCommandLineLeavesTheDocumentInTheOfficeItConnectsTo) {
     const Finished compared =
         calcDocument({"compare-run", office_->pipe(), title, scratch / "cli.xlsx"});
     EXPECT_EQ(compared.exitCode, 0) << compared.out;
+}
+
+// A file that stops the run: the message, the file, and that the document stays open.
+TEST_F(LiveCalc, TheCommandLineSaysThatAPartialDocumentStaysOpen) {
+    const std::string title = "Неполная " + office_->pipe();
+    const std::string missing = kExamples + "/нет такого.txt";
+    const Finished run =
+        runInSession({VERDAXO_CLI_PATH, "--title", title, "--calc", "--connect",
+                      office_->connection(), kExamples + "/Алексеева_Ксения.txt", missing});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.out.find("verdaxo-cli: File not found.\nverdaxo-cli: Файл с ошибкой: " + missing +
+                           "\nverdaxo-cli: Неполная сводка осталась открытой в программе для "
+                           "работы с таблицами; она не сохранена.\n"),
+              std::string::npos)
+        << run.out;
+    const Finished note = calcDocument({"dump", office_->pipe(), title, "Сводка"});
+    EXPECT_NE(note.out.find("R3C4\t\tСводка неполная: построение остановлено на файле «" + missing +
+                            "»: File not found."),
+              std::string::npos)
+        << note.out;
 }
 
 TEST(LiveCalcCommandLine, AConnectionNobodyAnswersFailsWithExitStatusOne) {

@@ -5,15 +5,18 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "office/cell_text.h"
+#include "core/failure.h"
+#include "core/text.h"
 #include "office/excel/excel_office.h"
-#include "results/text.h"
 #include "run/analysis_run.h"
+#include "run/error_text.h"
 #include "run/result_folder.h"
 #include "run/run_and_save.h"
 #include "run/run_target.h"
@@ -70,6 +73,14 @@ std::string numberText(double value) {
     return text;
 }
 
+// What Excel keeps of the summary's local averages: "=СРЗНАЧ(H5:H14)" is
+// "=AVERAGE(H5:H14)" in any language.
+std::string invariantAverage(const Text& local) {
+    const Text prefix = u"=СРЗНАЧ(";
+    if (local.rfind(prefix, 0) != 0) return "not an average: " + toUtf8(local);
+    return "=AVERAGE(" + toUtf8(local.substr(prefix.size()));
+}
+
 // Every cell of `expected` in `actual`, typed alike and formatted alike, and no other.
 void expectSameCells(const MemorySheet& expected, const DumpSheet& actual,
                      const std::string& which) {
@@ -92,13 +103,13 @@ void expectSameCells(const MemorySheet& expected, const DumpSheet& actual,
                 // Kept as text, whether it needed the apostrophe or not.
                 EXPECT_TRUE(found->second.kind == "t" || found->second.kind == "q")
                     << found->second.kind;
-                EXPECT_EQ(found->second.value, toUtf8(readableCellText(cell.text)));
+                // The examples' texts hold nothing a reader would show otherwise.
+                EXPECT_EQ(found->second.value, toUtf8(cell.text));
                 break;
             case MemoryCell::Kind::Formula:
                 ASSERT_NE(found, actual.cells.end());
                 EXPECT_EQ(found->second.kind, "f");
-                EXPECT_EQ(found->second.value,
-                          "=" + invariantFormula(parseLocalFormula(cell.text)));
+                EXPECT_EQ(found->second.value, invariantAverage(cell.text));
                 break;
             case MemoryCell::Kind::InvariantFormula:
                 ASSERT_NE(found, actual.cells.end());
@@ -247,6 +258,12 @@ class StandIn : public ::testing::Test {
         options.startBound = std::chrono::seconds(30);
         return options;
     }
+    // Rows go a few at a time, so that a fault struck at a row meets the run there.
+    static ExcelOptions rowByRowOptions() {
+        ExcelOptions options = quickOptions();
+        options.maxHeldRows = 2;
+        return options;
+    }
 };
 
 TEST_F(StandIn, examples_fill_the_same_workbook_as_every_other_target) {
@@ -272,6 +289,48 @@ TEST_F(StandIn, examples_fill_the_same_workbook_as_every_other_target) {
     EXPECT_EQ(book.properties.at("Title.Value"), toUtf8(properties.title));
     EXPECT_EQ(book.properties.at("Subject.Value"), toUtf8(properties.subject));
     EXPECT_EQ(book.properties.at("Author.Value"), toUtf8(properties.author));
+}
+
+// A file that stops the run: the workbook stays open laid out as a finished one (the
+// columns at their lower bounds) and says under its heading that it is incomplete.
+TEST_F(StandIn, a_file_that_stops_the_run_leaves_a_workbook_that_says_so) {
+    const auto failing = [] {
+        std::vector<std::string> entries = listResultFiles(examplesFolder());
+        entries.resize(3);
+        entries.push_back("нет такого.txt");
+        return FolderSelection(examplesFolder(), entries, u"9А профориентация");
+    };
+    MemoryOffice expected;
+    {
+        SummarySheet sheet(expected);
+        FolderSelection selection = failing();
+        EXPECT_THROW(runAnalysis(selection, sheet), Failure);
+    }
+    FolderSelection selection = failing();
+    {
+        const std::unique_ptr<LiveOffice> excel = makeExcelOffice();
+        const RunOutcome outcome = runLive(selection, *excel);
+        // The system's wording first; Windows explains it on the lines below.
+        EXPECT_EQ(outcome.errorText.substr(0, outcome.errorText.find('\n')), "File not found.");
+        EXPECT_TRUE(outcome.partialLeftOpen);
+    }
+    const Dump dump = dumpStandIn();
+    ASSERT_EQ(dump.workbooks.size(), 1u);
+    const DumpWorkbook& book = dump.workbooks[0];
+    ASSERT_EQ(book.sheets.size(), 1u) << "no statistics of a run cut short";
+    expectSameSheet(expected.lastWorkbook().firstSheet(), book.sheets[0], book, 1, "summary");
+    const DumpSheet& summary = book.sheets[0];
+    ASSERT_EQ(summary.cells.count({3, 4}), 1u);
+    EXPECT_EQ(summary.cells.at({3, 4}).value,
+              "Сводка неполная: построение остановлено на файле «нет такого.txt»: File not "
+              "found.");
+    EXPECT_EQ(summary.formatAt(3, 4, "bold").value_or("0"), "1");
+    for (const auto& [column, width] :
+         std::vector<std::pair<int, double>>{{1, 15}, {5, 16}, {8, 19}, {10, 23}, {13, 60}}) {
+        const auto own = summary.widths.find(column);
+        EXPECT_EQ(own != summary.widths.end() ? own->second : summary.standardWidth, width)
+            << "column " << column;
+    }
 }
 
 TEST_F(StandIn, charts_hold_their_own_series_when_excel_plots_the_selection_into_a_new_one) {
@@ -388,6 +447,126 @@ TEST_F(StandIn, without_excel_installed_there_is_none_to_fill) {
     EXPECT_TRUE(excelInstalled());
 }
 
+TEST_F(StandIn, a_file_that_fails_mid_row_leaves_exactly_the_cells_before_the_failure) {
+    const std::wstring fixtures = windowsPath(VERDAXO_SOURCE_DIR "/tests/cli/fixtures");
+    // The third file's sixth value is no integer: its row stops after five cells.
+    FolderSelection selection(
+        toUtf8(Text(fixtures.begin(), fixtures.end())),
+        {"pupil-1.txt", "pupil-2.txt", "score-with-trailing-space.txt", "pupil-3.txt"},
+        u"Сбой в строке");
+    ExcelOptions options = quickOptions();
+    // Every cell held to the end: only the last send can bring the row's first cells.
+    options.sendInterval = std::chrono::milliseconds::max();
+    options.maxHeldRows = 1000;
+    const std::unique_ptr<LiveOffice> excel = makeExcelOffice(options);
+    const RunOutcome outcome = runLive(selection, *excel);
+    EXPECT_EQ(outcome.errorText, "' 15 ' is not a valid integer value.");
+    EXPECT_EQ(outcome.saveErrorText, "");
+
+    const Dump dump = dumpStandIn();
+    ASSERT_EQ(dump.workbooks.size(), 1u);
+    const DumpSheet& summary = dump.workbooks[0].sheets[0];
+    std::map<int, std::vector<std::string>> rows;
+    for (const auto& [place, cell] : summary.cells) {
+        if (place.first >= 5) rows[place.first].push_back(cell.value);
+    }
+    EXPECT_EQ(rows[5].size(), 13u);
+    EXPECT_EQ(rows[6].size(), 13u);
+    EXPECT_EQ(rows[7], (std::vector<std::string>{"9Б", "Кузнецова", "Ольга", "Игоревна", "право"}));
+    EXPECT_EQ(rows.count(8), 0u);
+}
+
+// A run that fails at its eighth file, which has gone: the in-memory office's cells of
+// it (those of the .xlsx target's partial workbook) and the run's message.
+struct FailedRun {
+    std::unique_ptr<MemoryOffice> office;
+    std::string message;
+};
+
+FolderSelection failingExamples(Text title) {
+    const std::string folder = examplesFolder();
+    std::vector<std::string> entries = listResultFiles(folder);
+    entries.insert(entries.begin() + 7, "Нет_такого.txt");
+    return FolderSelection(folder, std::move(entries), std::move(title));
+}
+
+FailedRun expectedFailedRun(FolderSelection selection) {
+    FailedRun run{std::make_unique<MemoryOffice>(), ""};
+    SummarySheet sheet(*run.office);
+    try {
+        runAnalysis(selection, sheet);
+    } catch (const std::exception& failure) {
+        run.message = failure.what();
+    }
+    return run;
+}
+
+// A failed run leaves in Excel exactly the cells the .xlsx target's partial workbook has;
+// the next run on the same connection fills a new workbook whole, and the failed one
+// keeps what it had.
+TEST_F(StandIn, a_failed_run_leaves_the_cells_of_the_partial_file_and_the_next_run_goes_on) {
+    const FailedRun expectedFailure = expectedFailedRun(failingExamples(u"Сбой"));
+    ASSERT_EQ(expectedFailure.message.substr(0, expectedFailure.message.find('\n')),
+              "File not found.");
+    const auto expected = expectedRun(examples(u"После сбоя"));
+    const std::unique_ptr<LiveOffice> excel = makeExcelOffice(quickOptions());
+
+    FolderSelection failing = failingExamples(u"Сбой");
+    const RunOutcome failed = runLive(failing, *excel);
+    EXPECT_FALSE(failed.succeeded);
+    EXPECT_EQ(failed.errorText, errorDialogText(expectedFailure.message));
+    EXPECT_FALSE(failing.finished) << "the window stays after a failed run";
+    const MemoryWorkbook& partial = expectedFailure.office->lastWorkbook();
+    DWORD process = 0;
+    {
+        const Dump dump = dumpStandIn();
+        process = dump.process;
+        ASSERT_EQ(dump.workbooks.size(), 1u);
+        ASSERT_EQ(static_cast<int>(dump.workbooks[0].sheets.size()), partial.sheetCount());
+        expectSameCells(partial.firstSheet(), dump.workbooks[0].sheets[0], "failed run");
+    }
+
+    FolderSelection next = examples(u"После сбоя");
+    const RunOutcome succeeded = runLive(next, *excel);
+    ASSERT_TRUE(succeeded.succeeded) << succeeded.errorText << succeeded.saveErrorText;
+    const Dump dump = dumpStandIn();
+    EXPECT_EQ(dump.process, process) << "the same Excel";
+    ASSERT_EQ(dump.workbooks.size(), 2u) << "a new workbook of the same Excel";
+    expectSameCells(partial.firstSheet(), dump.workbooks[0].sheets[0], "failed run, afterwards");
+    const MemoryWorkbook& wanted = expected->lastWorkbook();
+    ASSERT_EQ(static_cast<int>(dump.workbooks[1].sheets.size()), wanted.sheetCount());
+    for (int i = 0; i < wanted.sheetCount(); ++i) {
+        expectSameSheet(wanted.sheet(i), dump.workbooks[1].sheets[i], dump.workbooks[1], i + 1,
+                        "next run, sheet " + std::to_string(i + 1));
+    }
+}
+
+// Excel fails in the legend (rows 23 to 38 below the examples' 14 rows): the column
+// widths and the averages row, written before it, stay in the sheet with the data.
+TEST_F(StandIn, a_fault_in_the_footer_keeps_the_footer_cells_written_before_it) {
+    const ScopedVariable kind(L"VERDAXO_STANDIN_FAULT", L"exception");
+    const ScopedVariable row(L"VERDAXO_STANDIN_FAULT_ROW", L"30");
+    const auto expected = expectedRun(examples());
+    const std::unique_ptr<LiveOffice> excel = makeExcelOffice(rowByRowOptions());
+    FolderSelection selection = examples();
+    const RunOutcome outcome = runLive(selection, *excel);
+    EXPECT_EQ(outcome.errorText, "Лист защищён: изменять его ячейки нельзя.");
+    const Dump dump = dumpStandIn();
+    ASSERT_EQ(dump.workbooks.size(), 1u);
+    const DumpSheet& summary = dump.workbooks[0].sheets[0];
+    const MemorySheet& wanted = expected->lastWorkbook().firstSheet();
+    for (const auto& [place, cell] : wanted.cells()) {
+        const auto [r, c] = place;
+        if (r >= 23 || cell.kind == MemoryCell::Kind::Empty) continue;
+        SCOPED_TRACE("row " + std::to_string(r) + " column " + std::to_string(c));
+        ASSERT_EQ(summary.cells.count(place), 1u);
+    }
+    EXPECT_EQ(summary.cells.at({21, 1}).value, "Средние значения:");
+    EXPECT_EQ(summary.cells.at({21, 8}).value, "=AVERAGE(H5:H18)");
+    EXPECT_EQ(summary.widths.count(13), 1u) << "the widths came first";
+    EXPECT_EQ(summary.cells.count({38, 3}), 0u) << "nothing after the fault";
+}
+
 // A fault of Excel's in the middle of a run, struck at the first write reaching a row.
 struct FaultCase {
     const char* name;
@@ -411,9 +590,7 @@ TEST_P(Faults, end_the_run_with_their_message_and_keep_the_cells_written) {
     const ScopedVariable dumped(L"VERDAXO_STANDIN_DUMP", dumpPath);
     const auto expected = expectedRun(examples());
 
-    ExcelOptions options = quickOptions();
-    options.maxHeldRows = 2;
-    const std::unique_ptr<LiveOffice> excel = makeExcelOffice(options);
+    const std::unique_ptr<LiveOffice> excel = makeExcelOffice(rowByRowOptions());
     FolderSelection selection = examples();
     const RunOutcome outcome = runLive(selection, *excel);
     EXPECT_EQ(outcome.errorText, fault.message);

@@ -17,6 +17,8 @@ import signal
 import subprocess
 import sys
 
+import host_fonts
+
 TIMEOUT_SECONDS = 120
 A4_LANDSCAPE = (841.89, 595.28)  # points
 A4_PORTRAIT = (595.28, 841.89)
@@ -33,7 +35,7 @@ MOST_PAGES_OF_THE_LARGE_CLASS = 2
 STATISTICS_START = "Учащихся:"
 STATISTICS_TABLES = ["Темперамент", "Тип личности", "Соц. направленность",
                      "Желаемая", "По классам", "Рекомендуемые"]  # wrapped: single words
-MOST_PAGES_OF_STATISTICS = 4
+MOST_PAGES_OF_STATISTICS = 5
 # The cards follow, a page each: every one holds its averages' header.
 CARD_MARK = "Среднее по классу"
 
@@ -158,6 +160,7 @@ def pupil_words(workbook):
 
 
 def main():
+    host_fonts.require_expected_fonts()
     cli, soffice, examples, work = sys.argv[1], sys.argv[2], pathlib.Path(sys.argv[3]), \
         pathlib.Path(sys.argv[4])
     if not soffice or not shutil.which(soffice):

@@ -23,7 +23,8 @@ struct WindowWithFiles : testing::Test {
             folder.makeFile(name);
         }
         form = std::make_unique<Form1>(
-            seam, run, WindowSetup{folder.path(), L"C:\\Программы\\Verdaxo 1#2%\\verdaxo.exe"});
+            seam, run.command(),
+            WindowSetup{folder.path(), L"C:\\Программы\\Verdaxo 1#2%\\verdaxo.exe"});
         form->show(SW_SHOWNORMAL);
         pumpMessages(*form);
     }
@@ -41,9 +42,13 @@ TEST_F(WindowWithFiles, TheRunSeesTheFolderAndTheSelectedEntriesInListOrder) {
 }
 
 TEST_F(WindowWithFiles, ARunThatClosesTheWindowEndsIt) {
-    run.then = [](RunFront& front) {
-        EXPECT_EQ(front.askTitle(), L"9А");
-        front.closeWindow();
+    run.live = true;
+    run.then = [](RunSelection& selection) {
+        EXPECT_EQ(selection.promptTitle(), u"9А");
+        selection.runFinished();
+        RunOutcome outcome;
+        outcome.succeeded = true;
+        return outcome;
     };
     seam.titles = {L"9А"};
     SendMessageW(form->LbButton3, BM_CLICK, 0, 0);
@@ -52,7 +57,11 @@ TEST_F(WindowWithFiles, ARunThatClosesTheWindowEndsIt) {
 
 TEST_F(WindowWithFiles, ARunThatFailsLeavesTheWindowAsItWas) {
     clickEntry(*form, form->FileListBox1, 0);
-    run.then = [](RunFront& front) { front.showError(L"File not found."); };
+    run.then = [](RunSelection&) {
+        RunOutcome outcome;
+        outcome.errorText = "File not found.";
+        return outcome;
+    };
     SendMessageW(form->LbButton3, BM_CLICK, 0, 0);
     ASSERT_NE(form->handle(), nullptr);
     EXPECT_EQ(seam.errors, (Names{L"File not found."}));
@@ -64,30 +73,29 @@ TEST_F(WindowWithFiles, ARunThatFailsLeavesTheWindowAsItWas) {
 }
 
 TEST_F(WindowWithFiles, WhileTheRunGoesTheWindowPaintsButTakesNoCommand) {
-    run.then = [this](RunFront& front) {
-        {
-            const std::unique_ptr<RunFront::BusySign> busy = front.showBusy();
-            EXPECT_TRUE(form->isBusy());
-            EXPECT_EQ(SendMessageW(form->handle(), WM_SETCURSOR,
-                                   reinterpret_cast<WPARAM>(form->handle()), HTCLIENT),
-                      TRUE);
-            EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, IDC_WAIT));
-            InvalidateRect(form->FileListBox1, nullptr, TRUE);
-            PostMessageW(form->LbButton2, BM_CLICK, 0, 0);  // "Выход" pressed meanwhile
-            front.keepShowing();
-            EXPECT_FALSE(GetUpdateRect(form->FileListBox1, nullptr, FALSE)) << "painted";
-            EXPECT_NE(form->handle(), nullptr) << "the click waits";
-        }
-        EXPECT_FALSE(form->isBusy());
+    run.then = [this](RunSelection& selection) {
+        selection.promptTitle();  // the busy sign from the prompt's answer on
+        EXPECT_TRUE(form->isBusy());
+        EXPECT_EQ(SendMessageW(form->handle(), WM_SETCURSOR,
+                               reinterpret_cast<WPARAM>(form->handle()), HTCLIENT),
+                  TRUE);
+        EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, IDC_WAIT));
+        InvalidateRect(form->FileListBox1, nullptr, TRUE);
+        PostMessageW(form->LbButton2, BM_CLICK, 0, 0);  // "Выход" pressed meanwhile
+        selection.fileProcessed(1, 1);                  // a file done: the window redraws
+        EXPECT_FALSE(GetUpdateRect(form->FileListBox1, nullptr, FALSE)) << "painted";
+        EXPECT_NE(form->handle(), nullptr) << "the click waits";
+        return RunOutcome{};
     };
     SendMessageW(form->LbButton3, BM_CLICK, 0, 0);
+    EXPECT_FALSE(form->isBusy());
     ASSERT_EQ(run.runs.size(), 1u);
     pumpMessages(*form);
     EXPECT_EQ(form->handle(), nullptr) << "the click once the run is over";
 }
 
 TEST_F(WindowWithFiles, AFailureThatEscapesACommandIsShownAndTheWindowStays) {
-    run.then = [](RunFront&) { throw std::runtime_error("no room"); };
+    run.then = [](RunSelection&) -> RunOutcome { throw std::runtime_error("no room"); };
     SendMessageW(form->LbButton3, BM_CLICK, 0, 0);
     EXPECT_EQ(seam.errors, (Names{L"Внутренняя ошибка программы: no room."}));
     ASSERT_NE(form->handle(), nullptr);
@@ -109,15 +117,23 @@ TEST_F(WindowWithFiles, TheCloseBoxClosesWithoutAsking) {
     EXPECT_TRUE(seam.log.empty());
 }
 
-TEST_F(WindowWithFiles, HelpHandsTheEscapedLocationToTheShellAtEachPress) {
+TEST_F(WindowWithFiles, HelpHandsThePlainPathToTheShellAtEachPress) {
     SendMessageW(form->LbButton1, BM_CLICK, 0, 0);
     SendMessageW(form->LbButton1, BM_CLICK, 0, 0);
-    const std::wstring expected =
-        L"file:///C:/%D0%9F%D1%80%D0%BE%D0%B3%D1%80%D0%B0%D0%BC%D0%BC%D1%8B/Verdaxo%201%232%25/"
-        L"Help/index.htm";
+    const std::wstring expected = L"C:\\Программы\\Verdaxo 1#2%\\Help\\index.htm";
     EXPECT_EQ(seam.locations, (Names{expected, expected}));
+    EXPECT_TRUE(seam.errors.empty());
     EXPECT_NE(form->handle(), nullptr);
     EXPECT_TRUE(run.runs.empty());
+}
+
+// The Qt window's words: the page, and the shell's reason.
+TEST_F(WindowWithFiles, HelpThatCannotBeOpenedIsSaidWithItsPath) {
+    seam.locationFailure = L"файл не найден";
+    SendMessageW(form->LbButton1, BM_CLICK, 0, 0);
+    EXPECT_EQ(seam.errors, (Names{L"Не удалось открыть справку «C:\\Программы\\Verdaxo 1#2%\\Help\\"
+                                  L"index.htm»: файл не найден."}));
+    EXPECT_NE(form->handle(), nullptr);
 }
 
 // A button fires from the keyboard as from the mouse, when it has the focus.
@@ -158,31 +174,25 @@ void PrintTo(const HelpCase& c, std::ostream* out) { *out << c.name; }
 
 class HelpLocation : public testing::TestWithParam<HelpCase> {};
 
-TEST_P(HelpLocation, IsTheHelpFolderBesideTheProgramAsAFileLocation) {
+TEST_P(HelpLocation, IsTheHelpFolderBesideTheProgramAsAPlainPath) {
     EXPECT_EQ(helpLocation(GetParam().program), GetParam().location);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Program, HelpLocation,
     testing::Values(
-        HelpCase{"InADriveRoot", L"C:\\tool.exe", L"file:///C:/Help/index.htm"},
+        HelpCase{"InADriveRoot", L"C:\\tool.exe", L"C:\\Help\\index.htm"},
         HelpCase{"InAFolderWithBlanks", L"C:\\Program Files\\Tool\\tool.exe",
-                 L"file:///C:/Program%20Files/Tool/Help/index.htm"},
-        HelpCase{"InACyrillicFolder", L"D:\\Школа\\tool.exe",
-                 L"file:///D:/%D0%A8%D0%BA%D0%BE%D0%BB%D0%B0/Help/index.htm"},
-        HelpCase{"WithHashAndPercent", L"C:\\a#b%c\\tool.exe",
-                 L"file:///C:/a%23b%25c/Help/index.htm"},
-        HelpCase{"WithQuestionMarkAndBrackets", L"C:\\a?[b]\\tool.exe",
-                 L"file:///C:/a%3F%5Bb%5D/Help/index.htm"},
-        HelpCase{"OnANetworkShare", L"\\\\server\\share\\Tool\\tool.exe",
-                 L"file://server/share/Tool/Help/index.htm"},
-        HelpCase{"OnANetworkShareWithBlanks", L"\\\\server\\Общая папка\\tool.exe",
-                 L"file://server/%D0%9E%D0%B1%D1%89%D0%B0%D1%8F%20%D0%BF%D0%B0%D0%BF%D0%BA%D0%B0/"
-                 L"Help/index.htm"},
-        HelpCase{"WithALongPathPrefix", L"\\\\?\\C:\\Tool\\tool.exe",
-                 L"file:///C:/Tool/Help/index.htm"},
+                 L"C:\\Program Files\\Tool\\Help\\index.htm"},
+        // As it stands: a shell that is handed an escaped location may not decode it.
+        HelpCase{"InACyrillicFolder", L"C:\\Мои программы\\Verdaxo\\verdaxo.exe",
+                 L"C:\\Мои программы\\Verdaxo\\Help\\index.htm"},
+        HelpCase{"WithHashAndPercent", L"C:\\a#b%c\\tool.exe", L"C:\\a#b%c\\Help\\index.htm"},
+        HelpCase{"OnANetworkShare", L"\\\\server\\Общая папка\\tool.exe",
+                 L"\\\\server\\Общая папка\\Help\\index.htm"},
+        HelpCase{"WithALongPathPrefix", L"\\\\?\\C:\\Tool\\tool.exe", L"C:\\Tool\\Help\\index.htm"},
         HelpCase{"OnAShareWithALongPathPrefix", L"\\\\?\\UNC\\server\\share\\tool.exe",
-                 L"file://server/share/Help/index.htm"}),
+                 L"\\\\server\\share\\Help\\index.htm"}),
     [](const testing::TestParamInfo<HelpCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
