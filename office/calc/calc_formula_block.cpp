@@ -25,7 +25,8 @@ css::uno::Sequence<css::uno::Sequence<OUString>> formulaArray(const CellRange& b
                 case LiveCell::Kind::Number: {
                     std::array<char, 32> digits{};
                     const auto end =
-                        std::to_chars(digits.data(), digits.data() + digits.size(), cell.number).ptr;
+                        std::to_chars(digits.data(), digits.data() + digits.size(), cell.number)
+                            .ptr;
                     entries[column] =
                         OUString::createFromAscii(std::string(digits.data(), end).c_str());
                     break;

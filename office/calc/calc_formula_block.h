@@ -14,7 +14,7 @@
 namespace verdaxo {
 
 // `cells`: the block's, row by row (cellsWithFormulas()).
-css::uno::Sequence<css::uno::Sequence<rtl::OUString>> formulaArray(const CellRange& block,
-                                                              const std::vector<LiveCell>& cells);
+css::uno::Sequence<css::uno::Sequence<rtl::OUString>> formulaArray(
+    const CellRange& block, const std::vector<LiveCell>& cells);
 
 }  // namespace verdaxo

@@ -28,7 +28,8 @@ void ExcelSheet::doAddDataBar(const CellRange& range, const DataBar& bar) {
         Dispatch conditions = cells.object({L"FormatConditions"}, "FormatConditions");
         Dispatch added = Dispatch::from(conditions.call({L"AddDatabar"}), "Databar");
         added.object({L"MinPoint"}, "ConditionValue")
-            .call({L"Modify"}, Variant::ofInt(kConditionValueNumber), Variant::ofDouble(bar.lowest));
+            .call({L"Modify"}, Variant::ofInt(kConditionValueNumber),
+                  Variant::ofDouble(bar.lowest));
         added.object({L"MaxPoint"}, "ConditionValue")
             .call({L"Modify"}, Variant::ofInt(kConditionValueNumber),
                   Variant::ofDouble(bar.highest));

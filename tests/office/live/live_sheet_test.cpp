@@ -40,8 +40,7 @@ class LoggedSheet : public LiveSheet {
     }
     int numberFormatKey(const Text&) override { return 7; }
     void doSetCellFormulaLocal(int, int, const Text&, const AverageFormula&) override {}
-    void doSetCellFormula(int row, int column, const Text& formula,
-                          const FormulaResult&) override {
+    void doSetCellFormula(int row, int column, const Text& formula, const FormulaResult&) override {
         LiveCell cell;
         cell.kind = LiveCell::Kind::Formula;
         cell.text = formula;
