@@ -13,6 +13,7 @@
 #include "results/failure.h"
 #include "results/result_reader.h"
 #include "test_support.h"
+#include "tests/support/reencoded_text.h"
 
 // The largest block asked of the heap since the last reset: a reader that keeps a whole
 // line asks for one as long as the line.
@@ -67,7 +68,9 @@ TEST(ReaderRobustness, HugeLinesArePassedOverInEveryForm) {
               kReaderBlockBound);
     EXPECT_EQ(fromMemory.deliveries, sampleDeliveries());
     std::istringstream stream(bytes);
-    fromStream = readRecorded(static_cast<std::istream&>(stream));
+    EXPECT_LT(
+        largestBlockOf([&] { fromStream = readRecorded(static_cast<std::istream&>(stream)); }),
+        kReaderBlockBound);
     EXPECT_EQ(fromStream.deliveries, sampleDeliveries());
     // Read in chunks, a line skipped by its number is never kept.
     const std::string skipped = withHugeLines(SampleLines().set(2, "#"));
@@ -77,6 +80,62 @@ TEST(ReaderRobustness, HugeLinesArePassedOverInEveryForm) {
               kReaderBlockBound);
     EXPECT_EQ(fromStream.deliveries, sampleDeliveries());
 }
+
+// The sample saved again in another form, with huge lines where a search passes over
+// them or finds its marker at their end.
+class HugeSearchedLines : public ::testing::TestWithParam<test::SavedAs> {
+  protected:
+    // `lines` saved in the form tested, each "#" in it kHugeLine bytes of "x".
+    std::string saved(const SampleLines& lines) const {
+        const test::SavedAs form = GetParam();
+        const std::size_t markLength = test::savedAgain("", form).size();
+        const std::string hash = test::savedAgain("#", form).substr(markLength);
+        const std::string letter = test::savedAgain("x", form).substr(markLength);
+        std::string huge;
+        huge.reserve(kHugeLine);
+        while (huge.size() < kHugeLine) huge += letter;
+        std::string bytes = test::savedAgain(lines.bytes(), form);
+        for (std::size_t at = markLength; (at = bytes.find(hash, at)) != std::string::npos;) {
+            if ((at - markLength) % hash.size() != 0) {
+                ++at;  // the halves of two UTF-16 units
+                continue;
+            }
+            bytes.replace(at, hash.size(), huge);
+            at += huge.size();
+        }
+        return bytes;
+    }
+};
+
+TEST_P(HugeSearchedLines, AreNeverKeptWhole) {
+    const struct {
+        const char* name;
+        SampleLines lines;
+    } cases[] = {
+        {"passed over", SampleLines().insertBefore(10, "#").insertBefore(29, "#")},
+        {"marker at the end", SampleLines().set(10, "#Тест1.")},
+        {"directions at the end",
+         SampleLines().set(39, "#\tРекомендуемые направления: информатика, экономика,")},
+    };
+    for (const auto& [name, lines] : cases) {
+        SCOPED_TRACE(name);
+        const std::string bytes = saved(lines);
+        Reading reading;
+        EXPECT_LT(largestBlockOf([&] { reading = readRecorded(std::string_view(bytes)); }),
+                  kReaderBlockBound);
+        EXPECT_EQ(reading.deliveries, sampleDeliveries());
+        std::istringstream stream(bytes);
+        EXPECT_LT(
+            largestBlockOf([&] { reading = readRecorded(static_cast<std::istream&>(stream)); }),
+            kReaderBlockBound);
+        EXPECT_EQ(reading.deliveries, sampleDeliveries());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, HugeSearchedLines,
+                         ::testing::Values(test::SavedAs::windows1251, test::SavedAs::utf8,
+                                           test::SavedAs::utf16le, test::SavedAs::utf16be),
+                         [](const auto& info) { return std::string(test::formName(info.param)); });
 
 TEST(ReaderRobustness, HugeFileWithoutLineBreakEndsWithMissingMarker) {
     const std::string bytes(kHugeLine, '\0');
