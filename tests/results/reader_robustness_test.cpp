@@ -21,7 +21,9 @@ namespace {
 std::atomic<std::size_t> largestAllocation{0};
 }  // namespace
 
-void* operator new(std::size_t size) {
+// Not inlined, as the deletes below: inlined, the compiler would see its malloc() block
+// go to a delete and warn.
+[[gnu::noinline]] void* operator new(std::size_t size) {
     std::size_t seen = largestAllocation.load(std::memory_order_relaxed);
     while (size > seen && !largestAllocation.compare_exchange_weak(seen, size)) {
     }
