@@ -54,17 +54,30 @@ std::size_t largestBlockOf(Read&& read) {
     return largestAllocation;
 }
 
-std::string withHugeLines(SampleLines lines) {
-    std::string bytes = lines.bytes();
-    for (std::size_t at; (at = bytes.find('#')) != std::string::npos;) {
-        bytes.replace(at, 1, std::string(kHugeLine, 'x'));
+// `lines` saved in `form`, each "#" in them kHugeLine bytes of "x".
+std::string withHugeLines(const SampleLines& lines,
+                          test::SavedAs form = test::SavedAs::windows1251) {
+    const std::size_t markLength = test::savedAgain("", form).size();
+    const std::string hash = test::savedAgain("#", form).substr(markLength);
+    const std::string letter = test::savedAgain("x", form).substr(markLength);
+    std::string huge;
+    huge.reserve(kHugeLine);
+    while (huge.size() < kHugeLine) huge += letter;
+    std::string bytes = test::savedAgain(lines.bytes(), form);
+    for (std::size_t at = markLength; (at = bytes.find(hash, at)) != std::string::npos;) {
+        if ((at - markLength) % hash.size() != 0) {
+            ++at;  // the halves of two UTF-16 units
+            continue;
+        }
+        bytes.replace(at, hash.size(), huge);
+        at += huge.size();
     }
     return bytes;
 }
 
-TEST(ReaderRobustness, HugeLinesArePassedOverInEveryForm) {
-    // Line 2 is skipped by number; the one after line 9 is passed over by a search.
-    const std::string bytes = withHugeLines(SampleLines().insertBefore(10, "#").set(2, "#"));
+// Read from memory and from a stream, `bytes` give the sample's values, and neither
+// reading asks the heap for a block anywhere near a huge line.
+void expectSampleWithinTheBound(const std::string& bytes) {
     Reading fromMemory, fromStream;
     EXPECT_LT(largestBlockOf([&] { fromMemory = readRecorded(std::string_view(bytes)); }),
               kReaderBlockBound);
@@ -74,40 +87,18 @@ TEST(ReaderRobustness, HugeLinesArePassedOverInEveryForm) {
         largestBlockOf([&] { fromStream = readRecorded(static_cast<std::istream&>(stream)); }),
         kReaderBlockBound);
     EXPECT_EQ(fromStream.deliveries, sampleDeliveries());
-    // Read in chunks, a line skipped by its number is never kept.
-    const std::string skipped = withHugeLines(SampleLines().set(2, "#"));
-    std::istringstream skippedStream(skipped);
-    EXPECT_LT(largestBlockOf(
-                  [&] { fromStream = readRecorded(static_cast<std::istream&>(skippedStream)); }),
-              kReaderBlockBound);
-    EXPECT_EQ(fromStream.deliveries, sampleDeliveries());
 }
 
-// The sample saved again in another form, with huge lines where a search passes over
-// them or finds its marker at their end.
-class HugeSearchedLines : public ::testing::TestWithParam<test::SavedAs> {
-  protected:
-    // `lines` saved in the form tested, each "#" in it kHugeLine bytes of "x".
-    std::string saved(const SampleLines& lines) const {
-        const test::SavedAs form = GetParam();
-        const std::size_t markLength = test::savedAgain("", form).size();
-        const std::string hash = test::savedAgain("#", form).substr(markLength);
-        const std::string letter = test::savedAgain("x", form).substr(markLength);
-        std::string huge;
-        huge.reserve(kHugeLine);
-        while (huge.size() < kHugeLine) huge += letter;
-        std::string bytes = test::savedAgain(lines.bytes(), form);
-        for (std::size_t at = markLength; (at = bytes.find(hash, at)) != std::string::npos;) {
-            if ((at - markLength) % hash.size() != 0) {
-                ++at;  // the halves of two UTF-16 units
-                continue;
-            }
-            bytes.replace(at, hash.size(), huge);
-            at += huge.size();
-        }
-        return bytes;
-    }
-};
+TEST(ReaderRobustness, HugeLinesArePassedOverInEveryForm) {
+    // Line 2 is skipped by number; the one after line 9 is passed over by a search.
+    expectSampleWithinTheBound(withHugeLines(SampleLines().insertBefore(10, "#").set(2, "#")));
+    // ... and a line skipped by its number alone.
+    expectSampleWithinTheBound(withHugeLines(SampleLines().set(2, "#")));
+}
+
+// Huge lines where a search passes over them or finds its marker at their end, in each
+// form a file comes in.
+class HugeSearchedLines : public ::testing::TestWithParam<test::SavedAs> {};
 
 TEST_P(HugeSearchedLines, AreNeverKeptWhole) {
     const struct {
@@ -121,16 +112,7 @@ TEST_P(HugeSearchedLines, AreNeverKeptWhole) {
     };
     for (const auto& [name, lines] : cases) {
         SCOPED_TRACE(name);
-        const std::string bytes = saved(lines);
-        Reading reading;
-        EXPECT_LT(largestBlockOf([&] { reading = readRecorded(std::string_view(bytes)); }),
-                  kReaderBlockBound);
-        EXPECT_EQ(reading.deliveries, sampleDeliveries());
-        std::istringstream stream(bytes);
-        EXPECT_LT(
-            largestBlockOf([&] { reading = readRecorded(static_cast<std::istream&>(stream)); }),
-            kReaderBlockBound);
-        EXPECT_EQ(reading.deliveries, sampleDeliveries());
+        expectSampleWithinTheBound(withHugeLines(lines, GetParam()));
     }
 }
 
