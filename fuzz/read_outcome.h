@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "results/failure.h"
-#include "results/text.h"
+#include "core/failure.h"
+#include "core/text.h"
 
 namespace verdaxo::fuzz {
 

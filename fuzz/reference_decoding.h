@@ -14,8 +14,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/text.h"
 #include "results/encoding.h"
-#include "results/text.h"
 
 namespace verdaxo::fuzz {
 

@@ -14,11 +14,11 @@
 #include <string_view>
 #include <vector>
 
+#include "core/failure.h"
+#include "core/text.h"
 #include "fuzz/reference_decoding.h"
 #include "results/classification.h"
 #include "results/extraction.h"
-#include "results/failure.h"
-#include "results/text.h"
 
 namespace verdaxo::fuzz {
 

@@ -17,10 +17,10 @@
 #include <string>
 #include <string_view>
 
+#include "core/text.h"
 #include "fuzz/read_outcome.h"
 #include "fuzz/reference_reader.h"
 #include "results/result_reader.h"
-#include "results/text.h"
 
 namespace {
 

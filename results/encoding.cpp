@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "results/text.h"
+#include "core/text.h"
 
 namespace verdaxo {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
+#include "core/text.h"
 #include "results/encoding.h"
-#include "results/text.h"
 
 namespace verdaxo {
 namespace {

@@ -4,9 +4,9 @@
 #include <istream>
 #include <string>
 
+#include "core/failure.h"
 #include "results/classification.h"
 #include "results/extraction.h"
-#include "results/failure.h"
 #include "results/line_reader.h"
 
 namespace verdaxo {

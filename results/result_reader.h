@@ -10,9 +10,9 @@
 #include <iosfwd>
 #include <string_view>
 
+#include "core/text.h"
 #include "results/byte_source.h"
 #include "results/pupil_result.h"
-#include "results/text.h"
 
 namespace verdaxo {
 

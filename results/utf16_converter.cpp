@@ -1,7 +1,7 @@
 #include "results/utf16_converter.h"
 
-#include "results/failure.h"
-#include "results/text.h"
+#include "core/failure.h"
+#include "core/text.h"
 
 namespace verdaxo {
 namespace {

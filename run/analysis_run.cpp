@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "core/failure.h"
 #include "platform/file_system.h"
-#include "results/failure.h"
 #include "results/result_reader.h"
 #include "run/error_text.h"
 #include "run/result_file.h"

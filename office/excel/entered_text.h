@@ -6,7 +6,7 @@
 // it stands" and does not keep in the cell's value; any other text goes as it is.
 // Numbers never go as texts: typed input has made them numbers already.
 
-#include "results/text.h"
+#include "core/text.h"
 
 namespace verdaxo {
 

@@ -3,9 +3,9 @@
 #include <objbase.h>
 #include <oleauto.h>
 
+#include "core/failure.h"
 #include "office/excel/automation/automation_failure.h"
 #include "office/excel/automation/busy_wait.h"
-#include "results/failure.h"
 
 namespace verdaxo {
 

@@ -5,14 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/failure.h"
+#include "core/text.h"
 #include "office/excel/excel_office.h"
-#include "results/failure.h"
-#include "results/text.h"
 #include "run/analysis_run.h"
 #include "run/error_text.h"
 #include "run/result_folder.h"
@@ -425,6 +427,35 @@ TEST_F(StandIn, without_excel_installed_there_is_none_to_fill) {
     EXPECT_EQ(outcome.errorText, "Excel не установлен.");
     registerStandIn();
     EXPECT_TRUE(excelInstalled());
+}
+
+TEST_F(StandIn, a_file_that_fails_mid_row_leaves_exactly_the_cells_before_the_failure) {
+    const std::wstring fixtures = windowsPath(VERDAXO_SOURCE_DIR "/tests/cli/fixtures");
+    // The third file's sixth value is no integer: its row stops after five cells.
+    FolderSelection selection(
+        toUtf8(Text(fixtures.begin(), fixtures.end())),
+        {"pupil-1.txt", "pupil-2.txt", "score-with-trailing-space.txt", "pupil-3.txt"},
+        u"Сбой в строке");
+    ExcelOptions options = quickOptions();
+    // Every cell held to the end: only the last send can bring the row's first cells.
+    options.sendInterval = std::chrono::milliseconds::max();
+    options.maxHeldRows = 1000;
+    const std::unique_ptr<LiveOffice> excel = makeExcelOffice(options);
+    const RunOutcome outcome = runLive(selection, *excel);
+    EXPECT_EQ(outcome.errorText, "' 15 ' is not a valid integer value.");
+    EXPECT_EQ(outcome.saveErrorText, "");
+
+    const Dump dump = dumpStandIn();
+    ASSERT_EQ(dump.workbooks.size(), 1u);
+    const DumpSheet& summary = dump.workbooks[0].sheets[0];
+    std::map<int, std::vector<std::string>> rows;
+    for (const auto& [place, cell] : summary.cells) {
+        if (place.first >= 5) rows[place.first].push_back(cell.value);
+    }
+    EXPECT_EQ(rows[5].size(), 13u);
+    EXPECT_EQ(rows[6].size(), 13u);
+    EXPECT_EQ(rows[7], (std::vector<std::string>{"9Б", "Кузнецова", "Ольга", "Игоревна", "право"}));
+    EXPECT_EQ(rows.count(8), 0u);
 }
 
 // A run that fails at its eighth file, which has gone: the in-memory office's cells of

@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/text.h"
 #include "results/result_reader.h"
-#include "results/text.h"
 
 namespace verdaxo::testing {
 

@@ -1,0 +1,107 @@
+// The Excel sheet's page: its page setup (orientation, paper, scaling, margins, the
+// page footer), print area, title row and page breaks.
+
+#include "office/excel/automation/automation_failure.h"
+#include "office/excel/excel_address.h"
+#include "office/excel/excel_sheet.h"
+
+namespace verdaxo {
+
+using automation::Dispatch;
+using automation::Variant;
+
+namespace {
+
+// Excel's constants, as its object model documents them.
+constexpr long kLandscape = 2;
+constexpr long kPortrait = 1;
+constexpr long kPaperA4 = 9;
+constexpr long kPageBreakManual = -4135;
+
+double points(double millimetres) { return millimetres * 72.0 / 25.4; }
+
+// A text of ours in a page header or footer, where "&" starts a code.
+Text footerText(TextView text) {
+    Text escaped;
+    for (const char16_t c : text) {
+        escaped += c;
+        if (c == u'&') escaped += u'&';
+    }
+    return escaped;
+}
+
+// Excel's own refusal of a call (its error, not the call's form or the connection).
+bool refusedByExcel(HRESULT code) {
+    return !automation::meansServerGone(code) && !automation::meansServerBusy(code) &&
+           HRESULT_FACILITY(code) != FACILITY_DISPATCH;
+}
+
+void setPageLayout(ExcelSheet::Objects& objects, const PrintLayout& layout) {
+    Dispatch page = objects.sheet.object({L"PageSetup"}, "PageSetup");
+    const PageSetup& setup = layout.page;
+    page.put({L"Orientation"}, Variant::ofInt(setup.landscape ? kLandscape : kPortrait));
+    page.put({L"PaperSize"}, Variant::ofInt(kPaperA4));
+    page.put({L"Zoom"}, Variant::ofBool(false));
+    page.put({L"FitToPagesWide"}, Variant::ofInt(setup.pagesWide));
+    page.put({L"FitToPagesTall"}, Variant::ofBool(false));
+    page.put({L"CenterHorizontally"}, Variant::ofBool(true));
+    page.put({L"LeftMargin"}, Variant::ofDouble(points(setup.marginLeftRight)));
+    page.put({L"RightMargin"}, Variant::ofDouble(points(setup.marginLeftRight)));
+    page.put({L"TopMargin"}, Variant::ofDouble(points(setup.marginTopBottom)));
+    page.put({L"BottomMargin"}, Variant::ofDouble(points(setup.marginTopBottom)));
+    page.put({L"HeaderMargin"}, Variant::ofDouble(points(setup.marginHeaderFooter)));
+    page.put({L"FooterMargin"}, Variant::ofDouble(points(setup.marginHeaderFooter)));
+    page.put({L"CenterHeader"}, Variant::ofText(u""));
+    page.put({L"LeftFooter"}, Variant::ofText(u""));
+    page.put({L"RightFooter"}, Variant::ofText(u""));
+    page.put({L"CenterFooter"}, Variant::ofText(footerText(setup.footerBeforeNumber) + u"&P" +
+                                                footerText(setup.footerBeforeCount) + u"&N"));
+    page.put({L"PrintArea"}, Variant::ofText(excelAbsoluteAddress(layout.printArea)));
+    page.put({L"PrintTitleRows"},
+             Variant::ofText(layout.titleRow > 0
+                                 ? excelAbsoluteRowsAddress(layout.titleRow, layout.titleRow)
+                                 : Text()));
+    for (const int row : layout.pageBreaks) {
+        objects.sheet.object({L"Range"}, "Range", Variant::ofText(excelRowsAddress(row, row)))
+            .put({L"PageBreak"}, Variant::ofInt(kPageBreakManual));
+    }
+}
+
+}  // namespace
+
+void ExcelSheet::doSetPrintLayout(const PrintLayout& layout) {
+    send();
+    run([layout](Objects& objects, Dispatch& application) {
+        // Excel talks to the printer after each page setting unless told to wait; an
+        // Excel too old to know the setting takes them one by one. Told to wait, it is
+        // told to go on again on every way out: the setting is the user's Excel's.
+        struct Waiting {
+            Dispatch& application;
+            bool on = false;
+            ~Waiting() {
+                if (!on) return;
+                try {
+                    application.put({L"PrintCommunication"}, Variant::ofBool(true));
+                } catch (...) {
+                    // Gone, busy or refusing: nothing more to tell it.
+                }
+            }
+        } waiting{application};
+        try {
+            application.put({L"PrintCommunication"}, Variant::ofBool(false));
+            waiting.on = true;
+        } catch (const automation::AutomationFailure& failure) {
+            if (failure.code() != DISP_E_UNKNOWNNAME && failure.code() != DISP_E_MEMBERNOTFOUND)
+                throw;
+        }
+        try {
+            setPageLayout(objects, layout);
+        } catch (const automation::AutomationFailure& failure) {
+            // Without a printer Excel refuses page settings with an error of its own;
+            // the summary is whole without them. Any other failure ends the run.
+            if (!refusedByExcel(failure.code())) throw;
+        }
+    });
+}
+
+}  // namespace verdaxo
