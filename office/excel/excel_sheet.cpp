@@ -49,6 +49,7 @@ constexpr long kLegendBottom = -4107;
 constexpr long kCategoryAxis = 1;
 constexpr long kValueAxis = 2;
 constexpr long kAlignCentre = -4108;
+constexpr long kOneWorksheetWorkbook = -4167;  // xlWBATWorksheet
 
 Text ascii(const std::string& text) { return Text(text.begin(), text.end()); }
 
@@ -166,9 +167,10 @@ ExcelSheet::ExcelSheet(ExcelSession& session)
     : session_(session), objects_(std::make_shared<Objects>()) {
     run([](Objects& objects, Dispatch& application) {
         Dispatch workbooks = application.object({L"Workbooks"}, "Workbooks");
-        // The template left out: Excel's default workbook.
-        objects.workbook = std::make_shared<Dispatch>(
-            Dispatch::from(workbooks.call({L"Add"}, Variant::missing()), "Workbook"));
+        // A workbook of one worksheet: without a template Excel makes as many as the
+        // user's SheetsInNewWorkbook says, and the summary's are two.
+        objects.workbook = std::make_shared<Dispatch>(Dispatch::from(
+            workbooks.call({L"Add"}, Variant::ofInt(kOneWorksheetWorkbook)), "Workbook"));
         Dispatch sheets = objects.workbook->object({L"Worksheets"}, "Sheets");
         objects.sheet = sheets.object(kCollectionItem, "Worksheet", Variant::ofInt(1));
         objects.cells = objects.sheet.object({L"Cells"}, "Range");

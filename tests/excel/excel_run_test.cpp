@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -132,6 +135,43 @@ void expectSameCells(const MemorySheet& expected, const DumpSheet& actual,
     EXPECT_GT(compared, 0);
 }
 
+// The folder of the tests' traces (the user's own is left alone).
+std::wstring traceFolderWide() {
+    wchar_t temporary[MAX_PATH];
+    ::GetTempPathW(MAX_PATH, temporary);
+    return std::wstring(temporary) + L"verdaxo-trace";
+}
+
+std::string traceFolderPath() {
+    const std::wstring path = traceFolderWide() + L"\\excel-trace.txt";
+    return toUtf8(Text(path.begin(), path.end()));
+}
+
+// The folder, emptied of the last test's trace.
+std::string traceFolder() {
+    const std::wstring folder = traceFolderWide();
+    ::CreateDirectoryW(folder.c_str(), nullptr);
+    ::DeleteFileW((folder + L"\\excel-trace.txt").c_str());
+    return toUtf8(Text(folder.begin(), folder.end()));
+}
+
+// A failure's message as the dialog shows it, naming the trace the run left.
+std::string tracedMessage(const std::string& message) {
+    return message + ".\n\nПоследние обращения программы к Excel записаны в файл " +
+           traceFolderPath() +
+           "; если ошибка повторится, пришлите этот файл вместе с описанием того, что "
+           "происходило.";
+}
+
+std::string readTrace() {
+    const Text path = fromUtf8(traceFolderPath());
+    std::ifstream file(std::filesystem::path(std::wstring(path.begin(), path.end())),
+                       std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
 std::string rangeText(const CellRange& range) {
     return columnLetters(range.firstColumn) + std::to_string(range.firstRow) + ":" +
            columnLetters(range.lastColumn) + std::to_string(range.lastRow);
@@ -221,12 +261,14 @@ class StandIn : public ::testing::Test {
     }
     void TearDown() override { endStandIn(); }
 
-    // Small bounds, so that a fault shows within seconds.
+    // Small bounds, so that a fault shows within seconds; the trace in a folder of the
+    // tests' own.
     static ExcelOptions quickOptions() {
         ExcelOptions options;
         options.callBound = std::chrono::seconds(4);
         options.busyWindow = std::chrono::seconds(2);
         options.startBound = std::chrono::seconds(30);
+        options.traceFolder = traceFolder();
         return options;
     }
 };
@@ -374,11 +416,23 @@ TEST_F(StandIn, without_excel_installed_there_is_none_to_fill) {
 struct FaultCase {
     const char* name;
     const wchar_t* fault;
-    std::string message;  // the run's message, as the dialog shows it; empty: it succeeds
+    std::string message;  // the run's message, before the trace's; empty: it succeeds
     bool dumpedByFault;   // the stand-in is gone: its cells are in the dump it left
+    std::string traced;   // what the trace's last call says
 };
 
 void PrintTo(const FaultCase& fault, std::ostream* out) { *out << fault.name; }
+
+const char kBusy[] =
+    "Excel занят: в нём редактируется ячейка или открыто окно диалога. Завершите ввод в Excel и "
+    "попробуйте снова";
+
+// The text of a cell the in-memory run wrote, when it is a text.
+std::optional<std::string> wantedCellText(const MemoryOffice& office, int row, int column) {
+    const MemoryCell* cell = office.lastWorkbook().firstSheet().cell(row, column);
+    if (cell == nullptr || cell->kind != MemoryCell::Kind::Text) return std::nullopt;
+    return toUtf8(cell->text);
+}
 
 class Faults : public StandIn, public ::testing::WithParamInterface<FaultCase> {};
 
@@ -398,9 +452,19 @@ TEST_P(Faults, end_the_run_with_their_message_and_keep_the_cells_written) {
     const std::unique_ptr<LiveOffice> excel = makeExcelOffice(options);
     FolderSelection selection = examples();
     const RunOutcome outcome = runLive(selection, *excel);
-    EXPECT_EQ(outcome.errorText, fault.message);
+    EXPECT_EQ(outcome.errorText, fault.message.empty() ? "" : tracedMessage(fault.message));
     EXPECT_EQ(outcome.saveErrorText, "");
     EXPECT_EQ(outcome.succeeded, fault.message.empty());
+    const std::string trace = readTrace();
+    if (fault.message.empty()) {
+        EXPECT_EQ(trace, "") << "a run that succeeded leaves no trace";
+    } else {
+        // The failing call, by member and kinds; not one value of a pupil's.
+        EXPECT_NE(trace.find(fault.traced), std::string::npos) << trace;
+        for (int r = 5; wantedCellText(*expected, r, 2); ++r) {
+            EXPECT_EQ(trace.find(*wantedCellText(*expected, r, 2)), std::string::npos) << r;
+        }
+    }
 
     Dump dump;
     if (fault.dumpedByFault) {
@@ -438,18 +502,26 @@ TEST_P(Faults, end_the_run_with_their_message_and_keep_the_cells_written) {
 INSTANTIATE_TEST_SUITE_P(
     ExcelFaults, Faults,
     ::testing::Values(
-        FaultCase{
-            "busy", L"busy",
-            "Excel занят: в нём редактируется ячейка или открыто окно диалога. Завершите ввод в "
-            "Excel и попробуйте снова.",
-            false},
-        FaultCase{"busy_briefly", L"busy-briefly", "", false},
+        FaultCase{"busy", L"busy", kBusy, false, "Range.Value2 put (ARRAY 2x13) -> 80010001"},
+        FaultCase{"busy_briefly", L"busy-briefly", "", false, ""},
+        // The user in a cell: Excel raises VBA_E_IGNORE instead of rejecting the call.
+        FaultCase{"ignored", L"ignore", kBusy, false,
+                  "Range.Value2 put (ARRAY 2x13) -> 80020009 error 800ac472"},
+        FaultCase{"ignored_briefly", L"ignore-briefly", "", false, ""},
+        // Three busy spells of 1.5 s in one step (a chart's), longer than the call bound
+        // together: a busy Excel, not a hung one.
+        FaultCase{"busy_spells_in_one_step", L"busy-spells", "", false, ""},
         FaultCase{"gone", L"die",
-                  "Связь с Excel потеряна: программа закрыта или завершилась аварийно.", true},
+                  "Связь с Excel потеряна: программа закрыта или завершилась аварийно", true,
+                  "Range.Value2 put (ARRAY "},
         FaultCase{"hung", L"hang",
-                  "Excel не отвечает; связь с ним прервана, построение сводки остановлено.", true},
-        FaultCase{"described", L"exception", "Лист защищён: изменять его ячейки нельзя.", false},
-        FaultCase{"undescribed", L"exception-bare", "OLE error 800a03ec.", false}),
+                  "Excel не отвечает; связь с ним прервана, построение сводки остановлено", true,
+                  "Range.Value2 put (ARRAY 2x13) -> no answer"},
+        FaultCase{"described", L"exception", "Лист защищён: изменять его ячейки нельзя", false,
+                  "Range.Value2 put (ARRAY 2x13) -> 80020009 error 800a03ec \"Лист защищён: "
+                  "изменять его ячейки нельзя\""},
+        FaultCase{"undescribed", L"exception-bare", "OLE error 800a03ec", false,
+                  "Range.Value2 put (ARRAY 2x13) -> 80020009 error 800a03ec"}),
     [](const ::testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
@@ -482,6 +554,126 @@ TEST_F(StandIn, texts_stay_the_texts_they_are) {
         EXPECT_EQ(found->second.kind, texts[i] == u"Иванов" ? "t" : "q") << toUtf8(texts[i]);
     }
 }
+
+// A text at the cell's limit that needs the apostrophe reaches Excel within the limit,
+// shortened as a longer text is.
+TEST_F(StandIn, a_text_at_the_cells_limit_is_kept_within_it_with_its_apostrophe) {
+    Text atLimit(32767, u'ж');
+    atLimit[0] = u'9';
+    {
+        const std::unique_ptr<LiveOffice> excel = makeExcelOffice(quickOptions());
+        excel->show();
+        OfficeSheet& sheet = excel->addWorkbook();
+        sheet.setCellInput(1, 1, atLimit);
+        excel->finishWorkbook();
+    }
+    const Dump dump = dumpStandIn();
+    const auto found = dump.workbooks.at(0).sheets.at(0).cells.find({1, 1});
+    ASSERT_NE(found, dump.workbooks.at(0).sheets.at(0).cells.end());
+    EXPECT_EQ(found->second.kind, "q");
+    EXPECT_EQ(found->second.value, toUtf8(atLimit.substr(0, 32765) + u"…"));
+}
+
+// Whatever the user's SheetsInNewWorkbook, the workbook holds the summary's own sheets.
+TEST_F(StandIn, a_new_workbook_has_only_the_summarys_sheets_whatever_excels_setting) {
+    const ScopedVariable sheets(L"VERDAXO_STANDIN_SHEETS_IN_NEW_WORKBOOK", L"3");
+    const auto expected = expectedRun(examples());
+    FolderSelection selection = examples();
+    {
+        const std::unique_ptr<LiveOffice> excel = makeExcelOffice(quickOptions());
+        ASSERT_TRUE(runLive(selection, *excel).succeeded);
+    }
+    const Dump dump = dumpStandIn();
+    ASSERT_EQ(dump.workbooks.size(), 1u);
+    const MemoryWorkbook& wanted = expected->lastWorkbook();
+    ASSERT_EQ(static_cast<int>(dump.workbooks[0].sheets.size()), wanted.sheetCount());
+    for (int i = 0; i < wanted.sheetCount(); ++i) {
+        EXPECT_EQ(dump.workbooks[0].sheets[i].name,
+                  toUtf8(wanted.sheet(i).sheetName().value_or(u"")));
+    }
+}
+
+// An Excel that is slow to start is awaited while the front keeps drawing, and comes
+// forward once shown: it may be a second one beside the user's own.
+TEST_F(StandIn, a_slow_start_is_awaited_while_the_window_draws_and_excel_comes_forward) {
+    const ScopedVariable slow(L"VERDAXO_STANDIN_SLOW_START", L"2500");
+    int drawn = 0;
+    TargetRequest request;
+    request.office = OfficeChoice::LiveOnly;
+    request.liveProgram = LiveProgram::OfTheSystem;
+    request.live.options.whileWaiting = [&drawn] { ++drawn; };
+    const TargetChoice choice = chooseRunTarget(std::move(request));
+    ASSERT_NE(choice.target, nullptr) << choice.whyNot;
+    FolderSelection selection = examples();
+    const RunOutcome outcome = choice.target->run(selection);
+    EXPECT_TRUE(outcome.succeeded) << outcome.errorText;
+    EXPECT_GE(drawn, 10) << "the window drew " << drawn << " times in 2.5 s";
+    const Dump dump = dumpStandIn();
+    EXPECT_TRUE(dump.startedByCom);
+    EXPECT_TRUE(dump.windowAsked) << "a started Excel is brought forward";
+}
+
+TEST_F(StandIn, the_users_running_excel_is_not_pulled_forward) {
+    const HANDLE running = startStandIn();
+    FolderSelection selection = examples();
+    {
+        const std::unique_ptr<LiveOffice> excel = makeExcelOffice(quickOptions());
+        ASSERT_TRUE(runLive(selection, *excel).succeeded);
+    }
+    const Dump dump = dumpStandIn();
+    ::CloseHandle(running);
+    EXPECT_FALSE(dump.startedByCom);
+    EXPECT_FALSE(dump.windowAsked);
+}
+
+// Excel busy when the run starts: a cell being edited in the running Excel, or an Excel
+// just started and still loading. A short spell is waited for; a long one ends the run
+// with the message that fits.
+struct StartCase {
+    const char* name;
+    bool running;         // the user's Excel runs; else the run starts one
+    const wchar_t* busy;  // VERDAXO_STANDIN_BUSY_AT_START
+    std::string message;  // before the trace's; empty: the run succeeds
+};
+
+void PrintTo(const StartCase& start, std::ostream* out) { *out << start.name; }
+
+class BusyAtStart : public StandIn, public ::testing::WithParamInterface<StartCase> {};
+
+TEST_P(BusyAtStart, is_waited_for_or_told_in_words) {
+    const StartCase& start = GetParam();
+    const ScopedVariable busy(L"VERDAXO_STANDIN_BUSY_AT_START", start.busy);
+    const HANDLE running = start.running ? startStandIn() : nullptr;
+    ExcelOptions options = quickOptions();
+    options.busyWindow = std::chrono::seconds(6);
+    const std::unique_ptr<LiveOffice> excel = makeExcelOffice(options);
+    FolderSelection selection = examples();
+    const RunOutcome outcome = runLive(selection, *excel);
+    if (running != nullptr) ::CloseHandle(running);
+    if (start.message.empty()) {
+        EXPECT_TRUE(outcome.succeeded) << outcome.errorText;
+        const Dump dump = dumpStandIn();
+        ASSERT_EQ(dump.workbooks.size(), start.running ? 2u : 1u);
+        EXPECT_FALSE(dump.workbooks.back().sheets[0].cells.empty());
+    } else {
+        EXPECT_FALSE(outcome.succeeded);
+        EXPECT_EQ(outcome.errorText, tracedMessage(start.message));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ExcelStarts, BusyAtStart,
+    ::testing::Values(
+        StartCase{"running_rejecting_briefly", true, L"reject:2500", ""},
+        StartCase{"running_ignoring_briefly", true, L"ignore:2500", ""},
+        StartCase{"started_rejecting_briefly", false, L"reject:2500", ""},
+        StartCase{"started_ignoring_briefly", false, L"ignore:2500", ""},
+        StartCase{"running_busy_for_good", true, L"reject:forever", kBusy},
+        StartCase{"started_busy_for_good", false, L"ignore:forever",
+                  "Excel не отвечает: он запущен, но ещё не готов принимать команды (загружается "
+                  "или ждёт ответа в своём окне). Дождитесь, пока Excel откроется полностью, и "
+                  "попробуйте снова"}),
+    [](const ::testing::TestParamInfo<StartCase>& info) { return std::string(info.param.name); });
 
 // The command line's --excel fills a new workbook, as a run into the in-memory office.
 TEST_F(StandIn, the_command_line_fills_a_new_workbook_and_leaves_it_open) {
