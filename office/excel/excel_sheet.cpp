@@ -236,7 +236,7 @@ void ExcelSheet::doSetCellNumberFormat(int row, int column, const Text& formatCo
 
 void ExcelSheet::put(int row, int column, Cell cell) {
     if (failure_) throw Failure(*failure_);
-    lastRowWritten_ = std::max(lastRowWritten_, row);
+    if (cell.kind == Cell::Kind::Text) wraps_.textWritten(row, column);
     if (row < firstHeldRow_) {
         // A row already sent and let go: written on its own, after what is held.
         send();
@@ -287,6 +287,11 @@ void ExcelSheet::sendIfDue() {
 }
 
 void ExcelSheet::send() {
+    sendCells();
+    fitRows();
+}
+
+void ExcelSheet::sendCells() {
     const auto start = std::chrono::steady_clock::now();
     lastSend_ = start;
     if (failure_) throw Failure(*failure_);
@@ -457,44 +462,59 @@ void ExcelSheet::doSetCellAlignment(const CellRange& range, const CellAlignment&
         for (int column = range.firstColumn; column <= range.lastColumn; ++column) {
             if (alignment.centred) format(row, column, Format::Centred, {});
             if (alignment.middle) format(row, column, Format::Middle, {});
-            if (alignment.wrapWidth > 0) format(row, column, Format::Wrapped, {});
+            if (alignment.wrapWidth > 0) {
+                format(row, column, Format::Wrapped, {});
+                wraps_.cellWraps(row);
+            }
         }
     }
 }
 
 void ExcelSheet::doSetColumnWidth(int column, int width) {
-    send();
-    const int lastRow = lastRowWritten_;
-    run([column, width, lastRow](Objects& objects, Dispatch&) {
+    sendCells();
+    run([column, width](Objects& objects, Dispatch&) {
         const Text letters = ascii(columnLetters(column));
         objects.sheet.object({L"Range"}, "Range", Variant::ofText(letters + u":" + letters))
             .put(kColumnWidth, Variant::ofInt(width));
-        // Rows of wrapped texts grew to the width the column had; they fit the new one.
-        if (lastRow > 0) {
-            objects.sheet
-                .object({L"Range"}, "Range", Variant::ofText(ascii("1:" + std::to_string(lastRow))))
-                .object({L"Rows"}, "Range")
-                .call({L"AutoFit"});
-        }
     });
+    widthChanged();
+}
+
+void ExcelSheet::widthChanged() {
+    // Rows of wrapped texts grew to the width the column had: they are fitted to the
+    // new one once every width is set (a fit takes Excel seconds on a large class).
+    // Texts entered later fit as they are entered.
+    const std::optional<std::pair<int, int>> wrapped = wraps_.rows();
+    if (!wrapped) return;
+    rowsToFit_ = rowsToFit_ ? std::pair(std::min(rowsToFit_->first, wrapped->first),
+                                        std::max(rowsToFit_->second, wrapped->second))
+                            : *wrapped;
 }
 
 void ExcelSheet::doSetAllColumnsWidth(int width) {
-    send();
-    const int lastRow = lastRowWritten_;
-    run([width, lastRow](Objects& objects, Dispatch&) {
+    sendCells();
+    run([width](Objects& objects, Dispatch&) {
         objects.cells.put(kColumnWidth, Variant::ofInt(width));
-        // Rows of wrapped texts grew to the width the columns had; they fit the new one.
-        if (lastRow > 0) {
-            Dispatch rows = objects.sheet.object(
-                {L"Range"}, "Range", Variant::ofText(ascii("1:" + std::to_string(lastRow))));
-            rows.object({L"Rows"}, "Range").call({L"AutoFit"});
-        }
+    });
+    widthChanged();
+}
+
+void ExcelSheet::fitRows() {
+    if (!rowsToFit_) return;
+    const std::pair<int, int> rows = *std::exchange(rowsToFit_, std::nullopt);
+    run([rows](Objects& objects, Dispatch&) {
+        objects.sheet
+            .object({L"Range"}, "Range",
+                    Variant::ofText(ascii(std::to_string(rows.first) + ":" +
+                                          std::to_string(rows.second))))
+            .object({L"Rows"}, "Range")
+            .call({L"AutoFit"});
     });
 }
 
 void ExcelSheet::doSetColumnWrap(int column, int) {
     send();
+    wraps_.columnWraps(column);
     run([column](Objects& objects, Dispatch&) {
         const Text letters = ascii(columnLetters(column));
         Dispatch target =
@@ -555,36 +575,53 @@ bool refusedByExcel(HRESULT code) {
            HRESULT_FACILITY(code) != FACILITY_DISPATCH;
 }
 
+// One page setting: when Excel refuses it with an error of its own (as it may without a
+// printer, or with one that has no A4) it is let go and the others go on, since the
+// summary is whole without it. Any other failure ends the run.
+template <typename Setting>
+void unlessRefused(Setting&& setting) {
+    try {
+        setting();
+    } catch (const automation::AutomationFailure& failure) {
+        if (!refusedByExcel(failure.code())) throw;
+    }
+}
+
 void setPageLayout(ExcelSheet::Objects& objects, const PrintLayout& layout) {
     Dispatch page = objects.sheet.object({L"PageSetup"}, "PageSetup");
     const PageSetup& setup = layout.page;
-    page.put({L"Orientation"}, Variant::ofInt(setup.landscape ? kLandscape : kPortrait));
-    page.put({L"PaperSize"}, Variant::ofInt(kPaperA4));
-    page.put({L"Zoom"}, Variant::ofBool(false));
-    page.put({L"FitToPagesWide"}, Variant::ofInt(setup.pagesWide));
-    page.put({L"FitToPagesTall"}, Variant::ofBool(false));
-    page.put({L"CenterHorizontally"}, Variant::ofBool(true));
-    page.put({L"LeftMargin"}, Variant::ofDouble(points(setup.marginLeftRight)));
-    page.put({L"RightMargin"}, Variant::ofDouble(points(setup.marginLeftRight)));
-    page.put({L"TopMargin"}, Variant::ofDouble(points(setup.marginTopBottom)));
-    page.put({L"BottomMargin"}, Variant::ofDouble(points(setup.marginTopBottom)));
-    page.put({L"HeaderMargin"}, Variant::ofDouble(points(setup.marginHeaderFooter)));
-    page.put({L"FooterMargin"}, Variant::ofDouble(points(setup.marginHeaderFooter)));
-    page.put({L"CenterHeader"}, Variant::ofText(u""));
-    page.put({L"LeftFooter"}, Variant::ofText(u""));
-    page.put({L"RightFooter"}, Variant::ofText(u""));
-    page.put({L"CenterFooter"}, Variant::ofText(footerText(setup.footerBeforeNumber) + u"&P" +
-                                                footerText(setup.footerBeforeCount) + u"&N"));
-    page.put({L"PrintArea"}, Variant::ofText(absoluteAddress(layout.printArea)));
-    page.put({L"PrintTitleRows"},
-             Variant::ofText(layout.titleRow > 0 ? ascii("$" + std::to_string(layout.titleRow) +
-                                                         ":$" + std::to_string(layout.titleRow))
-                                                 : Text()));
+    const auto set = [&page](const wchar_t* name, Variant value) {
+        unlessRefused([&] { page.put({name}, std::move(value)); });
+    };
+    set(L"Orientation", Variant::ofInt(setup.landscape ? kLandscape : kPortrait));
+    set(L"PaperSize", Variant::ofInt(kPaperA4));
+    set(L"Zoom", Variant::ofBool(false));
+    set(L"FitToPagesWide", Variant::ofInt(setup.pagesWide));
+    set(L"FitToPagesTall", Variant::ofBool(false));
+    set(L"CenterHorizontally", Variant::ofBool(true));
+    set(L"LeftMargin", Variant::ofDouble(points(setup.marginLeftRight)));
+    set(L"RightMargin", Variant::ofDouble(points(setup.marginLeftRight)));
+    set(L"TopMargin", Variant::ofDouble(points(setup.marginTopBottom)));
+    set(L"BottomMargin", Variant::ofDouble(points(setup.marginTopBottom)));
+    set(L"HeaderMargin", Variant::ofDouble(points(setup.marginHeaderFooter)));
+    set(L"FooterMargin", Variant::ofDouble(points(setup.marginHeaderFooter)));
+    set(L"CenterHeader", Variant::ofText(u""));
+    set(L"LeftFooter", Variant::ofText(u""));
+    set(L"RightFooter", Variant::ofText(u""));
+    set(L"CenterFooter", Variant::ofText(footerText(setup.footerBeforeNumber) + u"&P" +
+                                         footerText(setup.footerBeforeCount) + u"&N"));
+    set(L"PrintArea", Variant::ofText(absoluteAddress(layout.printArea)));
+    set(L"PrintTitleRows",
+        Variant::ofText(layout.titleRow > 0 ? ascii("$" + std::to_string(layout.titleRow) + ":$" +
+                                                    std::to_string(layout.titleRow))
+                                            : Text()));
     for (const int row : layout.pageBreaks) {
-        objects.sheet
-            .object({L"Range"}, "Range",
-                    Variant::ofText(ascii(std::to_string(row) + ":" + std::to_string(row))))
-            .put({L"PageBreak"}, Variant::ofInt(kPageBreakManual));
+        unlessRefused([&] {
+            objects.sheet
+                .object({L"Range"}, "Range",
+                        Variant::ofText(ascii(std::to_string(row) + ":" + std::to_string(row))))
+                .put({L"PageBreak"}, Variant::ofInt(kPageBreakManual));
+        });
     }
 }
 
@@ -594,8 +631,9 @@ void ExcelSheet::doSetPrintLayout(const PrintLayout& layout) {
     send();
     run([layout](Objects& objects, Dispatch& application) {
         // Excel talks to the printer after each page setting unless told to wait; an
-        // Excel too old to know the setting takes them one by one. Told to wait, it is
-        // told to go on again on every way out: the setting is the user's Excel's.
+        // Excel too old to know the setting, or one that refuses it (no printer), takes
+        // them one by one. Told to wait, it is told to go on again on every way out: the
+        // setting is the user's Excel's.
         struct Waiting {
             Dispatch& application;
             bool on = false;
@@ -612,16 +650,12 @@ void ExcelSheet::doSetPrintLayout(const PrintLayout& layout) {
             application.put({L"PrintCommunication"}, Variant::ofBool(false));
             waiting.on = true;
         } catch (const automation::AutomationFailure& failure) {
-            if (failure.code() != DISP_E_UNKNOWNNAME && failure.code() != DISP_E_MEMBERNOTFOUND)
+            if (failure.code() != DISP_E_UNKNOWNNAME && failure.code() != DISP_E_MEMBERNOTFOUND &&
+                !refusedByExcel(failure.code())) {
                 throw;
+            }
         }
-        try {
-            setPageLayout(objects, layout);
-        } catch (const automation::AutomationFailure& failure) {
-            // Without a printer Excel refuses page settings with an error of its own;
-            // the summary is whole without them. Any other failure ends the run.
-            if (!refusedByExcel(failure.code())) throw;
-        }
+        setPageLayout(objects, layout);
     });
 }
 
@@ -694,6 +728,29 @@ void ExcelSheet::doAddChart(const ChartSpec& wanted) {
                 .put({L"ReversePlotOrder"}, Variant::ofBool(true));
         }
     });
+}
+
+void ExcelSheet::WrapSpans::textWritten(int row, int column) {
+    auto& span = texts_[column];
+    span.first = span.first == 0 ? row : std::min(span.first, row);
+    span.second = std::max(span.second, row);
+}
+
+void ExcelSheet::WrapSpans::cellWraps(int row) { add(row, row); }
+
+void ExcelSheet::WrapSpans::columnWraps(int column) { columns_.insert(column); }
+
+void ExcelSheet::WrapSpans::add(int first, int last) {
+    rows_ = rows_ ? std::pair(std::min(rows_->first, first), std::max(rows_->second, last))
+                  : std::pair(first, last);
+}
+
+std::optional<std::pair<int, int>> ExcelSheet::WrapSpans::rows() {
+    for (const int column : columns_) {
+        const auto found = texts_.find(column);
+        if (found != texts_.end()) add(found->second.first, found->second.second);
+    }
+    return rows_;
 }
 
 void ExcelSheet::finish() {

@@ -13,7 +13,9 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "office/excel/excel_session.h"
@@ -71,7 +73,11 @@ class ExcelSheet : public OfficeSheet {
     void put(int row, int column, Cell cell);
     void format(int row, int column, Format format, Text value);
     void sendIfDue();
+    // What is held back, then the rows' fit when widths changed since the last.
     void send();
+    void sendCells();
+    void widthChanged();
+    void fitRows();
     // Runs `step` with the sheet's objects in Excel's apartment; the first failure
     // kills the sheet.
     void run(std::function<void(Objects& objects, automation::Dispatch& application)> step);
@@ -82,8 +88,26 @@ class ExcelSheet : public OfficeSheet {
     std::optional<std::string> failure_;
     std::map<int, std::map<int, Cell>> held_;
     int firstHeldRow_ = 1;
-    int lastRowWritten_ = 0;
     std::vector<FormatRequest> formats_;
+    // The rows where a text may wrap: those of wrapped cells, and those where a wrapped
+    // column holds a text.
+    class WrapSpans {
+      public:
+        void textWritten(int row, int column);
+        void cellWraps(int row);
+        void columnWraps(int column);
+        // From the first such row to the last; nothing when no text wraps.
+        std::optional<std::pair<int, int>> rows();
+
+      private:
+        void add(int first, int last);
+        std::map<int, std::pair<int, int>> texts_;  // by column: first and last text row
+        std::set<int> columns_;
+        std::optional<std::pair<int, int>> rows_;
+    };
+    WrapSpans wraps_;
+    // The rows to fit at the next send: those of wrapped texts when a width changed.
+    std::optional<std::pair<int, int>> rowsToFit_;
     std::chrono::steady_clock::time_point lastSend_;
     // What the deadline of the next block is weighed against, in milliseconds: how long
     // a send takes (the longest of late, fading by a send), and the longest time between

@@ -177,8 +177,9 @@ std::string rangeText(const CellRange& range) {
            columnLetters(range.lastColumn) + std::to_string(range.lastRow);
 }
 
+// `paperSize`: whether the paper size was taken (Excel without a printer refuses it).
 void expectSameSheet(const MemorySheet& expected, const DumpSheet& actual, const DumpWorkbook& book,
-                     int sheetNumber, const std::string& which) {
+                     int sheetNumber, const std::string& which, bool paperSize = true) {
     SCOPED_TRACE(which);
     expectSameCells(expected, actual, which);
     EXPECT_EQ(actual.name, toUtf8(expected.sheetName().value_or(u"")));
@@ -211,7 +212,11 @@ void expectSameSheet(const MemorySheet& expected, const DumpSheet& actual, const
                   "$" + columnLetters(area.firstColumn) + "$" + std::to_string(area.firstRow) +
                       ":$" + columnLetters(area.lastColumn) + "$" + std::to_string(area.lastRow));
         EXPECT_EQ(actual.settings.at("PageSetup.Orientation"), layout.page.landscape ? "2" : "1");
-        EXPECT_EQ(actual.settings.at("PageSetup.PaperSize"), "9");
+        if (paperSize) {
+            EXPECT_EQ(actual.settings.at("PageSetup.PaperSize"), "9");
+        } else {
+            EXPECT_EQ(actual.settings.count("PageSetup.PaperSize"), 0u);
+        }
         EXPECT_EQ(actual.settings.at("PageSetup.FitToPagesWide"),
                   std::to_string(layout.page.pagesWide));
         EXPECT_EQ(actual.settings.at("PageSetup.FitToPagesTall"), "0");
@@ -314,7 +319,9 @@ TEST_F(StandIn, charts_hold_their_own_series_when_excel_plots_the_selection_into
                     "statistics");
 }
 
-TEST_F(StandIn, without_a_printer_the_summary_is_whole_and_only_the_page_settings_are_missing) {
+// Without a printer Excel refuses the paper size and PrintCommunication: every other
+// setting, of the page and of the sheet, is there.
+TEST_F(StandIn, without_a_printer_the_summary_is_whole_and_only_the_paper_size_is_missing) {
     const ScopedVariable noPrinter(L"VERDAXO_STANDIN_NO_PRINTER", L"1");
     const auto expected = expectedRun(examples());
     FolderSelection selection = examples();
@@ -328,9 +335,10 @@ TEST_F(StandIn, without_a_printer_the_summary_is_whole_and_only_the_page_setting
     const DumpWorkbook& book = dump.workbooks[0];
     const MemoryWorkbook& wanted = expected->lastWorkbook();
     ASSERT_EQ(static_cast<int>(book.sheets.size()), wanted.sheetCount());
-    expectSameCells(wanted.firstSheet(), book.sheets[0], "summary");
-    expectSameCells(wanted.sheet(1), book.sheets[1], "statistics");
-    EXPECT_EQ(book.sheets[0].settings.count("PageSetup.PaperSize"), 0u);
+    for (int i = 0; i < wanted.sheetCount(); ++i) {
+        expectSameSheet(wanted.sheet(i), book.sheets[i], book, i + 1,
+                        "sheet " + std::to_string(i + 1), false);
+    }
     EXPECT_TRUE(dump.printCommunication) << "the user's Excel is left talking to printers";
 }
 
@@ -591,6 +599,31 @@ TEST_F(StandIn, a_new_workbook_has_only_the_summarys_sheets_whatever_excels_sett
         EXPECT_EQ(dump.workbooks[0].sheets[i].name,
                   toUtf8(wanted.sheet(i).sheetName().value_or(u"")));
     }
+}
+
+// The footer sets every width, then fits the rows once where a text wraps: a fit takes
+// Excel seconds on a large class.
+TEST_F(StandIn, rows_are_fitted_once_a_sheet_after_every_width_is_set) {
+    const ScopedVariable slow(L"VERDAXO_STANDIN_SLOW_AUTOFIT", L"300");
+    const auto expected = expectedRun(examples());
+    FolderSelection selection = examples();
+    {
+        const std::unique_ptr<LiveOffice> excel = makeExcelOffice(quickOptions());
+        const RunOutcome outcome = runLive(selection, *excel);
+        ASSERT_TRUE(outcome.succeeded) << outcome.errorText;
+    }
+    const Dump dump = dumpStandIn();
+    EXPECT_EQ(dump.autoFits, 2) << "one fit for each sheet";
+    // The summary's: from the header row, whose titles wrap, to the last recommended fields.
+    const MemorySheet& summary = expected->lastWorkbook().firstSheet();
+    int lastWrapped = 0;
+    for (const auto& [place, cell] : summary.cells()) {
+        if (place.second == 13 && cell.kind == MemoryCell::Kind::Text) {
+            lastWrapped = std::max(lastWrapped, place.first);
+        }
+    }
+    EXPECT_EQ(dump.workbooks.at(0).sheets.at(0).settings.at("AutoFit"),
+              "4:" + std::to_string(lastWrapped));
 }
 
 // An Excel that is slow to start is awaited while the front keeps drawing, and comes
