@@ -68,16 +68,6 @@ Text absoluteAddress(const CellRange& range) {
                  ":$" + columnLetters(range.lastColumn) + "$" + std::to_string(range.lastRow));
 }
 
-// A sheet's name in a reference: quoted, with its quotes doubled.
-Text quotedSheet(TextView name) {
-    Text quoted = u"'";
-    for (const char16_t c : name) {
-        quoted += c;
-        if (c == u'\'') quoted += u'\'';
-    }
-    return quoted + u"'!";
-}
-
 double points(double millimetres) { return millimetres * 72.0 / 25.4; }
 
 // A text of ours in a page header or footer, where "&" starts a code.
@@ -679,7 +669,14 @@ void ExcelSheet::doAddChart(const ChartSpec& wanted) {
                                        Variant::ofDouble(rowHeight * wanted.heightInRows)),
                            "ChartObject");
         Dispatch chart = placed.object({L"Chart"}, "Chart");
-        const Text sheet = quotedSheet(wanted.dataSheet);
+        // The series' data by ranges, not by reference texts, which an Excel set to R1C1
+        // references reads otherwise.
+        Dispatch data = objects.workbook->object({L"Worksheets"}, "Sheets")
+                            .object(kCollectionItem, "Worksheet", Variant::ofText(wanted.dataSheet));
+        const auto range = [&data](const CellRange& cells) {
+            return data.object({L"Range"}, "Range", Variant::ofText(rangeAddress(cells)));
+        };
+        const Dispatch categories = range(wanted.categories);
         const std::size_t shown = wanted.kind == ChartSpec::Kind::Pie ? 1 : wanted.series.size();
         Dispatch collection = Dispatch::from(chart.call({L"SeriesCollection"}), "SeriesCollection");
         // Excel may plot what is selected into a new chart: the chart keeps only its own.
@@ -690,13 +687,11 @@ void ExcelSheet::doAddChart(const ChartSpec& wanted) {
         for (std::size_t i = 0; i < shown; ++i) {
             const ChartSeries& series = wanted.series[i];
             Dispatch added = Dispatch::from(collection.call({L"NewSeries"}), "Series");
-            added.put({L"Name"},
-                      Variant::ofText(u"=" + sheet +
-                                      absoluteAddress({series.nameRow, series.nameColumn,
-                                                       series.nameRow, series.nameColumn})));
-            added.put({L"Values"}, Variant::ofText(u"=" + sheet + absoluteAddress(series.values)));
-            added.put({L"XValues"},
-                      Variant::ofText(u"=" + sheet + absoluteAddress(wanted.categories)));
+            const Dispatch name = range(
+                {series.nameRow, series.nameColumn, series.nameRow, series.nameColumn});
+            added.put({L"Name"}, Variant::ofDispatch(name.get()));
+            added.put({L"Values"}, Variant::ofDispatch(range(series.values).get()));
+            added.put({L"XValues"}, Variant::ofDispatch(categories.get()));
         }
         // The type once the chart has its data: an empty chart may refuse it.
         const long type = wanted.kind == ChartSpec::Kind::Pie   ? kPie

@@ -319,6 +319,25 @@ TEST_F(StandIn, charts_hold_their_own_series_when_excel_plots_the_selection_into
                     "statistics");
 }
 
+// Series take their data as ranges: an Excel set to R1C1 references reads a reference
+// text otherwise.
+TEST_F(StandIn, charts_get_their_series_whatever_excels_reference_style) {
+    const ScopedVariable r1c1(L"VERDAXO_STANDIN_R1C1", L"1");
+    const auto expected = expectedRun(examples());
+    FolderSelection selection = examples();
+    {
+        const std::unique_ptr<LiveOffice> excel = makeExcelOffice(quickOptions());
+        const RunOutcome outcome = runLive(selection, *excel);
+        ASSERT_TRUE(outcome.succeeded) << outcome.errorText;
+    }
+    const Dump dump = dumpStandIn();
+    ASSERT_EQ(dump.workbooks.size(), 1u);
+    const MemoryWorkbook& wanted = expected->lastWorkbook();
+    ASSERT_EQ(static_cast<int>(dump.workbooks[0].sheets.size()), wanted.sheetCount());
+    expectSameSheet(wanted.sheet(1), dump.workbooks[0].sheets[1], dump.workbooks[0], 2,
+                    "statistics");
+}
+
 // Without a printer Excel refuses the paper size and PrintCommunication: every other
 // setting, of the page and of the sheet, is there.
 TEST_F(StandIn, without_a_printer_the_summary_is_whole_and_only_the_paper_size_is_missing) {

@@ -547,6 +547,16 @@ class Series : public Bag {
             arguments.expect(0, 0);
             const auto* range = dynamic_cast<const Range*>(ownObject(arguments.value().pdispVal));
             if (range == nullptr) throw CallError(DISP_E_TYPEMISMATCH);
+            const std::wstring name(members_.at(static_cast<std::size_t>(id - kBag)).name);
+            if (name == L"Name") {
+                // A text property: the range stands for its value, as an object does.
+                VARIANT value;
+                ::VariantInit(&value);
+                cellValue(range->sheet(), range->box().firstRow, range->box().firstColumn, &value);
+                set(*settings_, "Name", settingText(value));
+                ::VariantClear(&value);
+                return;
+            }
             Text reference = u"='";
             for (const char16_t c : range->sheet().name) {
                 reference += c;
@@ -554,7 +564,6 @@ class Series : public Bag {
             }
             const Box& box = range->box();
             reference += u"'!" + absoluteAddressOf(box);
-            const std::wstring name(members_.at(static_cast<std::size_t>(id - kBag)).name);
             set(*settings_, std::string(name.begin(), name.end()), reference);
             return;
         }
