@@ -103,7 +103,7 @@ same_as_file() {
 }
 
 live_from_cli() {
-    /usr/bin/verdaxo-cli -t "Примеры вживую" --calc --connect "pipe,name=$pipe" -f examples ||
+    timeout 300 /usr/bin/verdaxo-cli -t "Примеры вживую" --calc --connect "pipe,name=$pipe" -f examples ||
         return 1
     same_as_file "Примеры вживую" examples
 }

@@ -12,7 +12,9 @@
 #   Windows versions it was made for), so the C library's and libxlsxwriter's narrow
 #   file names are UTF-8 as ours are.
 # - Tests run under Wine (cmake/windows/wine-run.sh.in), one prefix for the build
-#   folder, its server started once and stopped by the test wine.stop.
+#   folder, its server started once and stopped by the test wine.stop. Every prefix
+#   of the build is made by cmake/windows/wine-prefix.sh.in: crashes end at once,
+#   and Wine sees only the fonts the install script installs.
 
 set(VERDAXO_BUILD_APP OFF CACHE BOOL "Build the Qt window" FORCE)
 set(VERDAXO_BUILD_CALC OFF CACHE BOOL "Build the live LibreOffice Calc plugin" FORCE)
@@ -58,6 +60,19 @@ if(CMAKE_CROSSCOMPILING)
     message(FATAL_ERROR "The Windows build runs its tests under Wine (wine64, wineserver): "
                         "run scripts/install-deps.sh")
   endif()
+  # What every prefix of the build gets: its settings, and the fonts it may see (those
+  # of fonts-liberation, which scripts/install-deps.sh installs).
+  set(VERDAXO_WINE_FONT_FOLDER /usr/share/fonts/truetype/liberation)
+  if(NOT EXISTS ${VERDAXO_WINE_FONT_FOLDER}/LiberationSans-Regular.ttf)
+    message(FATAL_ERROR "The Windows tests show their windows in Liberation Sans "
+                        "(fonts-liberation): run scripts/install-deps.sh")
+  endif()
+  set(VERDAXO_WINE_FONT_CACHE ${PROJECT_BINARY_DIR}/wine-fonts/cache)
+  set(VERDAXO_WINE_FONTCONFIG ${PROJECT_BINARY_DIR}/wine-fonts/fonts.conf)
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/wine-fonts.conf.in ${VERDAXO_WINE_FONTCONFIG} @ONLY)
+  set(VERDAXO_WINE_SETTINGS ${CMAKE_CURRENT_LIST_DIR}/wine-settings)
+  set(VERDAXO_WINE_PREFIX_SCRIPT ${PROJECT_BINARY_DIR}/wine-prefix)
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/wine-prefix.sh.in ${VERDAXO_WINE_PREFIX_SCRIPT} @ONLY)
   set(VERDAXO_WINE_PREFIX ${PROJECT_BINARY_DIR}/wine)
   configure_file(${CMAKE_CURRENT_LIST_DIR}/wine-run.sh.in ${PROJECT_BINARY_DIR}/wine-run @ONLY
                  FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE

@@ -370,6 +370,10 @@ TEST(LiveCalcFailures, AFrozenOfficeIsCutOffAfterTheBoundAndTheNextRunReconnects
     EXPECT_LT(std::chrono::steady_clock::now() - started, 30s);
 
     frozen.signal(SIGCONT);
+    // The office answers again before the next run, so that on a loaded machine its
+    // first calls are not held to the short bound while it catches up.
+    const Finished answering = calcDocument({"wait", frozen.pipe()});
+    ASSERT_EQ(answering.exitCode, 0) << answering.out;
     TestWindow again(kExamples, u"После зависания");
     const RunOutcome next = runLive(again, *office);
     EXPECT_TRUE(next.succeeded) << next.errorText << next.saveErrorText;

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The installer as a user meets it, in a fresh Wine prefix of its own:
-#   installer_test.sh SETUP.exe EXAMPLES WORK PYTHON
+#   installer_test.sh SETUP.exe EXAMPLES WORK PYTHON WINE-PREFIX-SCRIPT
 # a silent install for the user (no rights asked), the files (the window verdaxo.exe
 # and verdaxo-cli.exe among them), the shortcuts (the window's first) and the uninstall
 # entry where they belong, the installed verdaxo-cli.exe run on the examples, then a
@@ -9,8 +9,10 @@
 # under wine64 and still exits 0), so the files are checked, never the statuses.
 set -euo pipefail
 setup=$1 examples=$2 work=$3 python=$4
+# The build's own settings for a prefix (crash handling, fonts), as every test has them.
+. "$5"
 
-wine64=${VERDAXO_WINE64:-/usr/lib/wine/wine64}
+wine64=$verdaxo_wine64
 export WINEPREFIX=$work/prefix
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES=winemenubuilder.exe=d
@@ -23,8 +25,7 @@ trap 'wineserver -k 2>/dev/null || true' EXIT
 rm -rf "$work"
 mkdir -p "$work"
 [ -f "$setup" ] || fail "no installer at $setup"
-"$wine64" wineboot --init >/dev/null 2>&1
-wineserver -w
+verdaxo_wine_prefix_init
 
 user_folder=$(find "$WINEPREFIX/drive_c/users" -mindepth 1 -maxdepth 1 -type d ! -name Public | head -n1)
 [ -n "$user_folder" ] || fail "the prefix has no user folder"
