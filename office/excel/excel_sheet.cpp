@@ -495,8 +495,8 @@ void ExcelSheet::fitRows() {
     run([rows](Objects& objects, Dispatch&) {
         objects.sheet
             .object({L"Range"}, "Range",
-                    Variant::ofText(ascii(std::to_string(rows.first) + ":" +
-                                          std::to_string(rows.second))))
+                    Variant::ofText(
+                        ascii(std::to_string(rows.first) + ":" + std::to_string(rows.second))))
             .object({L"Rows"}, "Range")
             .call({L"AutoFit"});
     });
@@ -671,8 +671,9 @@ void ExcelSheet::doAddChart(const ChartSpec& wanted) {
         Dispatch chart = placed.object({L"Chart"}, "Chart");
         // The series' data by ranges, not by reference texts, which an Excel set to R1C1
         // references reads otherwise.
-        Dispatch data = objects.workbook->object({L"Worksheets"}, "Sheets")
-                            .object(kCollectionItem, "Worksheet", Variant::ofText(wanted.dataSheet));
+        Dispatch data =
+            objects.workbook->object({L"Worksheets"}, "Sheets")
+                .object(kCollectionItem, "Worksheet", Variant::ofText(wanted.dataSheet));
         const auto range = [&data](const CellRange& cells) {
             return data.object({L"Range"}, "Range", Variant::ofText(rangeAddress(cells)));
         };
@@ -687,8 +688,8 @@ void ExcelSheet::doAddChart(const ChartSpec& wanted) {
         for (std::size_t i = 0; i < shown; ++i) {
             const ChartSeries& series = wanted.series[i];
             Dispatch added = Dispatch::from(collection.call({L"NewSeries"}), "Series");
-            const Dispatch name = range(
-                {series.nameRow, series.nameColumn, series.nameRow, series.nameColumn});
+            const Dispatch name =
+                range({series.nameRow, series.nameColumn, series.nameRow, series.nameColumn});
             added.put({L"Name"}, Variant::ofDispatch(name.get()));
             added.put({L"Values"}, Variant::ofDispatch(range(series.values).get()));
             added.put({L"XValues"}, Variant::ofDispatch(categories.get()));

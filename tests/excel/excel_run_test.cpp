@@ -266,6 +266,7 @@ class StandIn : public ::testing::Test {
     }
     void TearDown() override { endStandIn(); }
 
+  public:
     // Small bounds, so that a fault shows within seconds; the trace in a folder of the
     // tests' own.
     static ExcelOptions quickOptions() {
@@ -277,6 +278,17 @@ class StandIn : public ::testing::Test {
         return options;
     }
 };
+
+// The examples run into a new Excel office, which lets Excel go; the stand-in's dump.
+Dump dumpAfterExamples() {
+    FolderSelection selection = examples();
+    {
+        const std::unique_ptr<LiveOffice> excel = makeExcelOffice(StandIn::quickOptions());
+        const RunOutcome outcome = runLive(selection, *excel);
+        EXPECT_TRUE(outcome.succeeded) << outcome.errorText;
+    }
+    return dumpStandIn();
+}
 
 TEST_F(StandIn, examples_fill_the_same_workbook_as_every_other_target) {
     const auto expected = expectedRun(examples());
@@ -303,15 +315,22 @@ TEST_F(StandIn, examples_fill_the_same_workbook_as_every_other_target) {
     EXPECT_EQ(book.properties.at("Author.Value"), toUtf8(properties.author));
 }
 
-TEST_F(StandIn, charts_hold_their_own_series_when_excel_plots_the_selection_into_a_new_one) {
-    const ScopedVariable plot(L"VERDAXO_STANDIN_PLOT_SELECTION", L"1");
+// The statistics sheet's charts hold their own series, as the other targets' do, where
+// Excel plots the selected cells into a new chart, and where it reads reference texts
+// in R1C1 style (the series take their data as ranges).
+struct ChartCase {
+    const char* name;
+    const wchar_t* variable;  // the stand-in's way, set
+};
+
+void PrintTo(const ChartCase& chart, std::ostream* out) { *out << chart.name; }
+
+class Charts : public StandIn, public ::testing::WithParamInterface<ChartCase> {};
+
+TEST_P(Charts, hold_their_own_series) {
+    const ScopedVariable way(GetParam().variable, L"1");
     const auto expected = expectedRun(examples());
-    FolderSelection selection = examples();
-    {
-        const std::unique_ptr<LiveOffice> excel = makeExcelOffice();
-        ASSERT_TRUE(runLive(selection, *excel).succeeded);
-    }
-    const Dump dump = dumpStandIn();
+    const Dump dump = dumpAfterExamples();
     ASSERT_EQ(dump.workbooks.size(), 1u);
     const MemoryWorkbook& wanted = expected->lastWorkbook();
     ASSERT_EQ(static_cast<int>(dump.workbooks[0].sheets.size()), wanted.sheetCount());
@@ -319,24 +338,12 @@ TEST_F(StandIn, charts_hold_their_own_series_when_excel_plots_the_selection_into
                     "statistics");
 }
 
-// Series take their data as ranges: an Excel set to R1C1 references reads a reference
-// text otherwise.
-TEST_F(StandIn, charts_get_their_series_whatever_excels_reference_style) {
-    const ScopedVariable r1c1(L"VERDAXO_STANDIN_R1C1", L"1");
-    const auto expected = expectedRun(examples());
-    FolderSelection selection = examples();
-    {
-        const std::unique_ptr<LiveOffice> excel = makeExcelOffice(quickOptions());
-        const RunOutcome outcome = runLive(selection, *excel);
-        ASSERT_TRUE(outcome.succeeded) << outcome.errorText;
-    }
-    const Dump dump = dumpStandIn();
-    ASSERT_EQ(dump.workbooks.size(), 1u);
-    const MemoryWorkbook& wanted = expected->lastWorkbook();
-    ASSERT_EQ(static_cast<int>(dump.workbooks[0].sheets.size()), wanted.sheetCount());
-    expectSameSheet(wanted.sheet(1), dump.workbooks[0].sheets[1], dump.workbooks[0], 2,
-                    "statistics");
-}
+INSTANTIATE_TEST_SUITE_P(
+    ExcelCharts, Charts,
+    ::testing::Values(ChartCase{"when_excel_plots_the_selection_into_a_new_one",
+                                L"VERDAXO_STANDIN_PLOT_SELECTION"},
+                      ChartCase{"when_excel_reads_references_in_r1c1", L"VERDAXO_STANDIN_R1C1"}),
+    [](const ::testing::TestParamInfo<ChartCase>& info) { return std::string(info.param.name); });
 
 // Without a printer Excel refuses the paper size and PrintCommunication: every other
 // setting, of the page and of the sheet, is there.
@@ -605,12 +612,7 @@ TEST_F(StandIn, a_text_at_the_cells_limit_is_kept_within_it_with_its_apostrophe)
 TEST_F(StandIn, a_new_workbook_has_only_the_summarys_sheets_whatever_excels_setting) {
     const ScopedVariable sheets(L"VERDAXO_STANDIN_SHEETS_IN_NEW_WORKBOOK", L"3");
     const auto expected = expectedRun(examples());
-    FolderSelection selection = examples();
-    {
-        const std::unique_ptr<LiveOffice> excel = makeExcelOffice(quickOptions());
-        ASSERT_TRUE(runLive(selection, *excel).succeeded);
-    }
-    const Dump dump = dumpStandIn();
+    const Dump dump = dumpAfterExamples();
     ASSERT_EQ(dump.workbooks.size(), 1u);
     const MemoryWorkbook& wanted = expected->lastWorkbook();
     ASSERT_EQ(static_cast<int>(dump.workbooks[0].sheets.size()), wanted.sheetCount());
@@ -625,13 +627,7 @@ TEST_F(StandIn, a_new_workbook_has_only_the_summarys_sheets_whatever_excels_sett
 TEST_F(StandIn, rows_are_fitted_once_a_sheet_after_every_width_is_set) {
     const ScopedVariable slow(L"VERDAXO_STANDIN_SLOW_AUTOFIT", L"300");
     const auto expected = expectedRun(examples());
-    FolderSelection selection = examples();
-    {
-        const std::unique_ptr<LiveOffice> excel = makeExcelOffice(quickOptions());
-        const RunOutcome outcome = runLive(selection, *excel);
-        ASSERT_TRUE(outcome.succeeded) << outcome.errorText;
-    }
-    const Dump dump = dumpStandIn();
+    const Dump dump = dumpAfterExamples();
     EXPECT_EQ(dump.autoFits, 2) << "one fit for each sheet";
     // The summary's: from the header row, whose titles wrap, to the last recommended fields.
     const MemorySheet& summary = expected->lastWorkbook().firstSheet();
@@ -667,12 +663,7 @@ TEST_F(StandIn, a_slow_start_is_awaited_while_the_window_draws_and_excel_comes_f
 
 TEST_F(StandIn, the_users_running_excel_is_not_pulled_forward) {
     const HANDLE running = startStandIn();
-    FolderSelection selection = examples();
-    {
-        const std::unique_ptr<LiveOffice> excel = makeExcelOffice(quickOptions());
-        ASSERT_TRUE(runLive(selection, *excel).succeeded);
-    }
-    const Dump dump = dumpStandIn();
+    const Dump dump = dumpAfterExamples();
     ::CloseHandle(running);
     EXPECT_FALSE(dump.startedByCom);
     EXPECT_FALSE(dump.windowAsked);
