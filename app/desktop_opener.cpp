@@ -4,6 +4,8 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QTimer>
+#include <memory>
+#include <utility>
 
 #include "platform/spawn.h"
 #include "platform/system_error.h"
@@ -12,6 +14,19 @@ namespace verdaxo {
 namespace {
 
 constexpr int kPollMs = 20;
+constexpr int kReapMs = 250;
+
+// An opener still at work when the window stops waiting is polled on until it ends,
+// so that no defunct process of it stays while the program runs.
+void reapWhenEnded(StartedProgram child) {
+    auto* timer = new QTimer;
+    auto held = std::make_shared<StartedProgram>(std::move(child));
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, held] {
+        ProgramExit exit;
+        if (held->poll(exit) != StartedProgram::State::Running) timer->deleteLater();
+    });
+    timer->start(kReapMs);
+}
 
 // xdg-open's exit statuses: 1 bad arguments, 2 no such file, 3 no program for the
 // type, 4 the program failed.
@@ -56,6 +71,7 @@ QString openWithDesktop(const QString& path, const QString& opener, int patience
 
     // Wait for the verdict in a loop of our own, so that the window keeps drawing.
     QString failure;
+    bool ended = false;
     QEventLoop loop;
     QElapsedTimer waited;
     waited.start();
@@ -65,9 +81,11 @@ QString openWithDesktop(const QString& path, const QString& opener, int patience
         const StartedProgram::State state = child.poll(exit);
         if (state == StartedProgram::State::Ended) {
             if (!exit.succeeded()) failure = openerFailure(exit, opener);
+            ended = true;
             loop.quit();
         } else if (state == StartedProgram::State::Lost) {
             // reaped elsewhere: its verdict is lost, take it as given
+            ended = true;
             loop.quit();
         } else if (waited.elapsed() >= patienceMs) {
             loop.quit();  // still at work: it is starting the program
@@ -75,6 +93,7 @@ QString openWithDesktop(const QString& path, const QString& opener, int patience
     });
     poll.start(kPollMs);
     loop.exec();
+    if (!ended) reapWhenEnded(std::move(child));
     return failure;
 }
 

@@ -2,7 +2,8 @@
 // Opening a saved workbook in the desktop's program for it, honestly: the opener
 // (xdg-open) is started and its verdict, the exit status, awaited for a few seconds
 // while the window keeps answering. An opener still busy after that counts as having
-// opened the file (it is starting the program, which may take long).
+// opened the file (it is starting the program, which may take long); it is reaped
+// once it ends, while the event loop runs.
 
 #include <QString>
 

@@ -102,7 +102,7 @@ Form1::Form1(DialogSeam& dialogs, WindowSetup setup, QWidget* parent)
     setStyleSheet(QString::fromLatin1(kWindowLook).arg(font().family()).arg(font().pointSize()));
     scale_ = verdaxo::layoutScale(font(), this);
 
-    createControls();
+    createControls(std::move(setup.volumes));
     placeControls();
 
     const std::string start =
@@ -115,13 +115,13 @@ Form1::Form1(DialogSeam& dialogs, WindowSetup setup, QWidget* parent)
 
 Form1::~Form1() = default;
 
-void Form1::createControls() {
+void Form1::createControls(std::optional<std::vector<Volume>> volumes) {
     GroupBox1 = new QGroupBox(QStringLiteral("Установите набор файлов:"), this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
 
     DriveComboBox1 = new QComboBox(GroupBox1);
     DriveComboBox1->setObjectName(QStringLiteral("DriveComboBox1"));
-    volumes_ = listVolumes();
+    volumes_ = volumes ? std::move(*volumes) : listVolumes();
     for (const Volume& volume : volumes_) DriveComboBox1->addItem(volume.caption);
     connect(DriveComboBox1, &QComboBox::activated, this, &Form1::chooseVolume);
 

@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,8 @@ struct WindowSetup {
     // unless it says otherwise; by default .xlsx files only (the program itself asks
     // for the live office where it can be had).
     RunCommandSetup run = {};
+    // The volumes the drive selector offers; nothing: the mounted ones (listVolumes).
+    std::optional<std::vector<Volume>> volumes = std::nullopt;
 };
 
 class Form1 : public QWidget, public RunSelection, private RunFront {
@@ -85,7 +88,7 @@ class Form1 : public QWidget, public RunSelection, private RunFront {
   private:
     class BusyCursor;
 
-    void createControls();
+    void createControls(std::optional<std::vector<Volume>> volumes);
     void placeControls();
     void chooseVolume(int index);
 

@@ -9,12 +9,84 @@
 namespace verdaxo {
 namespace {
 
-const std::string kSynopsis =
-    "Использование:\n"
-    "  verdaxo-cli [--title ТЕКСТ] --output СВОДКА.xlsx ФАЙЛ...\n"
-    "  verdaxo-cli [--title ТЕКСТ] --output СВОДКА.xlsx --folder ПАПКА\n"
-    "  verdaxo-cli [--title ТЕКСТ] --calc [--connect СОЕДИНЕНИЕ] (ФАЙЛ... | --folder ПАПКА)\n"
-    "  verdaxo-cli [--title ТЕКСТ] --excel (ФАЙЛ... | --folder ПАПКА)\n";
+// The usage, line by line, each line with the systems it is true on: the live
+// LibreOffice fill (--calc, --connect) has no plugin on Windows.
+constexpr unsigned kOnLinux = 1u << static_cast<unsigned>(CliSystem::Linux);
+constexpr unsigned kOnWindows = 1u << static_cast<unsigned>(CliSystem::Windows);
+constexpr unsigned kEverywhere = kOnLinux | kOnWindows;
+
+struct UsageLine {
+    unsigned systems;
+    const char* text;
+};
+
+constexpr UsageLine kSynopsis[] = {
+    {kEverywhere, "Использование:\n"},
+    {kEverywhere, "  verdaxo-cli [--title ТЕКСТ] --output СВОДКА.xlsx ФАЙЛ...\n"},
+    {kEverywhere, "  verdaxo-cli [--title ТЕКСТ] --output СВОДКА.xlsx --folder ПАПКА\n"},
+    {kOnLinux,
+     "  verdaxo-cli [--title ТЕКСТ] --calc [--connect СОЕДИНЕНИЕ] (ФАЙЛ... | --folder ПАПКА)\n"},
+    {kOnWindows, "  verdaxo-cli [--title ТЕКСТ] --excel (ФАЙЛ... | --folder ПАПКА)\n"},
+};
+
+constexpr UsageLine kDetails[] = {
+    {kEverywhere,
+     "\n"
+     "Строит сводку результатов тестирования учеников в книге .xlsx: строка на\n"
+     "каждый файл результатов, строка средних значений и принятые сокращения, а\n"
+     "за сводкой, когда построение дошло до конца, лист «Статистика» с таблицами\n"
+     "и диаграммами по кодам, классам и рекомендуемым областям.\n"
+     "\n"
+     "  -t, --title ТЕКСТ    название сводки, не длиннее 255 символов (название\n"
+     "                       с «{» в ячейку не пишется)\n"
+     "  -o, --output ФАЙЛ    куда сохранить книгу .xlsx; «-» - в стандартный вывод\n"
+     "                       (в канал или файл, не на терминал)\n"
+     "  -f, --folder ПАПКА   взять все файлы *.txt папки в порядке алфавита\n"},
+    {kOnLinux,
+     "  --calc               заполнить новый документ LibreOffice Calc у вас на\n"
+     "                       глазах и оставить его открытым, не сохраняя (вместо\n"
+     "                       --output)\n"
+     "  --connect СОЕДИНЕНИЕ с --calc: офис, ожидающий по этому соединению UNO\n"
+     "                       (pipe,name=ИМЯ или socket,host=УЗЕЛ,port=ПОРТ); без\n"
+     "                       него используется запущенный LibreOffice или\n"
+     "                       запускается новый\n"},
+    {kOnWindows,
+     "  --excel              заполнить новую книгу Excel у вас на глазах и оставить\n"
+     "                       её открытой, не сохраняя (вместо --output)\n"},
+    {kEverywhere,
+     "  ФАЙЛ...              файлы результатов, в заданном порядке\n"
+     "  -h, --help           эта справка\n"
+     "  -V, --version        версия программы\n"
+     "\n"
+     "Коды выхода: 0 - сводка построена и сохранена; 1 - ошибка при построении\n"
+     "или сохранении (всё построенное до ошибки сохраняется; существующий файл\n"
+     "сводки при этом не заменяется, а неполная сводка получает имя\n"},
+    {kOnLinux,
+     "«ИМЯ (неполная).xlsx»); 2 - ошибка в параметрах; 130, 143, 129 - работа\n"
+     "прервана сигналом SIGINT, SIGTERM, SIGHUP (прежние файлы не изменены).\n"},
+    {kOnWindows,
+     "«ИМЯ (неполная).xlsx»); 2 - ошибка в параметрах; 130 - работа прервана\n"
+     "клавишами Ctrl+C, 143 - завершением сеанса Windows, 129 - закрытием окна\n"
+     "консоли (прежние файлы не изменены).\n"},
+};
+
+template <std::size_t N>
+std::string linesFor(CliSystem system, const UsageLine (&lines)[N]) {
+    std::string text;
+    for (const UsageLine& line : lines) {
+        if (line.systems & (1u << static_cast<unsigned>(system))) text += line.text;
+    }
+    return text;
+}
+
+// An option this system has no use for, refused with what to use instead.
+void refuseWhereItDoesNothing(const std::string& option, CliSystem system) {
+    if (system != CliSystem::Windows) return;
+    throw UsageError("Параметр " + option +
+                     " в Windows не действует: LibreOffice отсюда не заполняется. Чтобы "
+                     "заполнить книгу Excel у вас на глазах, укажите --excel; чтобы сохранить "
+                     "файл .xlsx, укажите --output");
+}
 
 std::string withoutTrailingSeparators(const std::string& folder) {
     const auto end = folder.find_last_not_of('/');
@@ -38,45 +110,25 @@ void setOnce(std::optional<std::string>& target, const std::string& name,
 
 }  // namespace
 
+std::string usageText(CliSystem system) {
+    return linesFor(system, kSynopsis) + linesFor(system, kDetails);
+}
+
+std::string shortUsageText(CliSystem system) {
+    return linesFor(system, kSynopsis) + "Подробнее: verdaxo-cli --help\n";
+}
+
 const std::string& usageText() {
-    static const std::string text =
-        kSynopsis +
-        "\n"
-        "Строит сводку результатов тестирования учеников в книге .xlsx: строка на\n"
-        "каждый файл результатов, строка средних значений и принятые сокращения.\n"
-        "\n"
-        "  -t, --title ТЕКСТ    название сводки, не длиннее 255 символов (название\n"
-        "                       с «{» в ячейку не пишется)\n"
-        "  -o, --output ФАЙЛ    куда сохранить книгу .xlsx; «-» - в стандартный вывод\n"
-        "                       (в канал или файл, не на терминал)\n"
-        "  -f, --folder ПАПКА   взять все файлы *.txt папки в порядке алфавита\n"
-        "  --calc               заполнить новый документ LibreOffice Calc у вас на\n"
-        "                       глазах и оставить его открытым, не сохраняя (вместо\n"
-        "                       --output)\n"
-        "  --connect СОЕДИНЕНИЕ с --calc: офис, ожидающий по этому соединению UNO\n"
-        "                       (pipe,name=ИМЯ или socket,host=УЗЕЛ,port=ПОРТ); без\n"
-        "                       него используется запущенный LibreOffice или\n"
-        "                       запускается новый\n"
-        "  --excel              заполнить новую книгу Excel у вас на глазах и оставить\n"
-        "                       её открытой, не сохраняя (вместо --output; в Windows)\n"
-        "  ФАЙЛ...              файлы результатов, в заданном порядке\n"
-        "  -h, --help           эта справка\n"
-        "  -V, --version        версия программы\n"
-        "\n"
-        "Коды выхода: 0 - сводка построена и сохранена; 1 - ошибка при построении\n"
-        "или сохранении (всё построенное до ошибки сохраняется; существующий файл\n"
-        "сводки при этом не заменяется, а неполная сводка получает имя\n"
-        "«ИМЯ (неполная).xlsx»); 2 - ошибка в параметрах; 130, 143, 129 - работа\n"
-        "прервана сигналом SIGINT, SIGTERM, SIGHUP (прежние файлы не изменены).\n";
+    static const std::string text = usageText(thisSystem());
     return text;
 }
 
 const std::string& shortUsageText() {
-    static const std::string text = kSynopsis + "Подробнее: verdaxo-cli --help\n";
+    static const std::string text = shortUsageText(thisSystem());
     return text;
 }
 
-CliOptions parseCliArguments(const std::vector<std::string>& arguments) {
+CliOptions parseCliArguments(const std::vector<std::string>& arguments, CliSystem system) {
     const auto optionsEnd = std::find(arguments.begin(), arguments.end(), "--");
     CliOptions options;
     const auto asked = std::find_if(arguments.begin(), optionsEnd, [](const std::string& a) {
@@ -101,6 +153,7 @@ CliOptions parseCliArguments(const std::vector<std::string>& arguments) {
             continue;
         }
         if (argument == "--calc") {
+            refuseWhereItDoesNothing(argument, system);
             options.calc = true;
             continue;
         }
@@ -128,6 +181,7 @@ CliOptions parseCliArguments(const std::vector<std::string>& arguments) {
         } else if (name == "--folder") {
             target = &options.folder;
         } else if (name == "--connect") {
+            refuseWhereItDoesNothing(name, system);
             target = &options.connect;
         } else {
             throw UsageError("Неизвестный параметр: " + localeToUtf8(name));

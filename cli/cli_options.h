@@ -4,6 +4,8 @@
 //   verdaxo-cli [--title TEXT] --output OUT.xlsx --folder DIR
 //   verdaxo-cli [--title TEXT] --calc [--connect CONNECTION] (FILE... | --folder DIR)
 //   verdaxo-cli [--title TEXT] --excel (FILE... | --folder DIR)
+// Each system is offered what works on it: on Windows --calc and --connect (the live
+// LibreOffice fill, which has no plugin there) are left out of the usage and refused.
 // Short forms: -t, -o, -f (the value next or attached: -oOUT.xlsx), -h, -V. Long
 // options also take the form --name=value; "--" ends the options, so that a file name
 // may begin with "-". --help or --version anywhere before "--" asks for that text (the
@@ -39,11 +41,19 @@ class UsageError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// The arguments after the program name. Throws UsageError.
-CliOptions parseCliArguments(const std::vector<std::string>& arguments);
+// The systems whose usage differs, and the one the program runs on.
+enum class CliSystem { Linux, Windows };
+CliSystem thisSystem();
 
-// The full usage text (for --help) and the short one (after a usage error).
+// The arguments after the program name, as `system` takes them. Throws UsageError.
+CliOptions parseCliArguments(const std::vector<std::string>& arguments,
+                             CliSystem system = thisSystem());
+
+// The full usage text (for --help) and the short one (after a usage error): this
+// system's, or another's.
 const std::string& usageText();
 const std::string& shortUsageText();
+std::string usageText(CliSystem system);
+std::string shortUsageText(CliSystem system);
 
 }  // namespace verdaxo

@@ -7,6 +7,7 @@
 #include "cli/command_line_selection.h"
 #include "cli/program_identity.h"
 #include "cli/progress_line.h"
+#include "platform/file_system.h"
 #include "platform/locale.h"
 #include "platform/process.h"
 #include "results/text.h"
@@ -27,6 +28,13 @@ constexpr int kUsageError = 2;
 // names go out as the bytes they are: where the text quotes `fileName` («…», in its
 // UTF-8 form, as messages hold it), the name's own bytes take its place.
 void reportLine(std::ostream& err, const std::string& utf8Text, const std::string& fileName = {}) {
+    // A message of several lines (the system's wording, then what it means): each line
+    // is ours.
+    if (const auto newline = utf8Text.find('\n'); newline != std::string::npos) {
+        reportLine(err, utf8Text.substr(0, newline), fileName);
+        reportLine(err, utf8Text.substr(newline + 1), fileName);
+        return;
+    }
     err << kMessagePrefix;
     const std::string quoted = "«" + toUtf8(fromUtf8(fileName)) + "»";
     const auto at = fileName.empty() ? std::string::npos : utf8Text.find(quoted);
@@ -71,8 +79,10 @@ int buildSummary(const CliOptions& options, std::ostream& err, bool progressShow
         try {
             entries = listResultFiles(folderText);
         } catch (const IoError& failure) {
-            err << kMessagePrefix << utf8ToLocale("Не удалось прочитать папку «") << folderText
-                << utf8ToLocale("»: " + errorDialogText(failure.what())) << '\n';
+            reportLine(err,
+                       "Не удалось прочитать папку «" + toUtf8(fromUtf8(folderText)) +
+                           "»: " + errorDialogText(failure.what()),
+                       folderText);
             return kFailed;
         }
     }
@@ -104,10 +114,18 @@ int buildSummary(const CliOptions& options, std::ostream& err, bool progressShow
     if (!outcome.errorText.empty()) {
         reportLine(err, outcome.errorText, options.output);
         if (selection.openPath()) {
-            err << kMessagePrefix << utf8ToLocale("Файл с ошибкой: ") << *selection.openPath()
-                << '\n';
+            const std::string& failing = *selection.openPath();
+            err << kMessagePrefix << utf8ToLocale("Файл с ошибкой: ") << failing << '\n';
+            // A folder named among the files: what was likely meant.
+            if (isFolder(failing)) {
+                reportLine(err,
+                           "«" + toUtf8(fromUtf8(failing)) +
+                               "» — это папка; файлы папки читает ключ -f (--folder).",
+                           failing);
+            }
         }
         if (outcome.savedPath) reportPartialSummary(err, options.output, *outcome.savedPath);
+        if (outcome.partialLeftOpen) reportLine(err, std::string(kPartialLeftOpenNote));
     }
     if (!outcome.saveErrorText.empty()) reportLine(err, outcome.saveErrorText, options.output);
     return outcome.succeeded ? kSucceeded : kFailed;

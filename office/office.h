@@ -149,6 +149,9 @@ class OfficeSheet {
     void setPrintLayout(const PrintLayout& layout);
     // A chart over cells of this or another sheet of the workbook.
     void addChart(const ChartSpec& chart);
+    // Whether each row goes out once and for good, in ascending order (a file written
+    // as the rows come): nothing can then be written above the last row written.
+    virtual bool writesRowsOnce() const { return false; }
 
   private:
     // The target's steps, called once the checks above have passed.

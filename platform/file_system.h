@@ -27,6 +27,9 @@ PathParts splitPath(const std::string& path);
 // ends in one (a root) or is "" (the working folder) or, on Windows, a drive alone
 // ("C:", that drive's working folder).
 std::string joinPath(const std::string& folder, const std::string& name);
+// The separator the system puts after `folder` when a name follows: "/" on POSIX; on
+// Windows "\", or "/" for a folder written with it.
+char separatorAfter(const std::string& folder);
 // Whether the file system refuses the character `c` (a Unicode code point) in a file
 // name, beside NUL and the control characters, which no name of ours carries on any
 // system: "/" on POSIX; on Windows also \ : * ? " < > | (":" would name a stream).

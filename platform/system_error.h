@@ -63,4 +63,11 @@ std::string fileFailureWording(SystemError error, bool folderExists);
 // it matters.
 std::string fileFailureWording(SystemError error, const std::string& path);
 
+// What the wording leaves a user to guess, for the common reasons: one Russian sentence
+// (UTF-8, ending in a full stop) that says what happened to the file or folder, named
+// as `shownName` gives it, and what to do; shown on a line below the wording. Empty
+// where the wording must serve alone (Linux: its users know its wording as it is).
+enum class FailedItem { ResultFile, ResultFolder };
+std::string fileFailureAdvice(SystemError error, FailedItem item, const std::string& shownName);
+
 }  // namespace verdaxo

@@ -3,8 +3,10 @@
 #include <cstdint>
 #include <limits>
 
+#include "platform/file_system.h"
 #include "results/failure.h"
 #include "results/result_reader.h"
+#include "run/error_text.h"
 #include "run/result_file.h"
 
 namespace verdaxo {
@@ -20,10 +22,24 @@ int countSelected(const RunSelection& selection, int itemCount) {
     return selected;
 }
 
+// The sheet says that the file stopped it, lest the rows written read as the whole
+// class. Its own failure must not hide the file's, which the run reports.
+void noteStop(SummarySheet& sheet, int row, const std::string& entryText, const Failure& failure) {
+    try {
+        sheet.noteIncomplete(row, fromUtf8(incompleteSummaryNote(entryText, failure.what())));
+    } catch (const Failure&) {
+    }
+}
+
 }  // namespace
 
+std::string incompleteSummaryNote(const std::string& entryText, const std::string& message) {
+    return "Сводка неполная: построение остановлено на файле «" + toUtf8(fromUtf8(entryText)) +
+           "»: " + errorDialogText(message);
+}
+
 std::string resultFilePath(const std::string& folderText, const std::string& entryText) {
-    return folderText + "/" + entryText;
+    return folderText + separatorAfter(folderText) + entryText;
 }
 
 void runAnalysis(RunSelection& selection, SummarySheet& sheet) {
@@ -46,13 +62,24 @@ void runAnalysis(RunSelection& selection, SummarySheet& sheet) {
         }
         const std::string path = selection.itemPath(folder, index);
         selection.fileStarted(path);
-        ResultFile file(path);
-        pupil.fill(Text());
-        readResultFile(file, [&sheet, &currentRow, &pupil](int column, const Text& text) {
-            sheet.writeDataCell(currentRow, column, text);
-            if (column >= 1 && column <= kSummaryColumns) pupil[column - 1] = text;
-        });
-        file.close();
+        bool sheetFailed = false;  // the office's own failure: no note is tried after it
+        try {
+            ResultFile file(path);
+            pupil.fill(Text());
+            readResultFile(file, [&](int column, const Text& text) {
+                try {
+                    sheet.writeDataCell(currentRow, column, text);
+                } catch (...) {
+                    sheetFailed = true;
+                    throw;
+                }
+                if (column >= 1 && column <= kSummaryColumns) pupil[column - 1] = text;
+            });
+            file.close();
+        } catch (const Failure& failure) {
+            if (!sheetFailed) noteStop(sheet, currentRow, selection.itemText(index), failure);
+            throw;
+        }
         statistics.addPupil(pupil);
         ++currentRow;
         selection.fileProcessed(++processed, selectedInAll);

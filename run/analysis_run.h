@@ -1,13 +1,16 @@
 #pragma once
 // The analysis run: prompt, sheet, one row per selected file in list order, footer,
 // the statistics sheet of those rows (only for a run that got that far), then the
-// word that the run is finished. It catches no failure: the first one ends the run,
-// the open file is closed on the way out, and everything already written stays in
-// the workbook.
+// word that the run is finished. The first failure ends the run, the open file is
+// closed on the way out, and everything already written stays in the workbook; a
+// failure of a file (not of the office) first has the sheet say that it is incomplete
+// (SummarySheet::noteIncomplete).
 //
-// A selected entry's path is the folder text, "/" and the entry text, joined without
-// any test ("//name" at the root), unless the selection knows its entries' paths
-// otherwise (the command line's, whose entries may be paths of their own).
+// A selected entry's path is the folder text, the system's separator ("/"; "\" on
+// Windows, as platform/file_system.h's separatorAfter says) and the entry text, joined
+// without any test ("//name" at the root, "C:\\name" on Windows), unless the selection
+// knows its entries' paths otherwise (the command line's, whose entries may be paths of
+// their own).
 //
 // Rows are a signed 16-bit counter from 5: at most kMaxResultFiles files fit, and a
 // selected file beyond them fails with a Failure before anything is written for it.
@@ -25,7 +28,11 @@ inline constexpr int kMaxResultFiles = 32762;
 // The longest heading a run takes, in characters (UTF-16 units), as the prompt allows.
 inline constexpr int kMaxRunTitleLength = 255;
 
-// The path of an entry of the folder: the folder text, "/" and the entry text.
+// The line a sheet gets when a file stops the run (UTF-8): that the summary is
+// incomplete, the file's entry text and its failure in dialog form.
+std::string incompleteSummaryNote(const std::string& entryText, const std::string& message);
+
+// The path of an entry of the folder: the folder text, the separator and the entry text.
 std::string resultFilePath(const std::string& folderText, const std::string& entryText);
 
 // What the run sees of the files to summarise, and whom it tells of its progress and

@@ -8,9 +8,7 @@ void walkFolder(const std::string& folder, const std::function<bool(std::string_
                 const std::function<void(std::string_view name, EntryKind kind)>& found) {
     const ListingFailure failure = listFolder(folder, wanted, found);
     if (!failure.error) return;
-    // Opening, the folder itself is what is missing, never a file in it.
-    const int code = failure.error.code();
-    throw IoError(code, ioErrorMessage(code, failure.whileReading));
+    throw folderIoError(failure.error.code(), folder, failure.whileReading);
 }
 
 }  // namespace verdaxo

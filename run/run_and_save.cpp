@@ -46,12 +46,11 @@ RunOutcome runAndSave(RunSelection& selection, XlsxFileOffice& office) {
 
 RunOutcome runLive(RunSelection& selection, LiveOffice& office) {
     RunOutcome outcome;
-    outcome.errorText = failureText([&] {
-        SummarySheet sheet(office);
-        runAnalysis(selection, sheet);
-    });
+    SummarySheet sheet(office);
+    outcome.errorText = failureText([&] { runAnalysis(selection, sheet); });
     outcome.saveErrorText = failureText([&] { office.finishWorkbook(); });
     if (outcome.saveErrorText == outcome.errorText) outcome.saveErrorText.clear();
+    outcome.partialLeftOpen = sheet.notedIncomplete() && outcome.saveErrorText.empty();
     outcome.succeeded = outcome.errorText.empty() && outcome.saveErrorText.empty();
     return outcome;
 }

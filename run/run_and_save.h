@@ -23,6 +23,9 @@ struct RunOutcome {
     std::string errorText;
     // The save's failure in dialog form (UTF-8); empty when saving went well.
     std::string saveErrorText;
+    // A live run stopped by a file: its document, which says that it is incomplete,
+    // stays open in the office with everything written.
+    bool partialLeftOpen = false;
 };
 
 RunOutcome runAndSave(RunSelection& selection, XlsxFileOffice& office);

@@ -35,10 +35,14 @@ class RunCommand::WatchedRun : public RunSelection {
         selection_.runFinished();
     }
     void fileProcessed(int processed, int selectedInAll) override {
+        openPath_.reset();
         selection_.fileProcessed(processed, selectedInAll);
         keepShowing();
     }
-    void fileStarted(const std::string& path) override { selection_.fileStarted(path); }
+    void fileStarted(const std::string& path) override {
+        openPath_ = path;
+        selection_.fileStarted(path);
+    }
 
     void keepShowing() {
         if (!busy_) return;
@@ -52,6 +56,8 @@ class RunCommand::WatchedRun : public RunSelection {
 
     const Text& title() const { return title_; }
     bool finished() const { return finished_; }
+    // The file the run had open when it ended, if any: the one its failure is about.
+    const std::optional<std::string>& openPath() const { return openPath_; }
 
   private:
     using Clock = std::chrono::steady_clock;
@@ -62,6 +68,7 @@ class RunCommand::WatchedRun : public RunSelection {
     std::unique_ptr<RunFront::BusySign> busy_;
     Clock::time_point lastShown_{};
     bool finished_ = false;
+    std::optional<std::string> openPath_;
 };
 
 RunCommand::RunCommand(RunCommandSetup setup) : setup_(std::move(setup)) {
@@ -102,19 +109,27 @@ void RunCommand::run(RunSelection& selection, RunFront& front) {
     const RunOutcome outcome = target_->run(watched);
     watched.endBusy();
     const bool inFront = outcome.succeeded && watched.finished();
+    // Which pupil's file to look at: the window shows the folder, not the file.
+    const std::string errorText =
+        outcome.errorText.empty() || !watched.openPath()
+            ? outcome.errorText
+            : outcome.errorText + "\n" + failedFileNote(*watched.openPath());
 
     if (target_->isLive()) {
         if (!outcome.succeeded) front.comeForward();
-        for (const std::string* text : {&outcome.errorText, &outcome.saveErrorText}) {
-            if (!text->empty()) front.showError(*text);
+        if (!errorText.empty()) {
+            std::string text = errorText;
+            if (outcome.partialLeftOpen) text += "\n\n" + std::string(kPartialLeftOpenNote);
+            front.showError(text);
         }
+        if (!outcome.saveErrorText.empty()) front.showError(outcome.saveErrorText);
         if (inFront) front.closeWindow();
         return;
     }
 
     // The messages come first, on top: the workbook opens only once they are read.
-    if (!outcome.errorText.empty()) {
-        std::string text = outcome.errorText;
+    if (!errorText.empty()) {
+        std::string text = errorText;
         if (outcome.savedPath) text += "\n\n" + partialSummaryNote(*outcome.savedPath);
         front.showError(text);
     }

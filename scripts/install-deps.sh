@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
     build-essential cmake ninja-build pkg-config git
     clang libclang-rt-14-dev
-    qt6-base-dev libgl-dev fonts-liberation fonts-crosextra-carlito xdg-utils
+    qt6-base-dev libgl-dev fonts-liberation fonts-crosextra-carlito fontconfig xdg-utils
     libxlsxwriter-dev zlib1g-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     python3 python3-openpyxl python3-uno

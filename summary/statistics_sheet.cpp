@@ -22,10 +22,11 @@ constexpr int kTextColumnWidest = 42;
 constexpr int kHeadingFontSize = 14;
 constexpr int kPupilsRow = 3;
 constexpr int kFirstSectionRow = 5;
-constexpr int kChartColumn = 8;   // H
-constexpr int kChartColumns = 4;  // H to K
+// A chart stands below its table's title, above the table, from column A: in view
+// in a window of any width, and at the top of its page for the tables that start one.
+constexpr int kChartColumns = 4;  // A to D at the width of all columns
 constexpr int kChartRows = 15;
-constexpr int kLastColumn = kChartColumn + kChartColumns - 1;
+constexpr int kLastColumn = 6;  // F: the classes' table, the widest
 
 constexpr TextView kHeading = u"Статистика";
 constexpr TextView kPupilsTitle = u"Учащихся:";
@@ -98,15 +99,17 @@ class Writer {
         }
 
         row_ = kFirstSectionRow;
+        // The temperaments and their chart fill the first page; the other codes and
+        // the desired field the next. The classes and the fields each start a page, so
+        // that no chart and no short table is cut.
+        int codesRow = 0;
         for (std::size_t group = 0; group < kLegendGroups.size(); ++group) {
+            if (group == 1) codesRow = row_;
             writeCodes(kLegendGroups[group], statistics_.codeCounts()[group], group == 0);
         }
         writeDesired();
-        // The classes and the fields each start a page, so that no chart is cut.
-        startChartedTable();
         const int classesRow = row_;
         writeClasses();
-        startChartedTable();
         const int fieldsRow = row_;
         writeFields();
 
@@ -115,9 +118,9 @@ class Writer {
                 kTextColumnWidest, columnWidthFor(widest_[static_cast<std::size_t>(column - 1)]));
             if (width > kColumnWidth) sheet_.setColumnWidth(column, width);
         }
-        const int lastRow = std::max(row_ - 2, chartsEnd_ - 1);
+        const int lastRow = row_ - 2;
         sheet_.setPrintLayout(
-            {{1, 1, lastRow, kLastColumn}, 0, {classesRow, fieldsRow}, summaryPage()});
+            {{1, 1, lastRow, kLastColumn}, 0, {codesRow, classesRow, fieldsRow}, summaryPage()});
     }
 
   private:
@@ -167,23 +170,27 @@ class Writer {
         sheet_.setCellNumberFormat(row, countColumn + 1, Text(kShareFormat));
     }
 
-    // A table beside a chart starts below the chart before it.
-    void startChartedTable() { row_ = std::max(row_, chartsEnd_); }
+    // The rows a chart takes below its table's title, and the one empty below it;
+    // the chart's own top row. The chart is added once its table is written.
+    int reserveChart() {
+        const int anchorRow = row_;
+        row_ += kChartRows + 1;
+        return anchorRow;
+    }
 
     void addChart(ChartSpec chart, int anchorRow) {
         chart.dataSheet = Text(kStatisticsSheetName);
         chart.anchorRow = anchorRow;
-        chart.anchorColumn = kChartColumn;
+        chart.anchorColumn = 1;
         chart.widthInColumns = kChartColumns;
         chart.heightInRows = kChartRows;
         sheet_.addChart(chart);
-        chartsEnd_ = anchorRow + kChartRows + 1;
     }
 
     void writeCodes(const LegendGroup& group, const CodeCounts& counts, bool charted) {
-        if (charted) startChartedTable();
-        const int titleRow = row_;
+        charted = charted && pupils_ > 0;
         bold(row_++, 1, kColumnTitles[static_cast<std::size_t>(group.column - 1)]);
+        const int chartRow = charted ? reserveChart() : 0;
         header({{1, kCodeTitle}, {2, kMeaningTitle}, {3, kPupilsColumnTitle}, {4, kShareTitle}});
         const Text cells = summaryColumn(group.column);
         const int firstRow = row_;
@@ -202,13 +209,13 @@ class Writer {
                   cellName(row_ - 1, 3) + u")",
               counts.other);
         share(row_, 3, counts.other);
-        if (charted && pupils_ > 0) {
+        if (charted) {
             ChartSpec chart;
             chart.kind = ChartSpec::Kind::Pie;
             chart.title = Text(kTemperamentChartTitle);
             chart.categories = {firstRow, 2, row_, 2};
             chart.series = {{firstRow - 1, 3, {firstRow, 3, row_, 3}}};
-            addChart(chart, titleRow);
+            addChart(chart, chartRow);
         }
         row_ += 2;
     }
@@ -225,9 +232,8 @@ class Writer {
 
     void writeClasses() {
         const std::vector<ClassAverages> classes = statistics_.classes();
-        startChartedTable();
-        const int titleRow = row_;
         bold(row_++, 1, kClassesTitle);
+        const int chartRow = classes.empty() ? 0 : reserveChart();
         const int headerRow = row_;
         bold(row_, 1, kColumnTitles[kClassColumn - 1]);
         bold(row_, 2, kPupilsColumnTitle);
@@ -280,16 +286,15 @@ class Writer {
                  ++column) {
                 chart.series.push_back({headerRow, column, {firstRow, column, row_ - 1, column}});
             }
-            addChart(chart, titleRow);
+            addChart(chart, chartRow);
         }
         ++row_;
     }
 
     void writeFields() {
         const std::vector<FieldCount> fields = statistics_.recommendedFields();
-        startChartedTable();
-        const int titleRow = row_;
         bold(row_++, 1, kFieldsTitle);
+        const int chartRow = fields.empty() ? 0 : reserveChart();
         const int headerRow = row_;
         header({{1, kFieldTitle}, {2, kPupilsColumnTitle}, {3, kShareTitle}});
         const int firstRow = row_;
@@ -308,7 +313,7 @@ class Writer {
             chart.series = {{headerRow, 2, {firstRow, 2, firstRow + charted - 1, 2}}};
             // Pupils are counted whole; the most recommended field comes first.
             chart.valueStep = countAxisStep(fields.front().pupils);
-            addChart(chart, titleRow);
+            addChart(chart, chartRow);
         }
         ++row_;
     }
@@ -317,7 +322,6 @@ class Writer {
     const ClassStatistics& statistics_;
     const int pupils_;
     int row_ = 1;
-    int chartsEnd_ = 1;  // the first row below every chart so far
     std::array<TextWidth, kTextColumns> widest_{};
 };
 

@@ -15,10 +15,11 @@
 // with "другое" for any other value; the desired field among the recommended ones;
 // the classes (class, pupils, the four averages); the recommended fields (field,
 // pupils, share). Columns A and B, which hold the texts, are as wide as their widest
-// text up to 42 digit widths (a longer one wraps), the others 18. The charts stand in
-// columns H to K beside the temperaments, the classes and the recommended fields; a
-// table with a chart begins below the chart before it, and the classes and the fields
-// each begin a printed page. Without pupils the counts are 0 and there are no charts.
+// text up to 42 digit widths (a longer one wraps), the others 18. The charts of the
+// temperaments, the classes and the recommended fields stand below their table's
+// title, above the table, from column A (four columns of 18 wide), so that a window
+// of any width shows them; the classes and the fields each begin a printed page.
+// Without pupils the counts are 0 and there are no charts.
 
 #include "office/office.h"
 #include "summary/class_statistics.h"

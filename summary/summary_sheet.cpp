@@ -67,6 +67,7 @@ SummarySheet::SummarySheet(OfficeApplication& office) : office_(office) {}
 
 void SummarySheet::startSheet(const Text& title) {
     footerRow_ = 0;
+    notedIncomplete_ = false;
     widest_ = {};
     office_.show();
     sheet_ = &office_.addWorkbook();
@@ -80,6 +81,9 @@ void SummarySheet::startSheet(const Text& title) {
     // Its width is known at the end only: rows are sized for the most it may be, so
     // that a text wraps only where it is wider than that.
     sheet_->setColumnWrap(kRecommendedFieldsColumn, kRecommendedFieldsWidest);
+    // The widths' lower bounds come before the first row: a sheet cut short by a
+    // failure reads as a finished one, no title or value broken for want of room.
+    setWidths(startingSummaryWidths());
 
     // A title holding "{" is not written, yet its cell is formatted all the same.
     if (title.find(u'{') == Text::npos) {
@@ -94,13 +98,14 @@ void SummarySheet::startSheet(const Text& title) {
     for (int column = 1; column <= kLastColumn; ++column) {
         sheet_->setCellBold(kHeaderRow, column);
     }
-    // Whole titles: wrapped within the narrowest their columns may be, which is as
-    // wide as their widest word. Neighbours of one width share one call.
+    // Whole titles: wrapped within the narrowest their columns may be, left of the
+    // filter button that comes with the autofilter. Neighbours of one width share one
+    // call.
     for (int first = 1; first <= kLastColumn;) {
         const int width = narrowestSummaryColumn(first);
         int last = first;
         while (last < kLastColumn && narrowestSummaryColumn(last + 1) == width) ++last;
-        sheet_->setCellAlignment({kHeaderRow, first, kHeaderRow, last}, {true, true, width});
+        sheet_->setCellAlignment({kHeaderRow, first, kHeaderRow, last}, {false, true, width});
         first = last + 1;
     }
 }
@@ -123,13 +128,7 @@ void SummarySheet::writeFooter(int nextRow) {
     if (sheet_ == nullptr) throw std::logic_error("writeFooter before startSheet");
     if (nextRow < kFirstDataRow) throw std::invalid_argument("nextRow below the first data row");
 
-    // Every column 15 wide, then those of the table as wide as their texts.
-    sheet_->setAllColumnsWidth(kColumnWidth);
-    const SummaryWidths widths = summaryColumnWidths(widest_);
-    for (int column = 1; column <= kLastColumn; ++column) {
-        const int width = widths[static_cast<std::size_t>(column - 1)];
-        if (width != kColumnWidth) sheet_->setColumnWidth(column, width);
-    }
+    setWidths(summaryColumnWidths(widest_));
 
     const int averagesRow = nextRow + kAveragesOffset;
     sheet_->setCellInput(averagesRow, 1, u"Средние значения:");
@@ -164,6 +163,25 @@ void SummarySheet::writeFooter(int nextRow) {
             sheet_->setCellInput(row, 3, Text(code.meaning));
             ++row;
         }
+    }
+}
+
+void SummarySheet::noteIncomplete(int row, const Text& note) {
+    if (sheet_ == nullptr) throw std::logic_error("noteIncomplete before startSheet");
+    const bool underHeading = !sheet_->writesRowsOnce();
+    const int noteRow = underHeading ? kHeadingRow + 1 : row + 1;
+    const int noteColumn = underHeading ? kHeadingColumn : 1;
+    sheet_->setCellInput(noteRow, noteColumn, note);
+    sheet_->setCellBold(noteRow, noteColumn);
+    notedIncomplete_ = true;
+}
+
+void SummarySheet::setWidths(const SummaryWidths& widths) {
+    // Every column 15 wide, then those of the table that differ.
+    sheet_->setAllColumnsWidth(kColumnWidth);
+    for (int column = 1; column <= kLastColumn; ++column) {
+        const int width = widths[static_cast<std::size_t>(column - 1)];
+        if (width != kColumnWidth) sheet_->setColumnWidth(column, width);
     }
 }
 

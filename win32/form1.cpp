@@ -423,7 +423,14 @@ void Form1::LbButton2Click() {
     if (window_ != nullptr) DestroyWindow(window_);
 }
 
-void Form1::LbButton1Click() { seam_.openLocation(window_, helpLocation(setup_.programPath)); }
+void Form1::LbButton1Click() {
+    const std::wstring page = helpLocation(setup_.programPath);
+    const std::wstring whyNot = seam_.openLocation(window_, page);
+    // Said as the Qt window says it; the reason comes without a full stop.
+    if (!whyNot.empty()) {
+        seam_.showError(window_, L"Не удалось открыть справку «" + page + L"»: " + whyNot + L".");
+    }
+}
 
 // The popup commands count the entries once and touch only those.
 void Form1::N1Click() {

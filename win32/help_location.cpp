@@ -2,35 +2,7 @@
 
 #include <windows.h>
 
-#include <cwchar>
-
-#include "win32/folder_path.h"
-#include "win32/wide_text.h"
-
 namespace verdaxo::win32 {
-namespace {
-
-// Unreserved characters, sub-delimiters, ":", "@" and the path's "/" stand as they are.
-bool standsAsIs(unsigned char c) {
-    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) return true;
-    return std::wcschr(L"-._~!$&'()*+,;=:@/", c) != nullptr && c != 0;
-}
-
-std::wstring escaped(const std::wstring& path) {
-    static const wchar_t kHex[] = L"0123456789ABCDEF";
-    std::wstring location;
-    for (const char byte : toUtf8(path)) {
-        const auto c = static_cast<unsigned char>(byte);
-        if (standsAsIs(c)) {
-            location += static_cast<wchar_t>(c);
-        } else {
-            location += {L'%', kHex[c >> 4], kHex[c & 0xF]};
-        }
-    }
-    return location;
-}
-
-}  // namespace
 
 std::wstring helpLocation(const std::wstring& programPath) {
     std::wstring path = programPath;
@@ -40,13 +12,7 @@ std::wstring helpLocation(const std::wstring& programPath) {
         path.erase(0, 4);
     }
     path.erase(path.rfind(L'\\') + 1);  // the folder with its trailing backslash
-    path += LR"(Help\index.htm)";
-    for (wchar_t& c : path) {
-        if (c == L'\\') c = L'/';
-    }
-    // "//server/share/..." is a host and its path; "C:/..." a path without a host.
-    if (path.rfind(L"//", 0) == 0) return L"file:" + escaped(path);
-    return L"file:///" + escaped(path);
+    return path + LR"(Help\index.htm)";
 }
 
 std::wstring programPath() {

@@ -1,15 +1,15 @@
 #pragma once
-// Where the help's start page is: "Help\index.htm" in the program's folder, as a
-// location of the file scheme. Every character that a location cannot carry as it is
-// (blanks, "#", "%", "?", letters beyond ASCII as their UTF-8 bytes...) is escaped, so
-// that any folder reaches the browser intact. A program on a network share gives the
-// server as the location's host: file://server/share/....
+// Where the help's start page is: "Help\index.htm" in the program's folder, as a plain
+// path (C:\Мои программы\Verdaxo\Help\index.htm, \\server\share\...\Help\index.htm).
+// The shell opens a path with any letters in it; a file location would have to escape
+// letters beyond ASCII as UTF-8 bytes, which not every shell decodes back.
 
 #include <string>
 
 namespace verdaxo::win32 {
 
-// `programPath` is the program's own file as the system reports it.
+// `programPath` is the program's own file as the system reports it (a "\\?\" prefix for
+// long paths is left out: it is no path a user or a browser knows).
 std::wstring helpLocation(const std::wstring& programPath);
 
 // The running program's own file.

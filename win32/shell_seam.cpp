@@ -1,7 +1,5 @@
 #include "win32/shell_seam.h"
 
-#include <shellapi.h>
-
 #include "platform/windows/desktop.h"
 #include "win32/title_prompt.h"
 #include "win32/wide_text.h"
@@ -24,8 +22,8 @@ void ShellSeam::showInfo(HWND owner, const std::wstring& text) {
                 MB_OK | MB_ICONINFORMATION | MB_SETFOREGROUND);
 }
 
-void ShellSeam::openLocation(HWND owner, const std::wstring& location) {
-    ShellExecuteW(owner, L"open", location.c_str(), nullptr, nullptr, SW_SHOWMAXIMIZED);
+std::wstring ShellSeam::openLocation(HWND, const std::wstring& location) {
+    return fromUtf8(windows::openWithItsProgram(toUtf8(location), windows::ShownAs::Maximised));
 }
 
 std::wstring ShellSeam::openWorkbook(HWND, const std::wstring& path) {

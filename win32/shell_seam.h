@@ -12,8 +12,8 @@ class ShellSeam : public WindowSeam {
     // Stop icon, one OK button, in front of every other window.
     void showError(HWND owner, const std::wstring& text) override;
     void showInfo(HWND owner, const std::wstring& text) override;
-    // ShellExecuteW "open", shown maximised.
-    void openLocation(HWND owner, const std::wstring& location) override;
+    // The platform's opener, maximised, with the shell's verdict.
+    std::wstring openLocation(HWND owner, const std::wstring& location) override;
     // The platform's opener, with the shell's verdict.
     std::wstring openWorkbook(HWND owner, const std::wstring& path) override;
     UINT trackPopupMenu(HWND owner, HMENU menu, POINT at) override;

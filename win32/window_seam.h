@@ -17,8 +17,9 @@ class WindowSeam {
     // The error dialog, with a text already in dialog form.
     virtual void showError(HWND owner, const std::wstring& text) = 0;
     virtual void showInfo(HWND owner, const std::wstring& text) = 0;
-    // Hands a location to the shell to open, maximised; its result counts for nothing.
-    virtual void openLocation(HWND owner, const std::wstring& location) = 0;
+    // Has the shell open a file (the help's page) with its program, maximised: empty
+    // when it was opened, otherwise why not (Russian, no full stop).
+    virtual std::wstring openLocation(HWND owner, const std::wstring& location) = 0;
     // Opens a saved workbook (a full path) in its program: empty when it was opened,
     // otherwise why not (Russian, no full stop).
     virtual std::wstring openWorkbook(HWND owner, const std::wstring& path) = 0;

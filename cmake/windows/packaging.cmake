@@ -14,15 +14,18 @@ set(VERDAXO_WINDOW_COMPONENT window)
 
 find_program(VERDAXO_MAKENSIS makensis REQUIRED)
 
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/help/ DESTINATION Help COMPONENT ${VERDAXO_CLI_COMPONENT})
-install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt
+# The help's Windows pages (help/CMakeLists.txt makes them).
+install(DIRECTORY ${PROJECT_BINARY_DIR}/help/windows/ DESTINATION Help
+        COMPONENT ${VERDAXO_CLI_COMPONENT})
+# The licence with the help, not beside the programs: a folder of result files that the
+# window or verdaxo-cli starts in (the unpacked zip's own, say) lists no text of ours.
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION Help RENAME LICENSE.txt
         COMPONENT ${VERDAXO_CLI_COMPONENT})
 
 set(VERDAXO_SETUP ${PROJECT_BINARY_DIR}/Verdaxo-${PROJECT_VERSION}-setup.exe)
 set(nsis_script ${PROJECT_BINARY_DIR}/packaging/verdaxo.nsi)
 configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/verdaxo.nsi.in ${nsis_script} @ONLY)
 set(staging ${PROJECT_BINARY_DIR}/packaging/staging)
-file(GLOB help_pages CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/help/*)
 add_custom_command(
   OUTPUT ${VERDAXO_SETUP}
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${staging}
@@ -33,7 +36,8 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -DSTAGING=${staging} -DMAKENSIS=${VERDAXO_MAKENSIS}
           -DNSIS_SCRIPT=${nsis_script} -DOUTPUT=${VERDAXO_SETUP}
           -P ${CMAKE_CURRENT_LIST_DIR}/nsis-package.cmake
-  DEPENDS verdaxo-cli verdaxo ${help_pages} ${PROJECT_SOURCE_DIR}/LICENSE ${nsis_script}
+  DEPENDS verdaxo-cli verdaxo verdaxo_help_pages ${PROJECT_SOURCE_DIR}/LICENSE ${nsis_script}
+          ${PROJECT_SOURCE_DIR}/win32/verdaxo.ico
           ${CMAKE_CURRENT_LIST_DIR}/nsis-package.cmake
   COMMENT "Making the installer ${VERDAXO_SETUP}"
   VERBATIM)

@@ -185,6 +185,8 @@ class XlsxFileOffice::Workbook::Sheet : public OfficeSheet {
   public:
     explicit Sheet(Workbook& book) : book_(book) {}
 
+    bool writesRowsOnce() const override { return true; }
+
     void doSetCellInput(int row, int column, const Text& text) override {
         PendingCell& cell = touch(row, column);
         CellInput input = typedInput(text);

@@ -136,6 +136,8 @@ std::string joinPath(const std::string& folder, const std::string& name) {
     return folder + "/" + name;
 }
 
+char separatorAfter(const std::string& /*folder*/) { return '/'; }
+
 bool refusedInFileName(char32_t c) { return c == U'/'; }
 
 bool isAbsolutePath(const std::string& path) { return !path.empty() && path.front() == '/'; }

@@ -110,4 +110,9 @@ std::string fileFailureWording(SystemError error, const std::string& path) {
     return fileFailureWording(error, folderExists);
 }
 
+std::string fileFailureAdvice(SystemError /*error*/, FailedItem /*item*/,
+                              const std::string& /*shownName*/) {
+    return {};
+}
+
 }  // namespace verdaxo

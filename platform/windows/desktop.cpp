@@ -21,7 +21,7 @@ std::string documentsFolder() {
     return path;
 }
 
-std::string openWithItsProgram(const std::string& path) {
+std::string openWithItsProgram(const std::string& path, ShownAs shown) {
     const std::wstring file = fullPath(widePath(path));
     SHELLEXECUTEINFOW request{};
     request.cbSize = sizeof request;
@@ -29,7 +29,7 @@ std::string openWithItsProgram(const std::string& path) {
     request.fMask = SEE_MASK_FLAG_NO_UI | SEE_MASK_NOASYNC | SEE_MASK_NOCLOSEPROCESS;
     request.lpVerb = L"open";
     request.lpFile = file.c_str();
-    request.nShow = SW_SHOWNORMAL;
+    request.nShow = shown == ShownAs::Maximised ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
     if (::ShellExecuteExW(&request)) {
         if (request.hProcess != nullptr) ::CloseHandle(request.hProcess);
         return {};

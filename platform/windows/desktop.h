@@ -12,9 +12,12 @@ namespace verdaxo::windows {
 // when missing; empty when Windows names none.
 std::string documentsFolder();
 
+// How the opening program's window is first shown.
+enum class ShownAs { Normal, Maximised };
+
 // Opens the file with the program registered for its type ("open"), without waiting
 // for that program. Empty when Windows started it; otherwise why not, in Russian and
 // without a full stop ("на компьютере не назначена программа для файлов этого типа").
-std::string openWithItsProgram(const std::string& path);
+std::string openWithItsProgram(const std::string& path, ShownAs shown = ShownAs::Normal);
 
 }  // namespace verdaxo::windows

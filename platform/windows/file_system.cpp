@@ -77,10 +77,14 @@ PathParts splitPath(const std::string& path) {
 std::string joinPath(const std::string& folder, const std::string& name) {
     if (folder.empty() || isSeparator(folder.back())) return folder + name;
     if (folder.size() == 2 && folder[1] == ':') return folder + name;
+    return folder + separatorAfter(folder) + name;
+}
+
+char separatorAfter(const std::string& folder) {
     // A folder written with "/" (as a user may type it) goes on with "/": no path of
     // both separators.
     const std::size_t last = folder.find_last_of("/\\");
-    return folder + (last != std::string::npos && folder[last] == '/' ? "/" : "\\") + name;
+    return last != std::string::npos && folder[last] == '/' ? '/' : '\\';
 }
 
 bool refusedInFileName(char32_t c) {

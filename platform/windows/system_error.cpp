@@ -172,4 +172,54 @@ std::string fileFailureWording(SystemError error, const std::string& /*path*/) {
     return fileFailureWording(error, true);
 }
 
+std::string fileFailureAdvice(SystemError error, FailedItem item, const std::string& shownName) {
+    const bool file = item == FailedItem::ResultFile;
+    const std::string quoted = "«" + shownName + "»";
+    switch (static_cast<DWORD>(error.code())) {
+        case ERROR_FILE_NOT_FOUND:
+            if (!file) break;
+            return "Файл " + quoted +
+                   " не найден: его удалили, переименовали или перенесли после того, как "
+                   "папка была открыта. Откройте папку снова и выберите файлы заново.";
+        case ERROR_PATH_NOT_FOUND:
+            if (file) {
+                return "Не найдена папка, в которой был файл " + quoted +
+                       ": её удалили, переименовали или перенесли. Выберите папку заново.";
+            }
+            return "Папка " + quoted +
+                   " не найдена: проверьте, что она есть и что её имя написано верно.";
+        case ERROR_TOO_MANY_OPEN_FILES:
+            return "В системе открыто слишком много файлов: закройте ненужные программы и "
+                   "повторите.";
+        case ERROR_ACCESS_DENIED:
+            return std::string(file ? "Нет прав на чтение файла " : "Нет прав на чтение папки ") +
+                   quoted +
+                   ": попросите администратора компьютера дать их вам или скопируйте файлы в "
+                   "свою папку, например в «Документы».";
+        case ERROR_SHARING_VIOLATION:
+        case ERROR_LOCK_VIOLATION:
+            if (!file) break;
+            return "Файл " + quoted +
+                   " занят другой программой (например, программой тестирования или "
+                   "редактором): закройте его в ней и повторите.";
+        case ERROR_NOT_READY:
+        case ERROR_DEV_NOT_EXIST:
+        case ERROR_BAD_NETPATH:
+        case ERROR_BAD_NET_NAME:
+        case ERROR_NETNAME_DELETED:
+        case ERROR_UNEXP_NET_ERR:
+        case ERROR_NETWORK_UNREACHABLE:
+        case ERROR_NO_MEDIA_IN_DRIVE:
+        case ERROR_DEVICE_NOT_CONNECTED:
+            return std::string(file ? "Диск или сетевая папка с файлом "
+                                    : "Диск или сетевая папка ") +
+                   quoted +
+                   " недоступны: проверьте, что диск (флешка) вставлен или сеть работает, и "
+                   "повторите.";
+        default:
+            break;
+    }
+    return {};
+}
+
 }  // namespace verdaxo

@@ -140,12 +140,31 @@ class FoldersTest : public QObject {
                  expected == "/" ? QString("/") : QString("класс"));
     }
 
+    // The window offers the volumes of its mount table, in its order, and shows the one
+    // whose mount point holds the start folder most closely.
     void selectorShowsTheVolumeHoldingTheFolder() {
+        const std::string temporary = bytes(temporary_->path());
+        const std::vector<Volume> table{{"/", "/"},
+                                        {temporary, "временная [диск]"},
+                                        {top_ + "/alpha", "alpha"},
+                                        {temporary + "/класс-2", "соседний"}};
+        ScriptedDialogs dialogs;
+        const Form1 window(dialogs, {top_, {}, {}, {}, table});
+        QCOMPARE(window.DriveComboBox1->count(), 4);
+        QCOMPARE(window.DriveComboBox1->itemText(0), QString("/"));
+        QCOMPARE(window.DriveComboBox1->itemText(1), QString("временная [диск]"));
+        QCOMPARE(window.DriveComboBox1->itemText(3), QString("соседний"));
+        QCOMPARE(window.DriveComboBox1->currentIndex(), 1);
+        // Without a volume holding it, none is shown as current.
+        const Form1 apart(dialogs, {top_, {}, {}, {}, std::vector<Volume>{{"/srv", "/srv"}}});
+        QCOMPARE(apart.DriveComboBox1->currentIndex(), -1);
+    }
+
+    // The machine's own mount table lists at least the volume of the root.
+    void theMachinesVolumesAreListed() {
         const std::vector<Volume> volumes = listVolumes();
-        if (volumes.empty()) QSKIP("no volume of a listed kind on this machine");
-        QCOMPARE(window_->DriveComboBox1->count(), static_cast<int>(volumes.size()));
-        const int holding = volumeHolding(volumes, top_);
-        QCOMPARE(window_->DriveComboBox1->currentIndex(), holding);
+        QVERIFY2(!volumes.empty(), "no volume of a listed kind on this machine");
+        QVERIFY(volumeHolding(volumes, top_) >= 0);
     }
 
     void volumeCaption_data() {

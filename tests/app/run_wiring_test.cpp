@@ -3,9 +3,13 @@
 // then the partial workbook; the window goes only once the opener said it opened the
 // summary. One case asks the real xdg-open, with no program registered for .xlsx.
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -26,6 +30,26 @@ namespace verdaxo::test {
 namespace {
 
 const std::string kExamples = std::string(VERDAXO_SOURCE_DIR) + "/examples";
+
+// This process's children of that name, ended but not yet collected ones included.
+int childrenNamed(const QString& name) {
+    int found = 0;
+    const QString parent = QString::number(QCoreApplication::applicationPid());
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile stat(QStringLiteral("/proc/") + entry + QStringLiteral("/stat"));
+        if (!stat.open(QIODevice::ReadOnly)) continue;
+        // "pid (name) state ppid ...": the name may hold blanks, it ends at the last ")".
+        const QString line = QString::fromLocal8Bit(stat.readAll());
+        const qsizetype open = line.indexOf('(');
+        const qsizetype close = line.lastIndexOf(')');
+        if (open < 0 || close < open) continue;
+        const QStringList rest = line.mid(close + 2).split(' ');
+        if (line.mid(open + 1, close - open - 1) == name && rest.size() > 1 && rest[1] == parent) {
+            ++found;
+        }
+    }
+    return found;
+}
 
 QStringList workbooksIn(const QString& folder) {
     return QDir(folder).entryList({"*.xlsx"}, QDir::Files);
@@ -156,7 +180,31 @@ class RunWiringTest : public QObject {
         QCOMPARE(openWithDesktop(QStringLiteral("/nowhere.xlsx"), QStringLiteral("true")),
                  QString());
         // Still at work after its time: it is starting the program, the file counts as open.
-        QCOMPARE(openWithDesktop(QStringLiteral("5"), QStringLiteral("sleep"), 200), QString());
+        // This opener waits for the lock the test holds (its "file" names the lock), with
+        // its output let go: when the test lets go of the lock it ends, whenever it came.
+        const std::string waiting = bytes(temporary_->path()) + "/waiting-opener";
+        const std::string lock = bytes(temporary_->path()) + "/lock";
+        {
+            QFile script(QFile::decodeName(waiting.c_str()));
+            QVERIFY(script.open(QIODevice::WriteOnly));
+            script.write("#!/bin/sh\nexec >/dev/null 2>&1 </dev/null\nexec flock \"$1\" true\n");
+            script.close();
+            QVERIFY(script.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        }
+        const int held = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        QVERIFY(held >= 0 && ::flock(held, LOCK_EX) == 0);
+        const QString verdict = openWithDesktop(QFile::decodeName(lock.c_str()),
+                                                QFile::decodeName(waiting.c_str()), 200);
+        ::close(held);
+        QCOMPARE(verdict, QString());
+    }
+
+    // An opener that outlasts the wait is collected once it ends: no defunct process of
+    // it stays while the window lives.
+    void anOpenerThatOutlastsTheWaitIsReaped() {
+        QCOMPARE(openWithDesktop(QStringLiteral("0.6"), QStringLiteral("sleep"), 100), QString());
+        QVERIFY2(childrenNamed("sleep") > 0, "the opener ended within the wait");
+        QTRY_VERIFY_WITH_TIMEOUT(childrenNamed("sleep") == 0, 10000);
     }
 
     void failingRunShowsItsMessageAndKeepsTheWindow() {
@@ -178,9 +226,11 @@ class RunWiringTest : public QObject {
         QVERIFY2(partial.front().startsWith("9А 2") && partial.front().endsWith(" (неполная).xlsx"),
                  qPrintable(partial.front()));
         const QString partialPath = documents_ + '/' + partial.front();
+        // The message names the file it is about: the window shows only its folder.
         QCOMPARE(dialogs.errors,
-                 QStringList{"File not found.\n\nНеполная сводка сохранена в файле «" +
-                             partialPath + "»."});
+                 QStringList{"File not found.\nФайл с ошибкой: «" +
+                             QString::fromStdString(window.itemText(1)) +
+                             "».\n\nНеполная сводка сохранена в файле «" + partialPath + "»."});
         QCOMPARE(dialogs.events, (QStringList{"error", "open"}));
         QCOMPARE(dialogs.workbooksOpened, QStringList{partialPath});
         QVERIFY(window.isVisible());

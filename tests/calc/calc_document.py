@@ -22,7 +22,13 @@
     calc_document.py place PIPE TITLE X Y W H    moves the document's window (pictures)
     calc_document.py layout PIPE TITLE           checks the summary's layout as the office lays
                                                  it out, prints the pupils shown at 1280 x 720
-    calc_document.py file-layout PIPE XLSX       the layout of a file the office opens"""
+    calc_document.py file-layout PIPE XLSX       the layout of a file the office opens
+    calc_document.py partial-layout PIPE TITLE   the layout of a summary cut short
+
+    calc_document.py open-other PIPE TITLE       opens a new spreadsheet titled TITLE, as a
+                                                 user does, which becomes the active one
+    calc_document.py content-cells PIPE TITLE    prints how many cells of its first sheet
+                                                 hold anything"""
 
 import contextlib
 import json
@@ -43,6 +49,9 @@ XLSX_WIDTH = 15 + XLSX_PADDING  # 15 digits, as the format stores a width
 FIRST_DATA_ROW = 5
 COLUMNS = 13
 WIDEST_FIELDS = 60  # the recommended fields' column at its widest, in digits
+INCOMPLETE_NOTE = "Сводка неполная: "  # the line that a sheet cut short begins with
+FILTER_BUTTON = 450  # the autofilter's button, 17 pixels at 100 %, in 1/100 mm
+CELL_MARGINS = 70  # what a cell keeps free beside a wrapped text, in 1/100 mm
 
 
 def connect(pipe, timeout=60):
@@ -262,7 +271,7 @@ def one_line_height(sheet):
     return sheet.Rows.getByIndex(sheet.Rows.Count - 1).Height
 
 
-def layout_faults(context, document):
+def layout_faults(context, document, whole=True):
     """The summary's layout as the office lays it out with its own fonts: every value
     of columns A to L on one line of its column; a recommended field wider than its
     column only where that is at its widest, and then no word of it wider than the
@@ -274,13 +283,40 @@ def layout_faults(context, document):
     line = one_line_height(sheet)
     digit = digit_width(context, *standard_font(document))
     widths = [sheet.Columns.getByIndex(c).Width for c in range(COLUMNS)]
+    header_lines = 1
     for column in range(COLUMNS):
         cell = sheet.getCellByPosition(column, 3)
-        for word in cell.String.split():
-            if text_width(context, cell, word) > widths[column]:
-                faults.append(f"{title}: the title word {word!r} is wider than column {column + 1}")
+        words = cell.String.split()
+        for word in words:
+            # Left of the filter button: no word of a title broken or covered.
+            if text_width(context, cell, word) + FILTER_BUTTON > widths[column]:
+                faults.append(f"{title}: the title word {word!r} and the filter button are "
+                              f"wider than column {column + 1}")
+        # The lines the title takes, its words laid out as the office wraps them; each
+        # left of the button too.
+        lines = []
+        for word in words:
+            joined = f"{lines[-1]} {word}" if lines else word
+            if lines and text_width(context, cell, joined) <= widths[column] - CELL_MARGINS:
+                lines[-1] = joined
+            else:
+                lines.append(word)
+        for taken in lines:
+            if text_width(context, cell, taken) + FILTER_BUTTON > widths[column]:
+                faults.append(f"{title}: the title's line {taken!r} reaches under the filter "
+                              f"button of column {column + 1}")
+        header_lines = max(header_lines, len(lines))
+    header_height = sheet.Rows.getByIndex(3).Height
+    # (A bold line of the standard font is a little less than a row of one line.)
+    if header_height < header_lines * line * 0.9:
+        faults.append(f"{title}: row 4 is {header_height} high for {header_lines} lines of "
+                      f"{line}")
+    last_used = used_area(sheet)[0]
     row = FIRST_DATA_ROW - 1
-    while sheet.getCellByPosition(0, row + 2).String != "Средние значения:":
+    # To the averages; a summary cut short, to its last row.
+    while row < last_used and \
+            sheet.getCellByPosition(0, row + 2).String != "Средние значения:" and \
+            not sheet.getCellByPosition(0, row).String.startswith(INCOMPLETE_NOTE):
         height = sheet.Rows.getByIndex(row).Height
         lines = 1
         for column in range(COLUMNS):
@@ -293,6 +329,8 @@ def layout_faults(context, document):
                 continue
             where = f"{title} R{row + 1}C{column + 1}"
             if column < COLUMNS - 1:
+                if not whole:  # a sheet cut short: its columns are at their lower bounds
+                    continue
                 faults.append(f"{where}: {text!r} ({width:.0f}) wider than its column "
                               f"({widths[column]})")
                 continue
@@ -309,8 +347,6 @@ def layout_faults(context, document):
         if lines > 1 and not line < height <= lines * line + 2:
             faults.append(f"{title}: row {row + 1} is {height} high for about {lines} lines")
         row += 1
-        if row > 1100000:
-            return faults + [f"{title}: no averages' row"]
     return faults
 
 
@@ -398,19 +434,24 @@ def sheet_charts(sheet):
     return [chart + (anchor,) for chart, anchor in zip(found, anchors)]
 
 
+CHART_START_MM = 160  # where a chart begins at the latest, from the sheet's left edge
+
+
 def chart_size_faults(sheet, title):
-    """A chart is as wide as the columns it covers and 15 standard rows high."""
+    """A chart is four columns of the width for all wide (as column G is, which nothing
+    widens), 15 standard rows high, and begins within the first 160 mm of the sheet."""
     faults = []
     row_height = sheet.Rows.getByIndex(sheet.Rows.Count - 1).Height
+    width = 4 * sheet.Columns.getByIndex(6).Width
     for index in range(sheet.DrawPage.Count):
         shape = sheet.DrawPage.getByIndex(index)
         if not shape.supportsService("com.sun.star.drawing.OLE2Shape"):
             continue
-        column = shape.Anchor.CellAddress.Column
-        width = sum(sheet.Columns.getByIndex(c).Width for c in range(column, column + 4))
         if abs(shape.Size.Width - width) > 2 or abs(shape.Size.Height - 15 * row_height) > 2:
             faults.append(f"{title}: chart {index + 1} is {shape.Size.Width}x{shape.Size.Height},"
                           f" want {width}x{15 * row_height}")
+        if shape.Position.X > CHART_START_MM * 100:
+            faults.append(f"{title}: chart {index + 1} begins {shape.Position.X / 100} mm in")
     return faults
 
 
@@ -642,6 +683,21 @@ def main():
     if command == "close":
         find(context, sys.argv[3]).close(True)
         return 0
+    if command == "open-other":
+        document = desktop(context).loadComponentFromURL("private:factory/scalc", "_blank", 0, ())
+        document.setTitle(sys.argv[3])
+        document.CurrentController.Frame.activate()
+        return 0
+    if command == "content-cells":
+        from com.sun.star.sheet.CellFlags import VALUE, STRING, FORMULA
+        cells = find(context, sys.argv[3]).Sheets.getByIndex(0).queryContentCells(
+            VALUE | STRING | FORMULA).Cells.createEnumeration()
+        count = 0
+        while cells.hasMoreElements():
+            cells.nextElement()
+            count += 1
+        print(count)
+        return 0
     if command == "rows":
         print(used_area(find(context, sys.argv[3]).Sheets.getByIndex(0))[0])
         return 0
@@ -652,12 +708,20 @@ def main():
         with opened_file(context, sys.argv[3]) as document:
             print(json.dumps(range_cells(document, sys.argv[4])))
         return 0
+    if command in ("layout", "file-layout"):
+        import host_fonts
+        host_fonts.require_expected_fonts()
     if command == "layout":
         # The summary's layout of a live document, and how many pupils its window
         # shows at 1280 x 720.
         document = find(context, sys.argv[3])
         faults = layout_faults(context, document)
         print(f"pupils shown={visible_pupils(document, 1280, 720)}")
+        return report(faults, f"{len(faults)} faults")
+    if command == "partial-layout":
+        # The layout of a live document cut short by a failure: titles and rows as in a
+        # finished one, a value of columns A to L possibly wider than its column.
+        faults = layout_faults(context, find(context, sys.argv[3]), whole=False)
         return report(faults, f"{len(faults)} faults")
     if command == "file-layout":
         # The same of an .xlsx file as the office opens it.

@@ -307,8 +307,19 @@ TEST_F(LiveCalc, AFailedFileLeavesEverythingWrittenBeforeItInTheDocument) {
     const RunOutcome outcome = runLive(window, *office);
     EXPECT_EQ(outcome.errorText, "File not found.");
     EXPECT_EQ(outcome.saveErrorText, "");
+    EXPECT_TRUE(outcome.partialLeftOpen);
     const Finished rows = calcDocument({"rows", office_->pipe(), toUtf8(title)});
     EXPECT_EQ(rows.out, "29\n");  // rows 5 to 29: the 25 files before it, nothing after
+    // Under the heading, the sheet says it is incomplete and names the file.
+    const Finished note = calcDocument({"dump", office_->pipe(), toUtf8(title), "Сводка"});
+    EXPECT_NE(note.out.find("R3C4\t\tСводка неполная: построение остановлено на файле «" +
+                            window.entries_.at(25) + "»: File not found."),
+              std::string::npos)
+        << note.out;
+    // Laid out as a finished summary: the columns at their lower bounds, no title
+    // broken or under a filter button, every row a line.
+    const Finished layout = calcDocument({"partial-layout", office_->pipe(), toUtf8(title)});
+    EXPECT_EQ(layout.exitCode, 0) << layout.out;
     // No statistics of a run that did not reach its end.
     const Finished sheets = calcDocument({"sheets", office_->pipe(), toUtf8(title)});
     EXPECT_EQ(sheets.out, "Сводка\nСводка\n");
@@ -334,13 +345,14 @@ TEST_F(LiveCalc, ClosingTheDocumentMidFillEndsTheRunAndTheNextRunWorks) {
     const ScratchFolder scratch;
     const std::string folder = resultFolder(scratch, 300);
     const Text title = u"Закрытие " + fromUtf8(office_->pipe());
-    const auto office = liveOffice(office_->options());
+    LiveOfficeOptions options = office_->options();
+    options.maxHeldRows = 2;  // a row at a time: the first cell after the close meets it
+    const auto office = liveOffice(options);
     TestWindow window(folder, title);
     window.onFile = [&](int index) {
         if (index != 100) return;
         const Finished closed = calcDocument({"close", office_->pipe(), toUtf8(title)});
         ASSERT_EQ(closed.exitCode, 0) << closed.out;
-        std::this_thread::sleep_for(150ms);  // the next cell is sent at once
     };
     const RunOutcome outcome = runLive(window, *office);
     EXPECT_EQ(failureOf(outcome), kClosed);
@@ -351,18 +363,42 @@ TEST_F(LiveCalc, ClosingTheDocumentMidFillEndsTheRunAndTheNextRunWorks) {
     EXPECT_TRUE(next.succeeded) << next.errorText << next.saveErrorText;
 }
 
+// The user opens another spreadsheet mid-run, which becomes the office's active one: the
+// run's cells still go to the run's own sheet, every one of them, and none to the other.
+TEST_F(LiveCalc, AnotherDocumentActivatedMidRunLeavesTheRunFillingItsOwnSheet) {
+    const ScratchFolder scratch;
+    const std::string folder = resultFolder(scratch, 60);
+    const Text title = u"Другой документ " + fromUtf8(office_->pipe());
+    const std::string other = "Посторонний " + office_->pipe();
+    LiveOfficeOptions options = office_->options();
+    options.maxHeldRows = 2;  // rows go a row at a time, so the other one comes between them
+    const auto office = liveOffice(options);
+    TestWindow window(folder, title);
+    window.onFile = [&](int index) {
+        if (index != 30) return;
+        const Finished opened = calcDocument({"open-other", office_->pipe(), other});
+        ASSERT_EQ(opened.exitCode, 0) << opened.out;
+    };
+    const RunOutcome outcome = runLive(window, *office);
+    ASSERT_TRUE(outcome.succeeded) << outcome.errorText << outcome.saveErrorText;
+    // Rows 5 to 64 and the footer below them: the legend ends at row 64 + 1 + 19.
+    EXPECT_EQ(calcDocument({"rows", office_->pipe(), toUtf8(title)}).out, "84\n");
+    EXPECT_EQ(calcDocument({"content-cells", office_->pipe(), other}).out, "0\n");
+    const Finished sheets = calcDocument({"sheets", office_->pipe(), toUtf8(title)});
+    EXPECT_EQ(sheets.out, "Сводка\nСводка\nСтатистика\n");
+}
+
 TEST(LiveCalcFailures, AFrozenOfficeIsCutOffAfterTheBoundAndTheNextRunReconnects) {
     HeadlessOffice frozen;
     const ScratchFolder scratch;
     const std::string folder = resultFolder(scratch, 300);
     LiveOfficeOptions options = frozen.options();
     options.callBound = 2s;
+    options.maxHeldRows = 2;  // a row at a time: the first cell after the stop meets it
     const auto office = liveOffice(options);
     TestWindow window(folder, u"Зависание");
     window.onFile = [&](int index) {
-        if (index != 50) return;
-        frozen.signal(SIGSTOP);
-        std::this_thread::sleep_for(150ms);
+        if (index == 50) frozen.signal(SIGSTOP);
     };
     const auto started = std::chrono::steady_clock::now();
     const RunOutcome outcome = runLive(window, *office);
@@ -394,14 +430,15 @@ class StartedOffice : public ::testing::Test {
 };
 
 TEST_F(StartedOffice, TheOfficeKilledMidFillEndsTheRunAndTheNextRunStartsItAgain) {
-    const auto office = liveOffice(options());
+    LiveOfficeOptions killed = options();
+    killed.maxHeldRows = 2;  // a row at a time: the first cell after the kill meets it
+    const auto office = liveOffice(killed);
     const ScratchFolder results;
     const std::string folder = resultFolder(results, 300);
     TestWindow window(folder, u"Падение");
     window.onFile = [&](int index) {
         if (index != 50) return;
         EXPECT_GT(killOfficesNaming(scratch_.path(), SIGKILL), 0);
-        std::this_thread::sleep_for(150ms);
     };
     const RunOutcome outcome = runLive(window, *office);
     EXPECT_EQ(failureOf(outcome), kDied);
@@ -477,6 +514,26 @@ TEST_F(LiveCalc, TheCommandLineLeavesTheDocumentInTheOfficeItConnectsTo) {
     const Finished compared =
         calcDocument({"compare-run", office_->pipe(), title, scratch / "cli.xlsx"});
     EXPECT_EQ(compared.exitCode, 0) << compared.out;
+}
+
+// A file that stops the run: the message, the file, and that the document stays open.
+TEST_F(LiveCalc, TheCommandLineSaysThatAPartialDocumentStaysOpen) {
+    const std::string title = "Неполная " + office_->pipe();
+    const std::string missing = kExamples + "/нет такого.txt";
+    const Finished run =
+        runInSession({VERDAXO_CLI_PATH, "--title", title, "--calc", "--connect",
+                      office_->connection(), kExamples + "/Алексеева_Ксения.txt", missing});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.out.find("verdaxo-cli: File not found.\nverdaxo-cli: Файл с ошибкой: " + missing +
+                           "\nverdaxo-cli: Неполная сводка осталась открытой в программе для "
+                           "работы с таблицами; она не сохранена.\n"),
+              std::string::npos)
+        << run.out;
+    const Finished note = calcDocument({"dump", office_->pipe(), title, "Сводка"});
+    EXPECT_NE(note.out.find("R3C4\t\tСводка неполная: построение остановлено на файле «" + missing +
+                            "»: File not found."),
+              std::string::npos)
+        << note.out;
 }
 
 TEST(LiveCalcCommandLine, AConnectionNobodyAnswersFailsWithExitStatusOne) {

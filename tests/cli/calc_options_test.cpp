@@ -1,4 +1,5 @@
-// --calc and --connect: the live document instead of an .xlsx file.
+// --calc and --connect: the live document instead of an .xlsx file, on Linux; on
+// Windows, which has no LibreOffice plugin, left out of the usage and refused.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,13 +13,13 @@ namespace {
 using Arguments = std::vector<std::string>;
 
 TEST(CalcOptions, CalcTakesThePlaceOfOutput) {
-    const CliOptions plain = parseCliArguments({"--calc", "--folder", "class"});
+    const CliOptions plain = parseCliArguments({"--calc", "--folder", "class"}, CliSystem::Linux);
     EXPECT_TRUE(plain.calc);
     EXPECT_EQ(plain.output, "");
     EXPECT_FALSE(plain.connect);
 
-    const CliOptions connected =
-        parseCliArguments({"--title", "Итоги", "--calc", "--connect=pipe,name=office", "a.txt"});
+    const CliOptions connected = parseCliArguments(
+        {"--title", "Итоги", "--calc", "--connect=pipe,name=office", "a.txt"}, CliSystem::Linux);
     EXPECT_TRUE(connected.calc);
     EXPECT_EQ(connected.connect, "pipe,name=office");
     EXPECT_EQ(connected.files, Arguments{"a.txt"});
@@ -29,28 +30,50 @@ TEST(CalcOptions, CalcTakesThePlaceOfOutput) {
     EXPECT_EQ(file.files, Arguments{"--calc"});
 }
 
-TEST(CalcOptions, MisusesAreUsageErrors) {
-    struct Case {
-        Arguments arguments;
-        std::string reason;
+constexpr char kRefused[] =
+    " в Windows не действует: LibreOffice отсюда не заполняется. Чтобы заполнить книгу Excel у "
+    "вас на глазах, укажите --excel; чтобы сохранить файл .xlsx, укажите --output";
+
+TEST(CalcOptions, OnWindowsAreRefusedPointingToExcel) {
+    const std::vector<std::pair<Arguments, std::string>> cases = {
+        {{"--calc", "--folder", "class"}, "--calc"},
+        {{"--excel", "--connect", "pipe,name=x", "a.txt"}, "--connect"},
+        {{"--connect=pipe,name=x", "--calc", "a.txt"}, "--connect"},
     };
-    const std::vector<Case> cases = {
-        {{"--calc", "--output", "o.xlsx", "a.txt"},
-         "Параметры --calc и --output исключают друг друга"},
-        {{"--output", "o.xlsx", "--connect", "pipe,name=x", "a.txt"},
-         "Параметр --connect действует только вместе с --calc"},
-        {{"--calc", "--connect=", "a.txt"}, "Не указано соединение (--connect)"},
-        {{"--calc", "--connect"}, "Не указано значение параметра --connect"},
-        {{"--calc"}, "Не указаны файлы результатов или папка (--folder)"},
-    };
-    for (const Case& c : cases) {
+    for (const auto& [arguments, option] : cases) {
         try {
-            parseCliArguments(c.arguments);
-            ADD_FAILURE() << c.reason << ": accepted";
+            parseCliArguments(arguments, CliSystem::Windows);
+            ADD_FAILURE() << option << ": accepted";
         } catch (const UsageError& error) {
-            EXPECT_EQ(error.what(), c.reason);
+            EXPECT_EQ(error.what(), "Параметр " + option + kRefused);
         }
     }
+    // A file of that name is still a file.
+    EXPECT_EQ(parseCliArguments({"-o", "o.xlsx", "--", "--calc"}, CliSystem::Windows).files,
+              Arguments{"--calc"});
+}
+
+TEST(CalcOptions, TheUsageOffersThemOnLinuxAlone) {
+    const std::string calcLine =
+        "  verdaxo-cli [--title ТЕКСТ] --calc [--connect СОЕДИНЕНИЕ] (ФАЙЛ... | --folder ПАПКА)\n";
+    for (const std::string& text :
+         {usageText(CliSystem::Linux), shortUsageText(CliSystem::Linux)}) {
+        EXPECT_NE(text.find(calcLine), std::string::npos) << text;
+    }
+    EXPECT_NE(usageText(CliSystem::Linux).find("  --connect СОЕДИНЕНИЕ"), std::string::npos);
+    EXPECT_NE(usageText(CliSystem::Linux).find("сигналом SIGINT"), std::string::npos);
+    for (const std::string& text :
+         {usageText(CliSystem::Windows), shortUsageText(CliSystem::Windows)}) {
+        EXPECT_EQ(text.find("--calc"), std::string::npos) << text;
+        EXPECT_EQ(text.find("--connect"), std::string::npos) << text;
+        EXPECT_EQ(text.find("LibreOffice"), std::string::npos) << text;
+        EXPECT_NE(text.find("  verdaxo-cli [--title ТЕКСТ] --excel (ФАЙЛ... | --folder ПАПКА)\n"),
+                  std::string::npos)
+            << text;
+    }
+    EXPECT_EQ(usageText(CliSystem::Windows).find("SIGINT"), std::string::npos);
+    EXPECT_NE(usageText(CliSystem::Windows).find("130 - работа прервана\nклавишами Ctrl+C"),
+              std::string::npos);
 }
 
 }  // namespace

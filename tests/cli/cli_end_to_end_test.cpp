@@ -1,5 +1,7 @@
 // verdaxo-cli as a user runs it: the real executable on fixture files and on the
-// examples, with the workbook it writes read back by openpyxl (read_xlsx.py).
+// examples, with the workbook it writes read back by openpyxl (read_xlsx.py). Files that
+// cannot be opened and saves that fail are the hostile harness's
+// (tests/hostile/hostile_cli_test.py), which checks them more closely.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -166,12 +168,12 @@ void expectFooterAt(const Workbook& workbook, int nextRow) {
         const Cell* average = workbook.cell(nextRow + 2, column);
         ASSERT_NE(average, nullptr) << "column " << column;
         EXPECT_EQ(average->kind, "f");
-        // The range of the data rows, 5 to nextRow - 1, in whichever order it is kept.
+        // The average of the data rows, 5 to nextRow - 1 (4 to 5 when there are none).
         const std::string letter(1, static_cast<char>('A' + column - 1));
-        for (const int row : {5, nextRow - 1}) {
-            EXPECT_NE(average->value.find(letter + std::to_string(row)), std::string::npos)
-                << average->value;
-        }
+        const int first = nextRow > 5 ? 5 : 4;
+        const int last = nextRow > 5 ? nextRow - 1 : 5;
+        EXPECT_EQ(average->value, "=AVERAGE(" + letter + std::to_string(first) + ":" + letter +
+                                      std::to_string(last) + ")");
     }
     EXPECT_EQ(workbook.at(nextRow + 4, 1), "Принятые сокращения:");
     EXPECT_EQ(workbook.at(nextRow + 19, 3), "Артистический");
@@ -305,20 +307,27 @@ TEST(CliEndToEnd, AFailureInTheThirdFileKeepsWhatWasWritten) {
     EXPECT_EQ(workbook.row(5), kPupil1);
     EXPECT_EQ(workbook.row(6), kPupil2);
     EXPECT_EQ(workbook.row(7), (Values{"9Б", "Кузнецова", "Ольга", "Игоревна", "право"}));
-    EXPECT_EQ(workbook.lastRow(), 7) << "nothing after the failing step, no footer";
+    // Below it, no footer: the line that the summary is incomplete, naming the file.
+    EXPECT_EQ(workbook.row(8), (Values{"Сводка неполная: построение остановлено на файле «" +
+                                       failing + "»: ' 15 ' is not a valid integer value."}));
+    EXPECT_EQ(workbook.lastRow(), 8) << "nothing after the failing step, no footer";
 }
 
 TEST(CliEndToEnd, FilesThatCannotBeOpenedStopTheRunWithTheSystemMessage) {
     struct Case {
         std::string entry;
         std::string message;
+        std::string folderLine;
     };
     ScratchFolder scratch;
     fs::create_directory(scratch / "folder.txt");
     const Case cases[] = {
-        {scratch / "deleted.txt", "File not found."},
-        {scratch / "gone/deleted.txt", "Invalid filename."},
-        {scratch / "folder.txt", "I/O error 21."},
+        {scratch / "deleted.txt", "File not found.", ""},
+        {scratch / "gone/deleted.txt", "Invalid filename.", ""},
+        // A folder given as a file: what reads a folder is said too.
+        {scratch / "folder.txt", "I/O error 21.",
+         "verdaxo-cli: «" + scratch / "folder.txt" +
+             "» — это папка; файлы папки читает ключ -f (--folder).\n"},
     };
     int number = 0;
     for (const Case& c : cases) {
@@ -326,12 +335,16 @@ TEST(CliEndToEnd, FilesThatCannotBeOpenedStopTheRunWithTheSystemMessage) {
         const Finished run = runCli({"--output", output, fixture("pupil-1.txt"), c.entry}, scratch);
 
         EXPECT_EQ(run.exitCode, 1) << c.entry;
-        EXPECT_EQ(run.err,
-                  "verdaxo-cli: " + c.message + "\nverdaxo-cli: Файл с ошибкой: " + c.entry +
-                      "\nverdaxo-cli: Неполная сводка сохранена в файле «" + output + "».\n");
+        EXPECT_EQ(run.err, "verdaxo-cli: " + c.message +
+                               "\nverdaxo-cli: Файл с ошибкой: " + c.entry + "\n" + c.folderLine +
+                               "verdaxo-cli: Неполная сводка сохранена в файле «" + output +
+                               "».\n");
         const Workbook workbook = readWorkbook(output, scratch);
         EXPECT_EQ(workbook.row(5), kPupil1);
-        EXPECT_EQ(workbook.lastRow(), 5) << c.entry;
+        EXPECT_EQ(workbook.at(7, 1), "Сводка неполная: построение остановлено на файле «" +
+                                         c.entry + "»: " + c.message)
+            << c.entry;
+        EXPECT_EQ(workbook.lastRow(), 7) << c.entry;
     }
 }
 
@@ -344,18 +357,6 @@ TEST(CliEndToEnd, AFolderThatCannotBeReadWritesNoWorkbook) {
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.err, "verdaxo-cli: Не удалось прочитать папку «" + scratch / "gone" +
                            "»: Invalid filename.\n");
-    EXPECT_FALSE(fs::exists(output));
-}
-
-TEST(CliEndToEnd, AFailedSaveIsReported) {
-    ScratchFolder scratch;
-    const std::string output = scratch / "gone/summary.xlsx";
-
-    const Finished run = runCli({"--output", output, fixture("pupil-1.txt")}, scratch);
-
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_NE(run.err, "");
-    EXPECT_NE(run.err.find(output), std::string::npos) << run.err;
     EXPECT_FALSE(fs::exists(output));
 }
 
@@ -413,6 +414,12 @@ TEST(CliEndToEnd, UsageErrorsExitWith2AndWriteNothing) {
     }
 }
 
+#ifdef _WIN32
+constexpr bool kWindows = true;
+#else
+constexpr bool kWindows = false;
+#endif
+
 TEST(CliEndToEnd, HelpPrintsTheUsage) {
     ScratchFolder scratch;
     const Finished run = runCli({"--help"}, scratch);
@@ -420,6 +427,9 @@ TEST(CliEndToEnd, HelpPrintsTheUsage) {
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.out.rfind("Использование:", 0), 0u) << run.out;
     EXPECT_NE(run.out.find("--folder ПАПКА"), std::string::npos);
+    EXPECT_NE(run.out.find("«Статистика»"), std::string::npos) << "the second sheet is told";
+    // Only the offices that can be filled here are offered.
+    EXPECT_EQ(run.out.find("--excel") != std::string::npos, kWindows) << run.out;
     EXPECT_EQ(run.err, "");
 }
 

@@ -27,39 +27,5 @@ TEST(ExcelOptions, ExcelTakesThePlaceOfOutput) {
     EXPECT_EQ(file.files, Arguments{"--excel"});
 }
 
-struct Misuse {
-    const char* name;
-    Arguments arguments;
-    std::string reason;
-};
-
-void PrintTo(const Misuse& misuse, std::ostream* out) { *out << misuse.name; }
-
-class ExcelMisuses : public ::testing::TestWithParam<Misuse> {};
-
-TEST_P(ExcelMisuses, AreUsageErrors) {
-    try {
-        parseCliArguments(GetParam().arguments);
-        ADD_FAILURE() << "accepted";
-    } catch (const UsageError& error) {
-        EXPECT_EQ(error.what(), GetParam().reason);
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ExcelMisuses,
-    ::testing::Values(
-        Misuse{"with_output",
-               {"--excel", "--output", "o.xlsx", "a.txt"},
-               "Параметры --excel и --output исключают друг друга"},
-        Misuse{"with_calc",
-               {"--excel", "--calc", "a.txt"},
-               "Параметры --excel и --calc исключают друг друга"},
-        Misuse{"with_connect",
-               {"--excel", "--connect", "pipe,name=x", "a.txt"},
-               "Параметр --connect действует только вместе с --calc"},
-        Misuse{"without_files", {"--excel"}, "Не указаны файлы результатов или папка (--folder)"}),
-    [](const ::testing::TestParamInfo<Misuse>& info) { return std::string(info.param.name); });
-
 }  // namespace
 }  // namespace verdaxo

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "office/cell_text.h"
 #include "office/excel/excel_office.h"
+#include "results/failure.h"
 #include "results/text.h"
 #include "run/analysis_run.h"
 #include "run/result_folder.h"
@@ -73,6 +73,14 @@ std::string numberText(double value) {
     return text;
 }
 
+// What Excel keeps of the summary's local averages: "=СРЗНАЧ(H5:H14)" is
+// "=AVERAGE(H5:H14)" in any language.
+std::string invariantAverage(const Text& local) {
+    const Text prefix = u"=СРЗНАЧ(";
+    if (local.rfind(prefix, 0) != 0) return "not an average: " + toUtf8(local);
+    return "=AVERAGE(" + toUtf8(local.substr(prefix.size()));
+}
+
 // Every cell of `expected` in `actual`, typed alike and formatted alike, and no other.
 void expectSameCells(const MemorySheet& expected, const DumpSheet& actual,
                      const std::string& which) {
@@ -95,13 +103,13 @@ void expectSameCells(const MemorySheet& expected, const DumpSheet& actual,
                 // Kept as text, whether it needed the apostrophe or not.
                 EXPECT_TRUE(found->second.kind == "t" || found->second.kind == "q")
                     << found->second.kind;
-                EXPECT_EQ(found->second.value, toUtf8(readableCellText(cell.text)));
+                // The examples' texts hold nothing a reader would show otherwise.
+                EXPECT_EQ(found->second.value, toUtf8(cell.text));
                 break;
             case MemoryCell::Kind::Formula:
                 ASSERT_NE(found, actual.cells.end());
                 EXPECT_EQ(found->second.kind, "f");
-                EXPECT_EQ(found->second.value,
-                          "=" + invariantFormula(parseLocalFormula(cell.text)));
+                EXPECT_EQ(found->second.value, invariantAverage(cell.text));
                 break;
             case MemoryCell::Kind::InvariantFormula:
                 ASSERT_NE(found, actual.cells.end());
@@ -277,6 +285,12 @@ class StandIn : public ::testing::Test {
         options.traceFolder = traceFolder();
         return options;
     }
+    // Rows go a few at a time, so that a fault struck at a row meets the run there.
+    static ExcelOptions rowByRowOptions() {
+        ExcelOptions options = quickOptions();
+        options.maxHeldRows = 2;
+        return options;
+    }
 };
 
 // The examples run into a new Excel office, which lets Excel go; the stand-in's dump.
@@ -313,6 +327,47 @@ TEST_F(StandIn, examples_fill_the_same_workbook_as_every_other_target) {
     EXPECT_EQ(book.properties.at("Title.Value"), toUtf8(properties.title));
     EXPECT_EQ(book.properties.at("Subject.Value"), toUtf8(properties.subject));
     EXPECT_EQ(book.properties.at("Author.Value"), toUtf8(properties.author));
+}
+
+// A file that stops the run: the workbook stays open laid out as a finished one (the
+// columns at their lower bounds) and says under its heading that it is incomplete.
+TEST_F(StandIn, a_file_that_stops_the_run_leaves_a_workbook_that_says_so) {
+    const auto failing = [] {
+        std::vector<std::string> entries = listResultFiles(examplesFolder());
+        entries.resize(3);
+        entries.push_back("нет такого.txt");
+        return FolderSelection(examplesFolder(), entries, u"9А профориентация");
+    };
+    MemoryOffice expected;
+    {
+        SummarySheet sheet(expected);
+        FolderSelection selection = failing();
+        EXPECT_THROW(runAnalysis(selection, sheet), Failure);
+    }
+    FolderSelection selection = failing();
+    {
+        const std::unique_ptr<LiveOffice> excel = makeExcelOffice();
+        const RunOutcome outcome = runLive(selection, *excel);
+        EXPECT_EQ(outcome.errorText, "File not found.");
+        EXPECT_TRUE(outcome.partialLeftOpen);
+    }
+    const Dump dump = dumpStandIn();
+    ASSERT_EQ(dump.workbooks.size(), 1u);
+    const DumpWorkbook& book = dump.workbooks[0];
+    ASSERT_EQ(book.sheets.size(), 1u) << "no statistics of a run cut short";
+    expectSameSheet(expected.lastWorkbook().firstSheet(), book.sheets[0], book, 1, "summary");
+    const DumpSheet& summary = book.sheets[0];
+    ASSERT_EQ(summary.cells.count({3, 4}), 1u);
+    EXPECT_EQ(summary.cells.at({3, 4}).value,
+              "Сводка неполная: построение остановлено на файле «нет такого.txt»: File not "
+              "found.");
+    EXPECT_EQ(summary.formatAt(3, 4, "bold").value_or("0"), "1");
+    for (const auto& [column, width] :
+         std::vector<std::pair<int, double>>{{1, 15}, {5, 16}, {8, 19}, {10, 23}, {13, 60}}) {
+        const auto own = summary.widths.find(column);
+        EXPECT_EQ(own != summary.widths.end() ? own->second : summary.standardWidth, width)
+            << "column " << column;
+    }
 }
 
 // The statistics sheet's charts hold their own series, as the other targets' do, where
@@ -446,6 +501,96 @@ TEST_F(StandIn, without_excel_installed_there_is_none_to_fill) {
     EXPECT_TRUE(excelInstalled());
 }
 
+// A run that fails at its eighth file, which has gone: the in-memory office's cells of
+// it (those of the .xlsx target's partial workbook) and the run's message.
+struct FailedRun {
+    std::unique_ptr<MemoryOffice> office;
+    std::string message;
+};
+
+FolderSelection failingExamples(Text title) {
+    const std::string folder = examplesFolder();
+    std::vector<std::string> entries = listResultFiles(folder);
+    entries.insert(entries.begin() + 7, "Нет_такого.txt");
+    return FolderSelection(folder, std::move(entries), std::move(title));
+}
+
+FailedRun expectedFailedRun(FolderSelection selection) {
+    FailedRun run{std::make_unique<MemoryOffice>(), ""};
+    SummarySheet sheet(*run.office);
+    try {
+        runAnalysis(selection, sheet);
+    } catch (const std::exception& failure) {
+        run.message = failure.what();
+    }
+    return run;
+}
+
+// A failed run leaves in Excel exactly the cells the .xlsx target's partial workbook has;
+// the next run on the same connection fills a new workbook whole, and the failed one
+// keeps what it had.
+TEST_F(StandIn, a_failed_run_leaves_the_cells_of_the_partial_file_and_the_next_run_goes_on) {
+    const FailedRun expectedFailure = expectedFailedRun(failingExamples(u"Сбой"));
+    ASSERT_EQ(expectedFailure.message, "File not found");
+    const auto expected = expectedRun(examples(u"После сбоя"));
+    const std::unique_ptr<LiveOffice> excel = makeExcelOffice(quickOptions());
+
+    FolderSelection failing = failingExamples(u"Сбой");
+    const RunOutcome failed = runLive(failing, *excel);
+    EXPECT_FALSE(failed.succeeded);
+    EXPECT_EQ(failed.errorText, "File not found.");
+    EXPECT_FALSE(failing.finished) << "the window stays after a failed run";
+    const MemoryWorkbook& partial = expectedFailure.office->lastWorkbook();
+    DWORD process = 0;
+    {
+        const Dump dump = dumpStandIn();
+        process = dump.process;
+        ASSERT_EQ(dump.workbooks.size(), 1u);
+        ASSERT_EQ(static_cast<int>(dump.workbooks[0].sheets.size()), partial.sheetCount());
+        expectSameCells(partial.firstSheet(), dump.workbooks[0].sheets[0], "failed run");
+    }
+
+    FolderSelection next = examples(u"После сбоя");
+    const RunOutcome succeeded = runLive(next, *excel);
+    ASSERT_TRUE(succeeded.succeeded) << succeeded.errorText << succeeded.saveErrorText;
+    const Dump dump = dumpStandIn();
+    EXPECT_EQ(dump.process, process) << "the same Excel";
+    ASSERT_EQ(dump.workbooks.size(), 2u) << "a new workbook of the same Excel";
+    expectSameCells(partial.firstSheet(), dump.workbooks[0].sheets[0], "failed run, afterwards");
+    const MemoryWorkbook& wanted = expected->lastWorkbook();
+    ASSERT_EQ(static_cast<int>(dump.workbooks[1].sheets.size()), wanted.sheetCount());
+    for (int i = 0; i < wanted.sheetCount(); ++i) {
+        expectSameSheet(wanted.sheet(i), dump.workbooks[1].sheets[i], dump.workbooks[1], i + 1,
+                        "next run, sheet " + std::to_string(i + 1));
+    }
+}
+
+// Excel fails in the legend (rows 23 to 38 below the examples' 14 rows): the column
+// widths and the averages row, written before it, stay in the sheet with the data.
+TEST_F(StandIn, a_fault_in_the_footer_keeps_the_footer_cells_written_before_it) {
+    const ScopedVariable kind(L"VERDAXO_STANDIN_FAULT", L"exception");
+    const ScopedVariable row(L"VERDAXO_STANDIN_FAULT_ROW", L"30");
+    const auto expected = expectedRun(examples());
+    const std::unique_ptr<LiveOffice> excel = makeExcelOffice(rowByRowOptions());
+    FolderSelection selection = examples();
+    const RunOutcome outcome = runLive(selection, *excel);
+    EXPECT_EQ(outcome.errorText, "Лист защищён: изменять его ячейки нельзя.");
+    const Dump dump = dumpStandIn();
+    ASSERT_EQ(dump.workbooks.size(), 1u);
+    const DumpSheet& summary = dump.workbooks[0].sheets[0];
+    const MemorySheet& wanted = expected->lastWorkbook().firstSheet();
+    for (const auto& [place, cell] : wanted.cells()) {
+        const auto [r, c] = place;
+        if (r >= 23 || cell.kind == MemoryCell::Kind::Empty) continue;
+        SCOPED_TRACE("row " + std::to_string(r) + " column " + std::to_string(c));
+        ASSERT_EQ(summary.cells.count(place), 1u);
+    }
+    EXPECT_EQ(summary.cells.at({21, 1}).value, "Средние значения:");
+    EXPECT_EQ(summary.cells.at({21, 8}).value, "=AVERAGE(H5:H18)");
+    EXPECT_EQ(summary.widths.count(13), 1u) << "the widths came first";
+    EXPECT_EQ(summary.cells.count({38, 3}), 0u) << "nothing after the fault";
+}
+
 // A fault of Excel's in the middle of a run, struck at the first write reaching a row.
 struct FaultCase {
     const char* name;
@@ -481,9 +626,7 @@ TEST_P(Faults, end_the_run_with_their_message_and_keep_the_cells_written) {
     const ScopedVariable dumped(L"VERDAXO_STANDIN_DUMP", dumpPath);
     const auto expected = expectedRun(examples());
 
-    ExcelOptions options = quickOptions();
-    options.maxHeldRows = 2;
-    const std::unique_ptr<LiveOffice> excel = makeExcelOffice(options);
+    const std::unique_ptr<LiveOffice> excel = makeExcelOffice(rowByRowOptions());
     FolderSelection selection = examples();
     const RunOutcome outcome = runLive(selection, *excel);
     EXPECT_EQ(outcome.errorText, fault.message.empty() ? "" : tracedMessage(fault.message));

@@ -11,7 +11,11 @@ or by verdaxo.exe driven with every file selected and the heading typed — and 
 every cell of the summary sheet and of the statistics sheet must have the value and the
 kind of the workbook `verdaxo-cli.exe -o` writes for the same files and heading (a
 formula by its text), the new workbook must be the only one, left open and unsaved
-(nothing saved, closed or quit). The window must close and open no file.
+(nothing saved, closed or quit). The window must close and open no file. The formulas
+as Excel holds them are then evaluated by Excel's rules (excel_formula.py) over the
+stand-in's own cells: the averages must be the means of the pupils' numbers, and the
+statistics sheet must be the one tests/summary/expected_statistics.py works out from
+the summary's rows.
 """
 import math
 import os
@@ -21,6 +25,8 @@ import sys
 import tempfile
 
 import openpyxl
+
+import excel_formula
 
 HEADING = "9А профориентация"
 
@@ -123,7 +129,43 @@ def compare(dump_path, xlsx_path):
         extra = {p: v for p, v in dumped.items() if p not in wanted and v[1] != ""}
         check(not extra, f"sheet {number}: cells the .xlsx workbook lacks: {sorted(extra.items())[:5]}")
         compared += len(wanted)
+    check_results(names, cells)
     return compared
+
+
+def dumped_value(kind, value):
+    if kind == "n":
+        return float(value)
+    if kind == "b":
+        return float(value) != 0
+    if kind == "e":
+        return excel_formula.Error(value)
+    return value  # a text, or a formula's text
+
+
+def check_results(names, cells):
+    """The results of the stand-in's formulas, as Excel computes them, against the oracle."""
+    sheets = {names[(1, number)]: {place: dumped_value(*content) for place, content in found.items()}
+              for (book, number), found in cells.items() if book == 1}
+    book = excel_formula.Workbook(sheets)
+    summary, statistics = (names[(1, 1)], names[(1, 2)])
+    last = 5
+    while book.value(summary, last + 2, 1) != "Средние значения:":
+        last += 1
+        check(last < 40000, "no averages row in the stand-in's summary")
+    rows = [[book.value(summary, row, column) for column in range(1, 14)]
+            for row in range(5, last)]
+    for column in (8, 9, 11, 12):
+        numbers = [row[column - 1] for row in rows if excel_formula.is_number(row[column - 1])]
+        got = book.value(summary, last + 2, column)
+        want = sum(numbers) / len(numbers) if numbers else excel_formula.DIV0
+        check(got == want or (excel_formula.is_number(got) and excel_formula.is_number(want)
+                              and math.isclose(got, want, rel_tol=1e-12)),
+              f"the average in column {column} is {got!r} to Excel, not {want!r}")
+    results = {place: book.value(statistics, *place) for place in sheets[statistics]}
+    faults = expected_statistics.cell_faults(
+        "the stand-in", rows, {place: value for place, value in results.items() if value is not None})
+    check(not faults, "the statistics as Excel computes them:\n  " + "\n  ".join(faults[:20]))
 
 
 def fill_by_command_line(args, folder, scratch):
@@ -152,6 +194,9 @@ def main():
     case = sys.argv[1]
     names = ["wine_run", "standin", "dump_tool", "cli", "source", "scratch"]
     args = dict(zip(names, sys.argv[2:8]))
+    global expected_statistics
+    sys.path.insert(0, os.path.join(args["source"], "tests", "summary"))
+    import expected_statistics
     args["extra"] = sys.argv[8:]
     os.makedirs(args["scratch"], exist_ok=True)
     scratch = tempfile.mkdtemp(prefix=f"standin-{case}-", dir=args["scratch"])
@@ -176,7 +221,8 @@ def main():
     run([args["wine_run"], args["cli"], "--title", HEADING, "--output", windows_path(xlsx),
          "--folder", windows_path(folder)], "verdaxo-cli.exe --output")
     compared = compare(dump, xlsx)
-    print(f"{compared} cells of both sheets alike, one workbook left open and unsaved")
+    print(f"{compared} cells of both sheets alike, one workbook left open and unsaved, "
+          "its formulas' results as the oracle's")
     shutil.rmtree(scratch, ignore_errors=True)
 
 

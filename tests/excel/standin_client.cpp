@@ -13,6 +13,7 @@
 #include "office/excel/automation/apartment.h"
 #include "office/excel/automation/dispatch.h"
 #include "results/text.h"
+#include "tests/excel/standin_events.h"
 
 namespace verdaxo::test {
 
@@ -161,6 +162,11 @@ bool dumpStandInTo(const std::wstring& path) {
 }
 
 void awaitStandIn(DWORD process) {
+    // A hung stand-in waits for this before it goes.
+    if (HANDLE release = ::OpenEventW(EVENT_MODIFY_STATE, FALSE, kReleaseHungStandIn)) {
+        ::SetEvent(release);
+        ::CloseHandle(release);
+    }
     HANDLE handle = ::OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, process);
     if (handle == nullptr) return;
     if (::WaitForSingleObject(handle, 30000) != WAIT_OBJECT_0) {

@@ -87,8 +87,8 @@ bool dumpStandInTo(const std::wstring& path);
 // Ends the running stand-in, if any, and waits for it; every stand-in of the prefix
 // is gone afterwards (a stuck one is killed by its process id).
 void endStandIn();
-// Waits for the stand-in's process to end by itself (a fault's end), killing it when
-// it outstays the wait.
+// Waits for the stand-in's process to end by itself (a fault's end; a hung one is let
+// go first), killing it when it outstays the wait.
 void awaitStandIn(DWORD process);
 
 Dump readDump(const std::wstring& path);

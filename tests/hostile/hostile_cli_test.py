@@ -19,6 +19,7 @@ import pathlib
 import pty
 import pwd
 import random
+import re
 import shutil
 import signal
 import socket
@@ -27,10 +28,13 @@ import subprocess
 import sys
 import tempfile
 import time
+import zipfile
 
 import openpyxl
 
 SKIPPED = 77
+# How the line begins that a file stopping the run leaves on the sheet.
+INCOMPLETE_NOTE = "Сводка неполная: построение остановлено на файле «"
 RUN_TIMEOUT = 120  # seconds; a run that takes longer counts as hung
 
 # The reader's example file; every case starts from it and breaks one thing.
@@ -240,15 +244,47 @@ class Book:
             if row in rows:
                 expect(cell.data_type != "f", f"cell ({row}, {column}) holds a formula: {cell.value!r}")
 
-    def expect_unfinished(self, last_data_row):
-        """A failed run: the header stays, no footer, nothing below the last data row."""
+    def expect_unfinished(self, last_data_row, stopped_by=None):
+        """A failed run: the header stays, no footer; below the last data row at most the
+        bold line that the summary is incomplete, in column A of the row after the file
+        that stopped it, naming that file (`stopped_by`: a path, then the line is there)."""
         expect_equal(self.value(4, 1), "Класс", "header cell A4")
         expect_equal(self.value(4, 13), "Рек. области", "header cell M4")
         below = sorted(key for key in self.cells if key[0] > last_data_row)
-        expect(not below, f"cells below the data after a failed run (a footer?): {below[:5]}")
+        notes = [key for key in below if key[1] == 1 and key[0] <= last_data_row + 2 and
+                 str(self.value(*key)).startswith(INCOMPLETE_NOTE)]
+        expect(below == notes[:1],
+               f"cells below the data after a failed run (a footer?): {below[:5]}")
+        if stopped_by is not None:
+            expect(notes, f"no line that the summary is incomplete below row {last_data_row}")
+        for key in notes:
+            note = self.value(*key)
+            expect(self.cells[key].font.b, f"the line {note!r} is not bold")
+            if stopped_by is not None:
+                expect(f"«{stopped_by}»" in note, f"the line {note!r} names no {stopped_by}")
 
     def expect_footer(self, next_row):
         expect_equal(self.value(next_row + 2, 1), FOOTER_TITLE, "the averages row title")
+
+
+def expect_unfinished_long(path, last_data_row):
+    """Book.expect_unfinished for a workbook of many rows, without loading every cell:
+    the header read in read-only mode, and the last row the first sheet stores."""
+    try:
+        book = openpyxl.load_workbook(path, read_only=True)
+        try:
+            header = next(book.worksheets[0].iter_rows(min_row=4, max_row=4, values_only=True))
+        finally:
+            book.close()
+        with zipfile.ZipFile(path) as archive:
+            rows = re.findall(rb'<row r="(\d+)"', archive.read("xl/worksheets/sheet1.xml"))
+    except Exception as error:  # any refusal is the finding
+        raise Failed(f"the workbook {path} does not open: {error!r}")
+    expect_equal(header[0], "Класс", "header cell A4")
+    expect_equal(header[12], "Рек. области", "header cell M4")
+    last_row = int(rows[-1]) if rows else 0
+    expect(last_row == last_data_row,
+           f"the last row stored is {last_row}, not {last_data_row} (a footer?)")
 
 
 MESSAGE_PREFIX = "verdaxo-cli: "
@@ -318,7 +354,7 @@ def run_after_good_file(cli, workspace, hostile, message, kept, failing_path=Non
     book = Book(expect_partial_beside(result, out))
     book.expect_row(5, SAMPLE_ROW)
     book.expect_row(6, kept)
-    book.expect_unfinished(6)
+    book.expect_unfinished(6, path)
     return book
 
 
@@ -1116,7 +1152,7 @@ def failed_run_never_replaces_a_file_that_turns_up(cli, ws):
                                     "Файл «out.xlsx» уже существует и не изменён."],
                  "the messages")
     expect_equal(out.read_bytes(), EARLIER_BYTES, "the file that turned up during the run")
-    Book(ws.root / "out (неполная).xlsx").expect_unfinished(5 + LONG_RUN_FILES - 1)
+    expect_unfinished_long(ws.root / "out (неполная).xlsx", 5 + LONG_RUN_FILES - 1)
     expect_no_temporaries(ws.root)
 
 

@@ -3,12 +3,33 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <new>
 #include <sstream>
 #include <string>
 
 #include "results/failure.h"
 #include "results/result_reader.h"
 #include "test_support.h"
+
+// The largest block asked of the heap since the last reset: a reader that keeps a whole
+// line asks for one as long as the line.
+namespace {
+std::atomic<std::size_t> largestAllocation{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+    std::size_t seen = largestAllocation.load(std::memory_order_relaxed);
+    while (size > seen && !largestAllocation.compare_exchange_weak(seen, size)) {
+    }
+    if (void* block = std::malloc(size == 0 ? 1 : size)) return block;
+    throw std::bad_alloc();
+}
+// Not inlined: the compiler would see a new-expression's block go to free() and warn.
+[[gnu::noinline]] void operator delete(void* block) noexcept { std::free(block); }
+[[gnu::noinline]] void operator delete(void* block, std::size_t) noexcept { std::free(block); }
 
 namespace verdaxo {
 namespace {
@@ -19,22 +40,50 @@ using testing::sampleDeliveries;
 using testing::SampleLines;
 
 constexpr std::size_t kHugeLine = 50 * 1024 * 1024;
+// What the reader may take for itself at once, far below a huge line.
+constexpr std::size_t kReaderBlockBound = 1024 * 1024;
 
-TEST(ReaderRobustness, HugeLinesArePassedOverInEveryForm) {
-    // Line 2 is skipped by number; the one after line 9 is passed over by a search.
-    std::string bytes = SampleLines().insertBefore(10, "#").set(2, "#").bytes();
+// `read` run with the heap watched; the largest block it asked for.
+template <typename Read>
+std::size_t largestBlockOf(Read&& read) {
+    largestAllocation = 0;
+    read();
+    return largestAllocation;
+}
+
+std::string withHugeLines(SampleLines lines) {
+    std::string bytes = lines.bytes();
     for (std::size_t at; (at = bytes.find('#')) != std::string::npos;) {
         bytes.replace(at, 1, std::string(kHugeLine, 'x'));
     }
-    EXPECT_EQ(readRecorded(std::string_view(bytes)).deliveries, sampleDeliveries());
+    return bytes;
+}
+
+TEST(ReaderRobustness, HugeLinesArePassedOverInEveryForm) {
+    // Line 2 is skipped by number; the one after line 9 is passed over by a search.
+    const std::string bytes = withHugeLines(SampleLines().insertBefore(10, "#").set(2, "#"));
+    Reading fromMemory, fromStream;
+    EXPECT_LT(largestBlockOf([&] { fromMemory = readRecorded(std::string_view(bytes)); }),
+              kReaderBlockBound);
+    EXPECT_EQ(fromMemory.deliveries, sampleDeliveries());
     std::istringstream stream(bytes);
-    EXPECT_EQ(readRecorded(static_cast<std::istream&>(stream)).deliveries, sampleDeliveries());
+    fromStream = readRecorded(static_cast<std::istream&>(stream));
+    EXPECT_EQ(fromStream.deliveries, sampleDeliveries());
+    // Read in chunks, a line skipped by its number is never kept.
+    const std::string skipped = withHugeLines(SampleLines().set(2, "#"));
+    std::istringstream skippedStream(skipped);
+    EXPECT_LT(largestBlockOf(
+                  [&] { fromStream = readRecorded(static_cast<std::istream&>(skippedStream)); }),
+              kReaderBlockBound);
+    EXPECT_EQ(fromStream.deliveries, sampleDeliveries());
 }
 
 TEST(ReaderRobustness, HugeFileWithoutLineBreakEndsWithMissingMarker) {
     const std::string bytes(kHugeLine, '\0');
     std::istringstream stream(bytes);
-    const Reading reading = readRecorded(static_cast<std::istream&>(stream));
+    Reading reading;
+    EXPECT_LT(largestBlockOf([&] { reading = readRecorded(static_cast<std::istream&>(stream)); }),
+              kReaderBlockBound);
     EXPECT_EQ(reading.deliveries.size(), 5u);
     EXPECT_EQ(reading.failure, "В файле результатов не найден раздел «Тест1.»");
 }
@@ -46,12 +95,10 @@ TEST(ReaderRobustness, BinaryDataEndsWithAFailureMessage) {
             bytes.push_back(static_cast<char>((byte * 37 + round) & 0xFF));
         }
     }
-    try {
-        readResultFile(bytes, [](int, const Text&) {});
-        FAIL() << "binary data was read as a result file";
-    } catch (const Failure& failure) {
-        EXPECT_NE(std::string(failure.what()), "");
-    }
+    // The head's lines are taken as they come; no section marker is found after them.
+    const Reading reading = readRecorded(std::string_view(bytes));
+    EXPECT_EQ(reading.deliveries.size(), 5u);
+    EXPECT_EQ(reading.failure, "В файле результатов не найден раздел «Тест1.»");
 }
 
 // Gives the first part of the bytes, then fails as a broken disk would.

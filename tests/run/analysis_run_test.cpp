@@ -158,7 +158,11 @@ TEST(AnalysisRun, AFailureInTheMiddleOfAFileKeepsExactlyTheCellsBeforeIt) {
     const Row partial = {u"9Б", u"Белова", u"Анна", u"Сергеевна", u"информатика"};
     EXPECT_EQ(rowOf(office.sheet(), 6), partial);
     EXPECT_EQ(dataRows(office.sheet()), (std::vector<int>{5, 6}));
-    EXPECT_EQ(office.sheet().widthsSet, 0) << "no footer after a failure";
+    EXPECT_EQ(office.sheet().widthsSet, 10) << "the starting widths alone: no footer";
+    // Under the heading, the sheet says that it is incomplete, and why.
+    EXPECT_EQ(office.sheet().inputs.at({3, 4}),
+              u"Сводка неполная: построение остановлено на файле «2.txt»: ' 15 ' is not a "
+              u"valid integer value.");
     EXPECT_EQ(std::count(log.begin(), log.end(), "runFinished"), 0);
 }
 
@@ -188,12 +192,16 @@ TEST_P(OpenFailure, StopsTheRunAtThatFile) {
         FAIL() << "the run went through " << entry;
     } catch (const IoError& failure) {
         EXPECT_EQ(failure.code(), GetParam().code);
-        EXPECT_STREQ(failure.what(), GetParam().message);
+        // The system's wording; Windows says below it what it means (windows.*).
+        EXPECT_EQ(failure.wording(), GetParam().message);
     }
 
     EXPECT_EQ(openDescriptorCount(), descriptorsBefore);
     EXPECT_EQ(dataRows(office.sheet()), std::vector<int>{5});
-    EXPECT_EQ(office.sheet().widthsSet, 0);
+    EXPECT_EQ(office.sheet().widthsSet, 10);
+    EXPECT_EQ(toUtf8(office.sheet().inputs.at({3, 4})),
+              "Сводка неполная: построение остановлено на файле «" + entry +
+                  "»: " + GetParam().message + ".");
     EXPECT_EQ(std::count(log.begin(), log.end(), "runFinished"), 0);
 }
 
@@ -279,7 +287,7 @@ TEST(AnalysisRun, AFileBeyondTheLastRowFailsBeforeAnythingIsWrittenForIt) {
 
     EXPECT_EQ(office.sheet().lastInputRow, 32766);
     EXPECT_EQ(window.progress.back(), std::make_pair(kMaxResultFiles, kMaxResultFiles + 1));
-    EXPECT_EQ(office.sheet().widthsSet, 0);
+    EXPECT_EQ(office.sheet().widthsSet, 10);
 }
 
 }  // namespace

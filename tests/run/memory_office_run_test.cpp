@@ -49,7 +49,8 @@ TEST(RunAfterAFailedRun, StartsANewWorkbookFromRow5AndLeavesTheFirstAsItWas) {
     EXPECT_EQ(firstResult.textAt(5, 2), u"Анисимов");
     EXPECT_EQ(firstResult.textAt(6, 5), u"информатика");
     EXPECT_EQ(firstResult.cell(6, 6), nullptr);
-    EXPECT_EQ(firstResult.allColumnsWidth(), std::nullopt) << "no footer in the failed run";
+    EXPECT_EQ(firstResult.cell(8, 1), nullptr) << "no footer in the failed run";
+    EXPECT_EQ(firstResult.columnWidth(13), 60) << "the starting widths";
 
     const MemorySheet& secondResult = office.lastSheet();
     EXPECT_EQ(secondResult.textAt(2, 4), u"Второй");
@@ -98,9 +99,9 @@ TEST(RunIntoAFailingOffice, EndsAtTheFailingCellWithTheFileClosed) {
     ScratchFolder folder;
     folder.write("a.txt", resultFileBytes());
     MemoryOffice office;
-    // show, addWorkbook, the sheet settings (4), the heading (3) and the header (26,
-    // and 6 alignments) go through; then 3 cells.
-    office.failAfter(2 + 4 + 3 + 26 + 6 + 3, "Офис не отвечает");
+    // show, addWorkbook, the sheet settings (4), the starting widths (10), the heading
+    // (3) and the header (26, and 7 alignments) go through; then 3 cells.
+    office.failAfter(2 + 4 + 10 + 3 + 26 + 7 + 3, "Офис не отвечает");
     CallLog log;
     FakeSelection window(log, folder.path(), {{"a.txt"}});
     SummarySheet sheet(office);
@@ -116,6 +117,7 @@ TEST(RunIntoAFailingOffice, EndsAtTheFailingCellWithTheFileClosed) {
     EXPECT_EQ(openDescriptorCount(), descriptorsBefore);
     EXPECT_EQ(office.lastSheet().textAt(5, 3), u"Анна");
     EXPECT_EQ(office.lastSheet().cell(5, 4), nullptr);
+    EXPECT_EQ(office.lastSheet().cell(3, 4), nullptr) << "no note tried of a failed office";
     EXPECT_EQ(std::count(log.begin(), log.end(), "runFinished"), 0);
 }
 

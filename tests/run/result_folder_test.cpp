@@ -47,7 +47,8 @@ TEST(ListResultFiles, AFolderThatCannotBeReadFails) {
             listResultFiles(path);
             FAIL() << "listed " << path;
         } catch (const IoError& failure) {
-            EXPECT_STREQ(failure.what(), "Invalid filename") << path;
+            // The system's wording; Windows says below it what it means (windows.*).
+            EXPECT_EQ(failure.wording(), "Invalid filename") << path;
         }
     }
 }

@@ -51,12 +51,24 @@ class RecordingFront : public RunFront {
 // and ends with the outcome it is given.
 class ScriptedTarget : public RunTarget {
   public:
-    ScriptedTarget(TargetRequest request, bool live, RunOutcome outcome, CallLog& log)
-        : request_(std::move(request)), live_(live), outcome_(std::move(outcome)), log_(log) {}
+    ScriptedTarget(TargetRequest request, bool live, RunOutcome outcome, CallLog& log,
+                   std::vector<std::string> filesRead = {}, std::string fileOpenAtTheEnd = {})
+        : request_(std::move(request)),
+          live_(live),
+          outcome_(std::move(outcome)),
+          log_(log),
+          filesRead_(std::move(filesRead)),
+          fileOpenAtTheEnd_(std::move(fileOpenAtTheEnd)) {}
     RunOutcome run(RunSelection& selection) override {
         selection.promptTitle();
         if (!live_) log_.push_back("path: " + request_.workbookPath());
         if (live_) request_.live.options.whileWaiting();
+        int processed = 0;
+        for (const std::string& path : filesRead_) {
+            selection.fileStarted(path);
+            selection.fileProcessed(++processed, static_cast<int>(filesRead_.size()));
+        }
+        if (!fileOpenAtTheEnd_.empty()) selection.fileStarted(fileOpenAtTheEnd_);
         if (outcome_.errorText.empty()) selection.runFinished();
         return outcome_;
     }
@@ -67,6 +79,8 @@ class ScriptedTarget : public RunTarget {
     bool live_;
     RunOutcome outcome_;
     CallLog& log_;
+    std::vector<std::string> filesRead_;
+    std::string fileOpenAtTheEnd_;
 };
 
 struct CommandCase {
@@ -76,7 +90,10 @@ struct CommandCase {
     std::string saveErrorText;
     std::optional<std::string> savedPath;
     std::string openFailure;
-    std::vector<std::string> shown;  // the log after the target's own lines
+    std::vector<std::string> shown;           // the log after the target's own lines
+    bool partialLeftOpen = false;             // a live run's document stays, stopped by a file
+    std::vector<std::string> filesRead = {};  // read to their end before the outcome
+    std::string fileOpenAtTheEnd = {};        // the file open when the run ended
 };
 
 void PrintTo(const CommandCase& c, std::ostream* out) { *out << c.name; }
@@ -125,6 +142,17 @@ const CommandCase kCases[] = {
      std::nullopt,
      "",
      {"redraw", "idle", "forward", "error: File not found."}},
+    // Stopped by a file, the partial document stays open: the message says so.
+    {"LiveRunStoppedByAFile",
+     true,
+     "File not found.",
+     "",
+     std::nullopt,
+     "",
+     {"redraw", "idle", "forward",
+      "error: File not found.\n\nНеполная сводка осталась открытой в программе для работы с "
+      "таблицами; она не сохранена."},
+     true},
     {"LiveSendFailed",
      true,
      "",
@@ -132,6 +160,44 @@ const CommandCase kCases[] = {
      std::nullopt,
      "",
      {"redraw", "idle", "forward", "error: LibreOffice не отвечает."}},
+    // The window shows the folder, not the file: its error names the failing file.
+    {"FileRunFailedInAFile",
+     false,
+     "В файле результатов не найден раздел «Тесты3,4.».",
+     "",
+     kPartial,
+     "",
+     {"redraw", "idle",
+      "error: В файле результатов не найден раздел «Тесты3,4.».\nФайл с ошибкой: "
+      "«Кузнецов_Алексей.txt».\n\nНеполная сводка сохранена в файле «" +
+          kPartial + "».",
+      "open: " + kPartial},
+     false,
+     {"/pupils/Алексеева_Ксения.txt"},
+     "/pupils/Кузнецов_Алексей.txt"},
+    {"LiveRunFailedInAFile",
+     true,
+     "' 15 ' is not a valid integer value.",
+     "",
+     std::nullopt,
+     "",
+     {"redraw", "idle", "forward",
+      "error: ' 15 ' is not a valid integer value.\nФайл с ошибкой: «Кузнецов_Алексей.txt»."},
+     false,
+     {},
+     "/pupils/Кузнецов_Алексей.txt"},
+    // Every file read to its end, the failure after them: no file to name.
+    {"FileRunFailedAfterTheFiles",
+     false,
+     "Не удалось записать итоги.",
+     "",
+     kPartial,
+     "",
+     {"redraw", "redraw", "idle",
+      "error: Не удалось записать итоги.\n\nНеполная сводка сохранена в файле «" + kPartial + "».",
+      "open: " + kPartial},
+     false,
+     {"/pupils/Алексеева_Ксения.txt", "/pupils/Кузнецов_Алексей.txt"}},
 };
 
 class RunCommandOutcome : public ::testing::TestWithParam<CommandCase> {};
@@ -143,12 +209,14 @@ TEST_P(RunCommandOutcome, ShowsWhatItShouldInOrder) {
     outcome.errorText = c.errorText;
     outcome.saveErrorText = c.saveErrorText;
     outcome.savedPath = c.savedPath;
+    outcome.partialLeftOpen = c.partialLeftOpen;
     outcome.succeeded = c.errorText.empty() && c.saveErrorText.empty();
     RunCommandSetup setup;
     setup.workbookFolder = [] { return std::string("/nowhere"); };
     setup.redrawInterval = std::chrono::milliseconds(0);
     setup.makeTarget = [&](TargetRequest request) -> std::unique_ptr<RunTarget> {
-        return std::make_unique<ScriptedTarget>(std::move(request), c.live, outcome, log);
+        return std::make_unique<ScriptedTarget>(std::move(request), c.live, outcome, log,
+                                                c.filesRead, c.fileOpenAtTheEnd);
     };
     RunCommand command(std::move(setup));
     FakeSelection selection(log, "/pupils", {}, u"9А");

@@ -10,7 +10,8 @@ namespace {
 int total(const SummaryWidths& widths) { return std::accumulate(widths.begin(), widths.end(), 0); }
 
 // The header row wraps its titles at their blanks: at the narrowest its column may
-// be, every word of a title fits on a line, and no column is below the standard 15.
+// be, every word of a title fits on a line beside the filter button, and no column is
+// below the standard 15.
 TEST(SummaryColumns, EveryTitleWordFitsItsNarrowestColumn) {
     for (int column = 1; column <= kSummaryColumns; ++column) {
         const int narrowest = narrowestSummaryColumn(column);
@@ -20,16 +21,56 @@ TEST(SummaryColumns, EveryTitleWordFitsItsNarrowestColumn) {
         while (start < title.size()) {
             const std::size_t blank = std::min(title.find(u' ', start), title.size());
             const TextView word = title.substr(start, blank - start);
-            EXPECT_LE(textWidth(word), lineRoom(narrowest)) << toUtf8(word);
+            EXPECT_LE(textWidth(word) + kFilterButtonWidth, lineRoom(narrowest)) << toUtf8(word);
             start = blank + 1;
         }
     }
-    // Titles of one word fit their column whole; "Соц. направленность" wraps.
-    EXPECT_LE(textWidth(kColumnTitles[kSelfEsteemColumn - 1]),
-              lineRoom(narrowestSummaryColumn(kSelfEsteemColumn)));
-    EXPECT_GT(textWidth(kColumnTitles[kSocialOrientationColumn - 1]),
-              lineRoom(narrowestSummaryColumn(kSocialOrientationColumn)));
+    // Each title ends up whole on one line beside its button, "Соц. направленность"
+    // too (in the file's font it could not be kept on two): the header is a line tall.
+    for (int column = 1; column <= kSummaryColumns; ++column) {
+        EXPECT_LE(
+            textWidth(kColumnTitles[static_cast<std::size_t>(column - 1)]) + kFilterButtonWidth,
+            lineRoom(narrowestSummaryColumn(column)))
+            << column;
+    }
 }
+
+// Every line a title may take stays left of the button: a word on its own, and words
+// that an office in a narrower font could keep on one line.
+struct TitleCase {
+    const char* name;
+    TextView title;
+    int width;
+    bool clear;
+};
+
+void PrintTo(const TitleCase& title, std::ostream* out) { *out << title.name; }
+
+class FilterButton : public ::testing::TestWithParam<TitleCase> {};
+
+TEST_P(FilterButton, LeavesEveryLineOfATitleWhole) {
+    EXPECT_EQ(titleClearsFilterButton(GetParam().title, GetParam().width), GetParam().clear);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Titles, FilterButton,
+    ::testing::Values(
+        TitleCase{"AShortWordIsClear", u"Класс", 15, true},
+        TitleCase{"AWordReachingTheButton", u"Аналитичность,%", 18, false},
+        TitleCase{"AWordBesideTheButton", u"Аналитичность,%", 19, true},
+        // On one line at 15 it would reach under the button.
+        TitleCase{"TwoWordsOnALineUnderTheButton", u"Тип личности", 15, false},
+        TitleCase{"TwoWordsOnALineBesideTheButton", u"Тип личности", 16, true},
+        // Never on one line at 19: each word on a line of its own, beside
+        // the button.
+        TitleCase{"TwoWordsThatNeverShareALine", u"Аналитичность,% Креативность,%", 19, true},
+        // At 18 its long word fits beside the button, but in the file's
+        // font both words may take one line, which reaches under it; at 23
+        // that line is clear too.
+        TitleCase{"TwoWordsThatMayShareALineUnderTheButton", u"Соц. направленность", 18, false},
+        TitleCase{"TwoWordsThatMayShareALineBesideTheButton", u"Соц. направленность", 23, true},
+        TitleCase{"ItsLongWordUnderTheButton", u"Соц. направленность", 17, false}),
+    [](const ::testing::TestParamInfo<TitleCase>& info) { return info.param.name; });
 
 struct Widest {
     const char* name;
@@ -59,16 +100,16 @@ const Text kLongFields = u"журналистика, филология,педа
 INSTANTIATE_TEST_SUITE_P(
     Cases, SummaryColumnWidths,
     ::testing::Values(
-        Widest{"NoPupilsTheNarrowest", {}, {{1, 15}, {5, 15}, {13, 15}}},
-        Widest{"ShortTextsKeepTheStandardWidth",
+        Widest{"NoPupilsTheNarrowest", {}, {{1, 15}, {5, 16}, {8, 19}, {13, 15}}},
+        Widest{"ShortTextsKeepTheNarrowestWidth",
                {{1, u"9А"}, {2, u"Иванов"}, {5, u"медицина"}, {13, u"химия"}},
-               {{1, 15}, {2, 15}, {5, 15}, {13, 15}}},
+               {{1, 15}, {2, 15}, {5, 16}, {13, 15}}},
         Widest{"ADesiredFieldGrowsToItsText",
                {{5, u"программирование"}},
-               {{5, columnWidthFor(textWidth(u"программирование"))}, {4, 15}}},
+               {{5, 19}, {4, 15}}},  // 17.58 digits and the cell's room,
         Widest{"RecommendedFieldsAsWideAsTheirText",
                {{13, u"информатика, программирование, техника"}},
-               {{13, columnWidthFor(textWidth(u"информатика, программирование, техника"))}}},
+               {{13, 40}}},  // 39.04 digits,
         Widest{"RecommendedFieldsAtMostTheirWidest",
                {{13, kLongFields}},
                {{13, kRecommendedFieldsWidest}}},

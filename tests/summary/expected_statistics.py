@@ -82,13 +82,13 @@ def expected_sheet(rows):
     n = len(rows)
     cells = {(1, 1): STATISTICS, (3, 1): "Учащихся:", (3, 2): n}
     share = (lambda count: count / n) if n else (lambda count: 0)
-    row, charts_end, charts = 5, 1, 0
+    row, charts = 5, 0
 
     for index, (title, column, codes) in enumerate(GROUPS):
-        if index == 0:
-            row = max(row, charts_end)
-        title_row = row
         cells[(row, 1)] = title
+        if index == 0 and n:  # its chart below the title, then an empty row
+            charts += 1
+            row += CHART_ROWS + 1
         cells.update({(row + 1, 1): "Код", (row + 1, 2): "Расшифровка",
                       (row + 1, 3): "Учащихся", (row + 1, 4): "Доля"})
         row += 2
@@ -102,9 +102,6 @@ def expected_sheet(rows):
             row += 1
         other = sum(1 for v in values if v is not None) - known
         cells.update({(row, 2): "другое", (row, 3): other, (row, 4): share(other)})
-        if index == 0 and n:
-            charts += 1
-            charts_end = title_row + CHART_ROWS + 1
         row += 2
 
     matched = 0
@@ -117,19 +114,20 @@ def expected_sheet(rows):
                   (row + 2, 3): matched, (row + 2, 4): share(matched)})
     row += 4
 
-    row = max(row, charts_end)
-    title_row = row
     cells[(row, 1)] = "По классам"
-    cells.update({(row + 1, 1): "Класс", (row + 1, 2): "Учащихся"})
-    for i, (_, name) in enumerate(AVERAGED):
-        cells[(row + 1, 3 + i)] = name
-    row += 2
     classes = {}
     for r in rows:
         value = r[0]
         key = (("n", float(value)) if is_number(value) else
                ("s", value.lower()) if isinstance(value, str) else ("e",))
         classes.setdefault(key, []).append(r)
+    if classes:
+        charts += 1
+        row += CHART_ROWS + 1
+    cells.update({(row + 1, 1): "Класс", (row + 1, 2): "Учащихся"})
+    for i, (_, name) in enumerate(AVERAGED):
+        cells[(row + 1, 3 + i)] = name
+    row += 2
     # sorted() is stable: classes that compare equal keep the order of their first pupil.
     for members in sorted(classes.values(), key=lambda members: class_order(members[0][0])):
         first = members[0][0]
@@ -139,26 +137,23 @@ def expected_sheet(rows):
             numbers = [m[column - 1] for m in members if is_number(m[column - 1])]
             cells[(row, 3 + i)] = sum(numbers) / len(numbers) if numbers else DIV0
         row += 1
-    if classes:
-        charts += 1
-        charts_end = title_row + CHART_ROWS + 1
     row += 1
 
-    row = max(row, charts_end)
-    cells.update({(row, 1): "Рекомендуемые области", (row + 1, 1): "Область",
-                  (row + 1, 2): "Учащихся", (row + 1, 3): "Доля"})
-    row += 2
     counts, first_seen = {}, {}
     for r in rows:
         for field in fields_of(r[12]):
             counts[field.lower()] = counts.get(field.lower(), 0) + 1
             first_seen.setdefault(field.lower(), field)
+    cells[(row, 1)] = "Рекомендуемые области"
+    if counts:
+        charts += 1
+        row += CHART_ROWS + 1
+    cells.update({(row + 1, 1): "Область", (row + 1, 2): "Учащихся", (row + 1, 3): "Доля"})
+    row += 2
     for key in sorted(counts, key=lambda k: -counts[k]):  # stable: first seen first
         cells.update({(row, 1): first_seen[key], (row, 2): counts[key],
                       (row, 3): share(counts[key])})
         row += 1
-    if counts:
-        charts += 1
     return cells, charts
 
 
@@ -219,8 +214,16 @@ def check(path, check_formulas=True):
     with zipfile.ZipFile(path) as archive:
         written = [archive.read(n).decode() for n in archive.namelist()
                    if re.match(r"xl/charts/chart\d+\.xml$", n)]
+        drawings = [archive.read(n).decode() for n in archive.namelist()
+                    if re.match(r"xl/drawings/drawing\d+\.xml$", n)]
     if len(written) != charts:
         faults.append(f"{name}: {len(written)} charts, want {charts}")
+    # Each chart from column A, where a window of any width shows it.
+    for drawing in drawings:
+        for column, offset in re.findall(
+                r"<xdr:from><xdr:col>(\d+)</xdr:col><xdr:colOff>(\d+)</xdr:colOff>", drawing):
+            if (int(column), int(offset)) != (0, 0):
+                faults.append(f"{name}: a chart starts in column {int(column) + 1}, want A")
     for xml in written:
         title = "".join(re.findall(r"<a:t>([^<]*)</a:t>", xml.split("</c:title>")[0]))
         step = re.search(r'<c:valAx>.*?<c:majorUnit val="([^"]+)"/>.*?</c:valAx>', xml, re.DOTALL)

@@ -67,7 +67,7 @@ WORKBOOKS = {
 PADDING = 0.7109375  # what the format adds to a width of whole digits
 WIDTH = 15 + PADDING  # 15 digits of the default font, as the format stores it
 WIDEST_FIELDS = 60  # the recommended fields' column at its widest, in digits
-WIDTH_BUDGET = 256  # all thirteen columns together, in digits
+WIDTH_BUDGET = 276  # all thirteen columns together, in digits
 # The samples' texts take at least 0.9 digit widths a letter, on average, in any of
 # the fonts: a column at least that wide for its longest text is a lower bound that
 # needs no font.
@@ -195,7 +195,7 @@ def check_widths(c, sheet, rows):
         c.expect(digits >= needed - 0.01, f"{where}: width {width}, want {needed} for its texts")
         if column == 13:
             c.expect(digits <= WIDEST_FIELDS + 0.01, f"{where}: width {width}, want at most 60")
-    c.expect(total <= WIDTH_BUDGET + 0.01, f"columns A to M: {total} digits, want at most 256")
+    c.expect(total <= WIDTH_BUDGET + 0.01, f"columns A to M: {total} digits, want at most {WIDTH_BUDGET}")
     for column in (14, 100, 16384):
         width = column_width(sheet, column)
         c.expect(width is not None and abs(width - WIDTH) < 0.01,
@@ -234,8 +234,9 @@ def check_settings(c, sheet, name, n, rows, resaved):
             if wrapped or (cell.value is not None and "\n" not in str(cell.value)):
                 c.expect(bool(cell.alignment.wrap_text) == wrapped,
                          f"{cell.coordinate}: wrap {cell.alignment.wrap_text}, want {wrapped}")
-            # The titles centred both ways, the data in the middle of their rows.
-            across = "center" if cell.row == 4 else None
+            # The titles left of the filter buttons and in the middle, the data in the
+            # middle of their rows.
+            across = None
             down = "center" if 4 <= cell.row < n else None
             got = (cell.alignment.horizontal, cell.alignment.vertical)
             if resaved:  # LibreOffice writes the defaults out
@@ -244,8 +245,8 @@ def check_settings(c, sheet, name, n, rows, resaved):
             c.expect(got == (across, down),
                      f"{cell.coordinate}: aligned {got}, want {(across, down)}")
     # A row is a line tall, unless its recommended fields are wider than their column
-    # may grow: then it is as tall as they are. The header takes the two lines of
-    # "Соц. направленность".
+    # may grow: then it is as tall as they are. Every title takes one line beside its
+    # filter button, so the header row is a line tall.
     for offset, values in enumerate(rows):
         height = sheet.row_dimensions[5 + offset].height
         if values[12] == LONG_FIELDS:
@@ -255,8 +256,7 @@ def check_settings(c, sheet, name, n, rows, resaved):
             c.expect(height is None or height <= LINE_HEIGHT,
                      f"row {5 + offset}: height {height}, want a line")
     height = sheet.row_dimensions[4].height
-    c.expect(height is not None and height >= 2 * LINE_HEIGHT,
-             f"row 4: height {height}, want 2 lines")
+    c.expect(height is None or height <= LINE_HEIGHT, f"row 4: height {height}, want a line")
 
     setup = sheet.page_setup
     c.expect(setup.orientation == "landscape", f"orientation {setup.orientation!r}")

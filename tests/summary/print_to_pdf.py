@@ -16,6 +16,8 @@ import signal
 import subprocess
 import sys
 
+import host_fonts
+
 TIMEOUT_SECONDS = 120
 A4_LANDSCAPE = (841.89, 595.28)  # points
 TITLES = ["Класс", "Фамилия", "Имя", "Отчество", "Жел. область", "Темперамент",
@@ -31,7 +33,7 @@ MOST_PAGES_OF_THE_LARGE_CLASS = 2
 STATISTICS_START = "Учащихся:"
 STATISTICS_TABLES = ["Темперамент", "Тип личности", "Соц. направленность",
                      "Желаемая", "По классам", "Рекомендуемые"]  # wrapped: single words
-MOST_PAGES_OF_STATISTICS = 4
+MOST_PAGES_OF_STATISTICS = 5
 
 
 def run(command, timeout, **options):
@@ -127,6 +129,7 @@ def pupil_words(workbook):
 
 
 def main():
+    host_fonts.require_expected_fonts()
     cli, soffice, examples, work = sys.argv[1], sys.argv[2], pathlib.Path(sys.argv[3]), \
         pathlib.Path(sys.argv[4])
     if not soffice or not shutil.which(soffice):

@@ -41,13 +41,13 @@ std::vector<std::string> headerCalls() {
     for (int column = 1; column <= 13; ++column) {
         calls.push_back("bold 4," + std::to_string(column));
     }
-    // Wrapped at the narrowest their columns may be: as wide as a title's widest word.
-    for (const char* call : {"align 4,1:4,7 centred middle wrapped at 15",
-                             "align 4,8:4,8 centred middle wrapped at 17",
-                             "align 4,9:4,10 centred middle wrapped at 16",
-                             "align 4,11:4,11 centred middle wrapped at 17",
-                             "align 4,12:4,12 centred middle wrapped at 16",
-                             "align 4,13:4,13 centred middle wrapped at 15"}) {
+    // Wrapped at the narrowest their columns may be: each word of a title beside the
+    // filter button.
+    for (const char* call :
+         {"align 4,1:4,4 middle wrapped at 15", "align 4,5:4,7 middle wrapped at 16",
+          "align 4,8:4,8 middle wrapped at 19", "align 4,9:4,9 middle wrapped at 18",
+          "align 4,10:4,10 middle wrapped at 23", "align 4,11:4,12 middle wrapped at 19",
+          "align 4,13:4,13 middle wrapped at 15"}) {
         calls.push_back(call);
     }
     return calls;
@@ -57,7 +57,10 @@ std::vector<std::string> headerCalls() {
 std::vector<std::string> settingsCalls(const std::string& documentTitle) {
     return {"sheet name Сводка",
             "properties " + documentTitle + " / Сводка результатов тестирования / Verdaxo",
-            "freeze 4", "wrap 13 width 60"};
+            "freeze 4", "wrap 13 width 60", "width 15",
+            // The columns' starting widths, before any row.
+            "width of 5 16", "width of 6 16", "width of 7 16", "width of 8 19", "width of 9 18",
+            "width of 10 23", "width of 11 19", "width of 12 19", "width of 13 60"};
 }
 
 // startSheet() for a title: the sheet set up (the document titled by the heading, or
@@ -108,11 +111,14 @@ TEST(SummarySheetCalls, FooterWritesWidthAveragesAndLegendInOrder) {
     // No data: every column as narrow as it may be, those of the long titles wider.
     const std::vector<std::string> expected = {
         "width 15",
-        "width of 8 17",
-        "width of 9 16",
-        "width of 10 16",
-        "width of 11 17",
-        "width of 12 16",
+        "width of 5 16",
+        "width of 6 16",
+        "width of 7 16",
+        "width of 8 19",
+        "width of 9 18",
+        "width of 10 23",
+        "width of 11 19",
+        "width of 12 19",
         "input 17,1 Средние значения:",
         "formula 17,8 =СРЗНАЧ(H5:H14)",
         "number format 17,8 0.0",
@@ -205,7 +211,8 @@ TEST(StatisticsSheetLayout, TextColumnsAsWideAsTheirTexts) {
     const MemorySheet& written = office.lastWorkbook().sheet(1);
     // "Желаемая область среди рекомендованных" in A, "социально-гуманитарный" in B.
     EXPECT_EQ(written.columnWidth(1), 42);
-    EXPECT_EQ(written.columnWidth(2), columnWidthFor(textWidth(u"социально-гуманитарный")));
+    // 23.47 digits of text and the cell's half digit of room.
+    EXPECT_EQ(written.columnWidth(2), 24);
     EXPECT_EQ(written.columnWidth(3), 18);
     EXPECT_EQ(written.wrapWidths().at(1), 42);
     EXPECT_GT(textWidth(field), lineRoom(42)) << "wraps in A";
@@ -357,25 +364,29 @@ TEST(SummarySheetLayout, ColumnsFollowTheirWidestTextsAndRowsSitInTheMiddle) {
         }
     }
     const MemorySheet& cells = office.lastSheet();
-    EXPECT_EQ(cells.columnWidth(13), std::nullopt) << "the widths come with the footer";
+    // Before the footer, each column has its lower bound and the recommended fields the
+    // most they may be.
+    EXPECT_EQ(cells.columnWidth(5), 16);
+    EXPECT_EQ(cells.columnWidth(8), 19);
+    EXPECT_EQ(cells.columnWidth(13), 60);
     // Rows are sized for the most the column may be: these fields stay on a line.
     EXPECT_EQ(cells.wrapWidths().at(13), 60);
     sheet.writeFooter(8);
 
-    EXPECT_EQ(cells.columnWidth(5), columnWidthFor(textWidth(desired)));
-    EXPECT_GT(cells.columnWidth(5), 15);
-    EXPECT_EQ(cells.columnWidth(13), columnWidthFor(textWidth(fields)));
+    // Their texts are 17.58 and 50.35 digits wide, and a cell keeps half a digit beside.
+    EXPECT_EQ(cells.columnWidth(5), 19);
+    EXPECT_EQ(cells.columnWidth(13), 51);
     EXPECT_EQ(cells.columnWidth(1), 15);
     EXPECT_EQ(cells.columnWidth(14), 15);
     EXPECT_EQ(cells.columnWidth(16384), 15);
 
-    // The header wrapped and centred both ways, the data in the middle of their rows,
-    // nothing else aligned.
+    // The header wrapped, left of the filter buttons and in the middle, the data in
+    // the middle of their rows, nothing else aligned.
     for (const auto& [at, cell] : cells.cells()) {
         const CellAlignment& alignment = cell.alignment;
         const std::string where = std::to_string(at.first) + "," + std::to_string(at.second);
         if (at.first == 4) {
-            EXPECT_TRUE(alignment.centred && alignment.middle) << where;
+            EXPECT_TRUE(!alignment.centred && alignment.middle) << where;
             EXPECT_EQ(alignment.wrapWidth, narrowestSummaryColumn(at.second)) << where;
         } else {
             EXPECT_FALSE(alignment.centred) << where;
@@ -482,7 +493,7 @@ TEST(SummarySheetCells, ASecondRunWritesANewWorkbookAndLeavesTheFirst) {
     const MemorySheet& earlier = office.workbook(0).firstSheet();
     EXPECT_EQ(earlier.textAt(2, 4), u"Первый");
     EXPECT_EQ(earlier.textAt(5, 1), u"9А");
-    EXPECT_EQ(earlier.allColumnsWidth(), std::nullopt);
+    EXPECT_EQ(earlier.columnWidth(13), 60);  // its starting widths: no footer came
     EXPECT_EQ(earlier.cells().rbegin()->first, std::make_pair(5, 1));
     EXPECT_EQ(office.lastSheet().textAt(2, 4), u"Второй");
     EXPECT_EQ(office.lastSheet().textAt(5, 1), u"10Б");
@@ -490,8 +501,8 @@ TEST(SummarySheetCells, ASecondRunWritesANewWorkbookAndLeavesTheFirst) {
 
 TEST(SummarySheetCells, AnOfficeFailureEndsTheCallAndKeepsWhatWasWritten) {
     MemoryOffice office;
-    // show, addWorkbook, the four sheet settings, D2's text
-    office.failAfter(7, "Нет связи с программой");
+    // show, addWorkbook, the four sheet settings, the ten widths, D2's text
+    office.failAfter(17, "Нет связи с программой");
     SummarySheet sheet(office);
     try {
         sheet.startSheet(u"Итоги");

@@ -1,10 +1,15 @@
 #include "tests/support/program_run.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <memory>
 #include <stdexcept>
 
@@ -13,6 +18,35 @@
 extern char** environ;
 
 namespace verdaxo::test {
+namespace {
+
+// Waits until `child` has ended or `bound` has passed; true when it has ended (it is
+// not reaped). A process descriptor becomes readable when the process ends.
+bool endsWithin(pid_t child, std::chrono::milliseconds bound) {
+    const int process = static_cast<int>(::syscall(SYS_pidfd_open, child, 0));
+    if (process < 0) throw std::runtime_error("pidfd_open failed");
+    const auto deadline = std::chrono::steady_clock::now() + bound;
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        pollfd wanted{process, POLLIN, 0};
+        const int ready =
+            ::poll(&wanted, 1, static_cast<int>(std::max<long long>(left.count(), 0)));
+        if (ready > 0) break;
+        if (ready == 0) {
+            ::close(process);
+            return false;
+        }
+        if (errno != EINTR) {
+            ::close(process);
+            throw std::runtime_error("poll failed");
+        }
+    }
+    ::close(process);
+    return true;
+}
+
+}  // namespace
 
 Finished runProgram(const std::vector<std::string>& argv, const RunSettings& settings) {
     std::unique_ptr<ScratchFolder> own;
@@ -40,9 +74,17 @@ Finished runProgram(const std::vector<std::string>& argv, const RunSettings& set
         ::execve(args[0], args.data(), environ);
         ::_exit(127);
     }
+    const bool ended = endsWithin(child, settings.bound);
+    // Before its setsid there is no session to kill yet: then the child alone.
+    if (!ended && !(settings.ownSession && ::kill(-child, SIGKILL) == 0)) ::kill(child, SIGKILL);
     int status = 0;
     while (::waitpid(child, &status, 0) < 0) {
         if (errno != EINTR) throw std::runtime_error("waitpid failed");
+    }
+    if (!ended) {
+        throw std::runtime_error(args[0] + std::string(" still ran after ") +
+                                 std::to_string(settings.bound.count()) +
+                                 " ms and was killed; its output: " + contents(outPath));
     }
     Finished finished;
     finished.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);

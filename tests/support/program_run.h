@@ -1,8 +1,10 @@
 #pragma once
 // Running a program to its end as a test does: its arguments as given (argv[0] is its
 // path, no search), standard input from the null device, its output caught in files
-// (no pipe can fill up).
+// (no pipe can fill up), and a bound on how long it may take: a program still running
+// then is killed (its whole session, when it has one) and the run fails saying so.
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,9 +27,12 @@ struct RunSettings {
     // Where the output files go (".stdout", ".stderr"); a scratch folder of its own
     // when empty.
     std::string outputFolder;
+    // How long it may run.
+    std::chrono::milliseconds bound = std::chrono::seconds(120);
 };
 
-// Throws std::runtime_error when the program cannot be started or waited for.
+// Throws std::runtime_error when the program cannot be started or waited for, or runs
+// past its bound.
 Finished runProgram(const std::vector<std::string>& argv, const RunSettings& settings = {});
 
 }  // namespace verdaxo::test

@@ -20,10 +20,15 @@ std::wstring textOf(HWND window) {
 }
 
 // Finds the thread's dialog captioned `caption` once it is up, and hands it to `act`.
+// A dialog that does not come within the bound (or another that comes instead) is not
+// waited for: every dialog the thread shows is cancelled, so the call returns and the
+// test fails on acted().
 class WhenDialogShows {
   public:
     WhenDialogShows(std::wstring caption, std::function<void(HWND)> act)
-        : caption_(std::move(caption)), act_(std::move(act)) {
+        : caption_(std::move(caption)),
+          act_(std::move(act)),
+          deadline_(GetTickCount64() + kBoundMilliseconds) {
         current_ = this;
         timer_ = SetTimer(nullptr, 0, 20, tick);
     }
@@ -32,38 +37,57 @@ class WhenDialogShows {
         current_ = nullptr;
     }
     bool acted() const { return acted_; }
+    static constexpr ULONGLONG kBoundMilliseconds = 10000;
 
   private:
-    static void CALLBACK tick(HWND, UINT, UINT_PTR, DWORD) {
-        WhenDialogShows* self = current_;
-        if (self == nullptr || self->acted_) return;
-        HWND found = nullptr;
+    // The thread's visible dialog captioned `caption`, or any visible dialog when
+    // `caption` is null.
+    static HWND dialogOfThread(const std::wstring* caption) {
+        struct Search {
+            const std::wstring* caption;
+            HWND found;
+        } search{caption, nullptr};
         EnumThreadWindows(
             GetCurrentThreadId(),
             [](HWND window, LPARAM wanted) {
                 wchar_t className[16] = {};
                 GetClassNameW(window, className, 16);
-                auto* self = reinterpret_cast<WhenDialogShows*>(wanted);
+                auto* search = reinterpret_cast<Search*>(wanted);
                 if (std::wstring(className) == L"#32770" && IsWindowVisible(window) &&
-                    textOf(window) == self->caption_) {
-                    self->found_ = window;
+                    (search->caption == nullptr || textOf(window) == *search->caption)) {
+                    search->found = window;
                     return FALSE;
                 }
                 return TRUE;
             },
-            reinterpret_cast<LPARAM>(self));
-        found = self->found_;
-        if (found == nullptr) return;
-        self->acted_ = true;
-        self->act_(found);
+            reinterpret_cast<LPARAM>(&search));
+        return search.found;
+    }
+
+    static void CALLBACK tick(HWND, UINT, UINT_PTR, DWORD) {
+        WhenDialogShows* self = current_;
+        if (self == nullptr || self->acted_) return;
+        if (HWND found = dialogOfThread(&self->caption_)) {
+            self->acted_ = true;
+            self->act_(found);
+            return;
+        }
+        if (GetTickCount64() < self->deadline_) return;
+        if (!self->gaveUp_) {
+            self->gaveUp_ = true;
+            ADD_FAILURE() << "no dialog captioned as awaited showed within " << kBoundMilliseconds
+                          << " ms";
+        }
+        if (HWND other = dialogOfThread(nullptr)) PostMessageW(other, WM_COMMAND, IDCANCEL, 0);
     }
 
     static inline WhenDialogShows* current_ = nullptr;
     std::wstring caption_;
     std::function<void(HWND)> act_;
+    ULONGLONG deadline_;
     UINT_PTR timer_ = 0;
-    HWND found_ = nullptr;
     bool acted_ = false;
+    bool gaveUp_ = false;
 };
 
 // Keys as the user types them, through the dialog's own loop.

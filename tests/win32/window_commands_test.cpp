@@ -109,15 +109,23 @@ TEST_F(WindowWithFiles, TheCloseBoxClosesWithoutAsking) {
     EXPECT_TRUE(seam.log.empty());
 }
 
-TEST_F(WindowWithFiles, HelpHandsTheEscapedLocationToTheShellAtEachPress) {
+TEST_F(WindowWithFiles, HelpHandsThePlainPathToTheShellAtEachPress) {
     SendMessageW(form->LbButton1, BM_CLICK, 0, 0);
     SendMessageW(form->LbButton1, BM_CLICK, 0, 0);
-    const std::wstring expected =
-        L"file:///C:/%D0%9F%D1%80%D0%BE%D0%B3%D1%80%D0%B0%D0%BC%D0%BC%D1%8B/Verdaxo%201%232%25/"
-        L"Help/index.htm";
+    const std::wstring expected = L"C:\\Программы\\Verdaxo 1#2%\\Help\\index.htm";
     EXPECT_EQ(seam.locations, (Names{expected, expected}));
+    EXPECT_TRUE(seam.errors.empty());
     EXPECT_NE(form->handle(), nullptr);
     EXPECT_TRUE(run.runs.empty());
+}
+
+// The Qt window's words: the page, and the shell's reason.
+TEST_F(WindowWithFiles, HelpThatCannotBeOpenedIsSaidWithItsPath) {
+    seam.locationFailure = L"файл не найден";
+    SendMessageW(form->LbButton1, BM_CLICK, 0, 0);
+    EXPECT_EQ(seam.errors, (Names{L"Не удалось открыть справку «C:\\Программы\\Verdaxo 1#2%\\Help\\"
+                                  L"index.htm»: файл не найден."}));
+    EXPECT_NE(form->handle(), nullptr);
 }
 
 // A button fires from the keyboard as from the mouse, when it has the focus.
@@ -158,31 +166,25 @@ void PrintTo(const HelpCase& c, std::ostream* out) { *out << c.name; }
 
 class HelpLocation : public testing::TestWithParam<HelpCase> {};
 
-TEST_P(HelpLocation, IsTheHelpFolderBesideTheProgramAsAFileLocation) {
+TEST_P(HelpLocation, IsTheHelpFolderBesideTheProgramAsAPlainPath) {
     EXPECT_EQ(helpLocation(GetParam().program), GetParam().location);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Program, HelpLocation,
     testing::Values(
-        HelpCase{"InADriveRoot", L"C:\\tool.exe", L"file:///C:/Help/index.htm"},
+        HelpCase{"InADriveRoot", L"C:\\tool.exe", L"C:\\Help\\index.htm"},
         HelpCase{"InAFolderWithBlanks", L"C:\\Program Files\\Tool\\tool.exe",
-                 L"file:///C:/Program%20Files/Tool/Help/index.htm"},
-        HelpCase{"InACyrillicFolder", L"D:\\Школа\\tool.exe",
-                 L"file:///D:/%D0%A8%D0%BA%D0%BE%D0%BB%D0%B0/Help/index.htm"},
-        HelpCase{"WithHashAndPercent", L"C:\\a#b%c\\tool.exe",
-                 L"file:///C:/a%23b%25c/Help/index.htm"},
-        HelpCase{"WithQuestionMarkAndBrackets", L"C:\\a?[b]\\tool.exe",
-                 L"file:///C:/a%3F%5Bb%5D/Help/index.htm"},
-        HelpCase{"OnANetworkShare", L"\\\\server\\share\\Tool\\tool.exe",
-                 L"file://server/share/Tool/Help/index.htm"},
-        HelpCase{"OnANetworkShareWithBlanks", L"\\\\server\\Общая папка\\tool.exe",
-                 L"file://server/%D0%9E%D0%B1%D1%89%D0%B0%D1%8F%20%D0%BF%D0%B0%D0%BF%D0%BA%D0%B0/"
-                 L"Help/index.htm"},
-        HelpCase{"WithALongPathPrefix", L"\\\\?\\C:\\Tool\\tool.exe",
-                 L"file:///C:/Tool/Help/index.htm"},
+                 L"C:\\Program Files\\Tool\\Help\\index.htm"},
+        // As it stands: a shell that is handed an escaped location may not decode it.
+        HelpCase{"InACyrillicFolder", L"C:\\Мои программы\\Verdaxo\\verdaxo.exe",
+                 L"C:\\Мои программы\\Verdaxo\\Help\\index.htm"},
+        HelpCase{"WithHashAndPercent", L"C:\\a#b%c\\tool.exe", L"C:\\a#b%c\\Help\\index.htm"},
+        HelpCase{"OnANetworkShare", L"\\\\server\\Общая папка\\tool.exe",
+                 L"\\\\server\\Общая папка\\Help\\index.htm"},
+        HelpCase{"WithALongPathPrefix", L"\\\\?\\C:\\Tool\\tool.exe", L"C:\\Tool\\Help\\index.htm"},
         HelpCase{"OnAShareWithALongPathPrefix", L"\\\\?\\UNC\\server\\share\\tool.exe",
-                 L"file://server/share/Help/index.htm"}),
+                 L"\\\\server\\share\\Help\\index.htm"}),
     [](const testing::TestParamInfo<HelpCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

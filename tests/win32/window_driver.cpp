@@ -28,6 +28,8 @@ constexpr int kLbButton2 = 106;
 constexpr int kFileList = 103;
 constexpr int kN2 = 202;
 constexpr int kPromptEdit = 102;
+// Set by --record once the record is whole.
+constexpr wchar_t kOpenedEvent[] = L"Local\\VerdaxoDriverOpened";
 
 std::string utf8(const std::wstring& text) {
     if (text.empty()) return {};
@@ -77,10 +79,6 @@ HWND waitForWindow(DWORD process, const wchar_t* windowClass, const wchar_t* cap
     return nullptr;
 }
 
-bool fileExists(const std::wstring& path) {
-    return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
 std::wstring readRecord(const std::wstring& path) {
     HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               0, nullptr);
@@ -100,6 +98,10 @@ int record(const std::wstring& recordPath, const std::wstring& opened) {
     WriteFile(file, opened.data(), static_cast<DWORD>(opened.size() * sizeof(wchar_t)), &written,
               nullptr);
     CloseHandle(file);
+    if (HANDLE opened = OpenEventW(EVENT_MODIFY_STATE, FALSE, kOpenedEvent)) {
+        SetEvent(opened);
+        CloseHandle(opened);
+    }
     return 0;
 }
 
@@ -131,6 +133,7 @@ int drive(const std::wstring& program, const std::wstring& folder, const std::ws
     const std::wstring recordPath = folder + L"\\..\\opened.record";
     DeleteFileW(recordPath.c_str());
     const XlsxOpener opener(self, recordPath);
+    const HANDLE opened = CreateEventW(nullptr, TRUE, FALSE, kOpenedEvent);
 
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
@@ -186,16 +189,16 @@ int drive(const std::wstring& program, const std::wstring& folder, const std::ws
     }
     if (error != nullptr) {
         report("error", textOf(GetDlgItem(error, 0xFFFF)));
-        Sleep(500);  // time in which an early opening would have shown
-        report("opened-before-ok", fileExists(recordPath) ? L"yes" : L"no");
+        // The time in which an early opening would have shown.
+        report("opened-before-ok",
+               WaitForSingleObject(opened, 500) == WAIT_OBJECT_0 ? L"yes" : L"no");
         PostMessageW(GetDlgItem(error, IDOK), BM_CLICK, 0, 0);
     }
     // The opener runs as its own process: give it the time it needs.
-    for (int i = 0; i < 200 && !fileExists(recordPath); ++i) Sleep(50);
-    if (fileExists(recordPath)) {
-        Sleep(100);
+    if (WaitForSingleObject(opened, 10000) == WAIT_OBJECT_0) {
         report("opened", readRecord(recordPath));
     }
+    CloseHandle(opened);
     if (WaitForSingleObject(process, error != nullptr ? 1000 : kPatienceMs) == WAIT_OBJECT_0) {
         report("window", L"closed");
     } else {

@@ -8,8 +8,8 @@ saved in the documents folder under "<heading> <date> <time>.xlsx", opened throu
 shell, holds a row per file in the list's order and the footer, and the window closed.
 CASE "refused-characters": a heading with characters Windows refuses in a file name:
 the sheet shows it as typed, the file name has "_" for each of them.
-CASE "failure": a folder whose second file fails; the error dialog shows the message
-and where the partial workbook went, that workbook opens only after OK, and the window
+CASE "failure": a folder whose second file fails; the error dialog shows the message,
+the failing file's name and where the partial workbook went, that workbook opens only after OK, and the window
 stays with its selection.
 """
 import os
@@ -136,12 +136,17 @@ def failure(desktop_run, verdaxo, driver, source, prefix, scratch):
           f"not the documents folder's name rule: {shown}")
     check(facts.get("opened-before-ok") == ["no"], "the workbook opened before the message was read")
     message = facts.get("error", [""])[0]
-    expected = "' 15 ' is not a valid integer value.\\n\\nНеполная сводка сохранена в файле «" + shown + "»."
+    # The failing file named: the window shows only its folder.
+    expected = ("' 15 ' is not a valid integer value.\\nФайл с ошибкой: «b.txt».\\n\\n"
+                "Неполная сводка сохранена в файле «" + shown + "».")
     check(message == expected, f"the error dialog said {message!r}, not {expected!r}")
     sheet = openpyxl.load_workbook(path).worksheets[0]
     check(sheet["B5"].value not in (None, ""), "the first file's row is missing")
     check(sheet["B6"].value not in (None, ""), "the failing file's first columns are missing")
-    check(all(sheet.cell(row=row, column=1).value is None for row in range(7, 12)),
+    note = sheet.cell(row=7, column=1).value
+    check(note is None or str(note).startswith("Сводка неполная: построение остановлено"),
+          f"row 7 holds {note!r}")
+    check(all(sheet.cell(row=row, column=1).value is None for row in range(8, 12)),
           "rows or a footer after the failure")
     print(f"error shown, then {shown} opened; window kept with its selection")
 

@@ -23,9 +23,10 @@ void ScriptedSeam::showInfo(HWND, const std::wstring& text) {
     log.push_back(L"info: " + text);
 }
 
-void ScriptedSeam::openLocation(HWND, const std::wstring& location) {
+std::wstring ScriptedSeam::openLocation(HWND, const std::wstring& location) {
     locations.push_back(location);
     log.push_back(L"location: " + location);
+    return locationFailure;
 }
 
 std::wstring ScriptedSeam::openWorkbook(HWND, const std::wstring& path) {

@@ -29,6 +29,7 @@ class ScriptedSeam : public WindowSeam {
     std::vector<std::wstring> errors;
     std::vector<std::wstring> infos;
     std::vector<std::wstring> locations;
+    std::wstring locationFailure;  // what openLocation answers
     std::vector<std::wstring> workbooksOpened;
     std::wstring openFailure;  // what openWorkbook answers
     std::vector<PopupCall> popups;
@@ -38,7 +39,7 @@ class ScriptedSeam : public WindowSeam {
     std::wstring askTitle(HWND owner) override;
     void showError(HWND owner, const std::wstring& text) override;
     void showInfo(HWND owner, const std::wstring& text) override;
-    void openLocation(HWND owner, const std::wstring& location) override;
+    std::wstring openLocation(HWND owner, const std::wstring& location) override;
     std::wstring openWorkbook(HWND owner, const std::wstring& path) override;
     UINT trackPopupMenu(HWND owner, HMENU menu, POINT at) override;
 };

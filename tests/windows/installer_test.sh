@@ -2,11 +2,15 @@
 # The installer as a user meets it, in a fresh Wine prefix of its own:
 #   installer_test.sh SETUP.exe EXAMPLES WORK PYTHON WINE-PREFIX-SCRIPT
 # a silent install for the user (no rights asked), the files (the window verdaxo.exe
-# and verdaxo-cli.exe among them), the shortcuts (the window's first) and the uninstall
-# entry where they belong, the installed verdaxo-cli.exe run on the examples, then a
-# silent uninstall that leaves nothing of ours behind. Wine gives an
+# and verdaxo-cli.exe among them; no text of ours beside them, where it would pass for
+# a result file), the shortcuts (the window's first; the window and the console start
+# in Documents) and the uninstall entry where they belong, the installed verdaxo-cli.exe
+# run on the examples, an update refused while verdaxo.exe runs (on a display of its
+# own) and done once it has closed, then a silent uninstall that leaves nothing of ours
+# behind. Wine gives an
 # installer's exit status no meaning one can rely on (a 32-bit installer does nothing
-# under wine64 and still exits 0), so the files are checked, never the statuses.
+# under wine64 and still exits 0), so the files are checked; a status is checked only
+# beside them (the refused update's 2).
 set -euo pipefail
 setup=$1 examples=$2 work=$3 python=$4
 # The build's own settings for a prefix (crash handling, fonts), as every test has them.
@@ -49,26 +53,66 @@ wineserver -w
 # with its services, answers them all, and is ended before the uninstall.
 wineserver -p
 
-for file in verdaxo.exe verdaxo-cli.exe LICENSE.txt Uninstall.exe Help/index.htm Help/style.css; do
+for file in verdaxo.exe verdaxo-cli.exe Help/LICENSE.txt Uninstall.exe Help/index.htm Help/style.css; do
     [ -f "$programs/$file" ] || fail "not installed: $file"
 done
+# The program's folder lists no result file: the window started there shows none.
+texts=$(find "$programs" -maxdepth 1 -iname '*.txt' -printf '%f ')
+[ -z "$texts" ] || fail "texts of ours beside the programs, listed as result files: $texts"
 shortcuts=("Verdaxo.lnk" "Справка Verdaxo.lnk" "Verdaxo (командная строка).lnk" "Удалить Verdaxo.lnk")
 for shortcut in "${shortcuts[@]}"; do
     [ -f "$menu/$shortcut" ] || fail "no Start-menu shortcut: $shortcut"
 done
-# The window's shortcut starts the installed window: its target, as the link holds it
-# (the local path in the system's code page, or UTF-16), is verdaxo.exe in the folder,
-# and it starts in the user's Documents.
-"$python" - "$menu/Verdaxo.lnk" <<'PY' || fail "the shortcut Verdaxo.lnk does not start verdaxo.exe"
-import sys
-link = open(sys.argv[1], "rb").read()
+# The window's shortcut starts the installed window, the console's the installed
+# verdaxo-cli.exe in cmd.exe; both start in the user's Documents, so that a workbook
+# written there lands among the user's files. Read from the links themselves (the
+# shell link format: header, item list, link info, then the counted strings).
+"$python" - "$menu/Verdaxo.lnk" "$menu/Verdaxo (командная строка).lnk" "$work/console-command.txt" <<'PY' || fail "the shortcuts do not start what they should where they should"
+import struct, sys
+
+def strings(path):
+    link = open(path, "rb").read()
+    flags = struct.unpack_from("<I", link, 0x14)[0]
+    at = 0x4C
+    if flags & 0x1:  # the item list
+        at += 2 + struct.unpack_from("<H", link, at)[0]
+    if flags & 0x2:  # the link info
+        at += struct.unpack_from("<I", link, at)[0]
+    wide = bool(flags & 0x80)
+    found = {}
+    for bit, name in ((0x4, "name"), (0x8, "relative"), (0x10, "folder"), (0x20, "arguments"),
+                      (0x40, "icon")):
+        if flags & bit:
+            count = struct.unpack_from("<H", link, at)[0]
+            size = count * (2 if wide else 1)
+            raw = link[at + 2:at + 2 + size]
+            found[name] = raw.decode("utf-16-le" if wide else "latin-1").rstrip("\x00")
+            at += 2 + size
+    return link, found
+
+window, window_strings = strings(sys.argv[1])
 target = "\\AppData\\Local\\Programs\\Verdaxo\\verdaxo.exe"
-assert any(target.encode(code).lower() in link.lower() for code in ("ascii", "utf-16-le")), link
-assert b"cmd.exe" not in link.lower(), "a console, not the window"
-start = "\\Documents"
-assert any(start.encode(code).lower() in link.lower() for code in ("ascii", "utf-16-le")), \
-    "the window starts in the user's Documents"
+assert any(target.encode(code).lower() in window.lower() for code in ("ascii", "utf-16-le")), window
+assert b"cmd.exe" not in window.lower(), "a console, not the window"
+console, console_strings = strings(sys.argv[2])
+arguments = console_strings.get("arguments", "")
+assert arguments.startswith("/k "), console_strings
+for name, found in (("window", window_strings), ("console", console_strings)):
+    folder = found.get("folder", "")
+    assert folder.lower().endswith("\\documents"), f"the {name} starts in {folder!r}, not Documents"
+# What the console runs, for the check below.
+open(sys.argv[3], "w", encoding="utf-8").write(arguments[len("/k "):])
 PY
+# The console's command, run (to its end) where the shortcut starts it: verdaxo-cli is
+# found by its name there, and a workbook named without a folder lands in Documents.
+documents=$user_folder/Documents
+mkdir -p "$documents/9А"
+cp "$examples/Иванов_Пётр.txt" "$documents/9А/"
+console_command=$(cat "$work/console-command.txt")
+(cd "$documents" && "$wine64" cmd.exe /c "${console_command% --help} -o Сводка.xlsx --folder 9А") \
+    >"$work/console.out" 2>&1 || fail "the console's command failed: $(cat "$work/console.out")"
+[ -f "$documents/Сводка.xlsx" ] || fail "the console's workbook is not in Documents: $(cat "$work/console.out")"
+rm -r "$documents/Сводка.xlsx" "$documents/9А"
 "$wine64" reg query "$uninstall_key" /v UninstallString >"$work/uninstall-entry.txt" 2>&1 ||
     fail "no uninstall entry for the user: $(cat "$work/uninstall-entry.txt")"
 grep -q 'Uninstall.exe' "$work/uninstall-entry.txt" || fail "the uninstall entry names no uninstaller"
@@ -96,6 +140,56 @@ assert sheet["A4"].value == "Класс", sheet["A4"].value
 assert all(sheet.cell(row=5 + i, column=2).value for i in range(pupils))
 assert sheet.cell(row=5 + pupils, column=2).value in (None, ""), "one row per pupil"
 PY
+
+# An update while verdaxo.exe runs replaces nothing: the user is asked to close it (a
+# silent install gives up at once, with status 2); once it has closed, the same
+# installer goes through. A file taken away shows whether the installer put it back.
+# The uninstaller, too, removes nothing while verdaxo.exe runs.
+#
+# Running: a process of this prefix whose program's path ends in $1 (other tests'
+# prefixes may run one too; the display's wrapper only names it).
+running() {
+    local pid
+    for pid in $(pgrep -f "$(printf '%s' "${1##*[/\\]}" | sed 's/\./\\./g')" || true); do
+        case "$(tr '\0' '\n' <"/proc/$pid/cmdline" 2>/dev/null | head -n1)" in
+            *"$1") ;;
+            *) continue ;;
+        esac
+        if tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX"; then
+            return 0
+        fi
+    done
+    return 1
+}
+start_window() {
+    xvfb-run -a -s "-screen 0 1024x768x24" "$wine64" "$programs/verdaxo.exe" >/dev/null 2>&1 &
+    window_run=$!
+    for _ in $(seq 100); do running Verdaxo/verdaxo.exe && break; sleep 0.2; done
+    running Verdaxo/verdaxo.exe || fail "the installed verdaxo.exe did not start"
+}
+end_window() {
+    "$wine64" taskkill /IM verdaxo.exe /F >/dev/null 2>&1 || true
+    for _ in $(seq 100); do running Verdaxo/verdaxo.exe || break; sleep 0.2; done
+    running Verdaxo/verdaxo.exe && fail "verdaxo.exe did not end"
+    wait "$window_run" || true
+}
+start_window
+rm "$programs/Help/style.css"
+status=0
+"$wine64" "$setup" /S || status=$?
+[ ! -e "$programs/Help/style.css" ] || fail "files replaced while verdaxo.exe runs"
+[ "$status" -eq 2 ] || fail "the refused update ended with status $status, not 2"
+# The uninstaller goes on from a copy of itself (…\~nsuN.tmp\Un.exe) in the temporary
+# folder, started before the first one ends.
+"$wine64" "$programs/Uninstall.exe" /S || true
+for _ in $(seq 150); do running '\Un.exe' || break; sleep 0.2; done
+running '\Un.exe' && fail "the uninstaller did not end while verdaxo.exe runs"
+for file in verdaxo.exe verdaxo-cli.exe Uninstall.exe Help/index.htm; do
+    [ -f "$programs/$file" ] || fail "the uninstaller removed $file while verdaxo.exe runs"
+done
+end_window
+"$wine64" "$setup" /S || fail "the update once verdaxo.exe had closed failed"
+[ -f "$programs/Help/style.css" ] || fail "the update once verdaxo.exe had closed left a file out"
 
 # The checks' server ended (the registry written out): the uninstall has a session of
 # its own, whose end the waits below see.

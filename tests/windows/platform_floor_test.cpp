@@ -99,19 +99,25 @@ HANDLE openedBy(const std::string& path, DWORD access, DWORD share, DWORD flags 
 
 const OpenFailure kOpenFailures[] = {
     {"file_deleted_from_its_folder",
-     [](const Scratch& s, std::vector<HANDLE>&) { return s / "удалён.txt"; }, 2, "File not found"},
+     [](const Scratch& s, std::vector<HANDLE>&) { return s / "удалён.txt"; }, 2,
+     "File not found.\nФайл «удалён.txt» не найден: его удалили, переименовали или перенесли "
+     "после того, как папка была открыта. Откройте папку снова и выберите файлы заново."},
     {"folder_gone", [](const Scratch& s, std::vector<HANDLE>&) { return s / "нет папки/a.txt"; }, 3,
-     "Invalid filename"},
+     "Invalid filename.\nНе найдена папка, в которой был файл «a.txt»: её удалили, "
+     "переименовали или перенесли. Выберите папку заново."},
     {"file_where_a_folder_should_be",
      [](const Scratch& s, std::vector<HANDLE>&) { return s.write("файл.txt", "x") + "/a.txt"; }, 3,
-     "Invalid filename"},
+     "Invalid filename.\nНе найдена папка, в которой был файл «a.txt»: её удалили, "
+     "переименовали или перенесли. Выберите папку заново."},
     {"held_open_for_writing_by_another_program",
      [](const Scratch& s, std::vector<HANDLE>& hold) {
          const std::string path = s.write("занят.txt", "x");
          hold.push_back(openedBy(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE));
          return path;
      },
-     32, "I/O error 32"},
+     32,
+     "I/O error 32.\nФайл «занят.txt» занят другой программой (например, программой "
+     "тестирования или редактором): закройте его в ней и повторите."},
     {"a_folder", [](const Scratch& s, std::vector<HANDLE>&) { return s.makeFolder("папка.txt"); },
      336, "I/O error 336"},
     {"the_null_device", [](const Scratch&, std::vector<HANDLE>&) { return std::string("NUL"); },
@@ -192,12 +198,15 @@ TEST(FolderListing, TakesTxtInAnyCaseLeavingHiddenSystemAndFoldersOut) {
 
 TEST(FolderListing, MissingFolderIsInvalidFilename) {
     const Scratch scratch;
+    const std::string folder = scratch / "нет такой";
     try {
-        listResultFiles(scratch / "нет такой");
+        listResultFiles(folder);
         ADD_FAILURE() << "listed a missing folder";
     } catch (const IoError& failure) {
         EXPECT_EQ(failure.code(), 3);
-        EXPECT_STREQ(failure.what(), "Invalid filename");
+        EXPECT_EQ(failure.what(), "Invalid filename.\nПапка «" + folder +
+                                      "» не найдена: проверьте, что она есть и что её имя "
+                                      "написано верно.");
     }
 }
 
@@ -233,6 +242,21 @@ struct Split {
     const char* folder;
     const char* name;
 };
+
+// A result file's path, as messages show it: the folder and the name joined by the
+// system's backslash ("/" only after a folder the user wrote with it), never a mix.
+TEST(Paths, AResultFilesPathHasOneKindOfSeparator) {
+    const Split joins[] = {
+        {"C:\\Классы\\9В с ошибкой\\Кузнецов_Алексей.txt", "C:\\Классы\\9В с ошибкой",
+         "Кузнецов_Алексей.txt"},
+        {"\\\\server\\share\\a.txt", "\\\\server\\share", "a.txt"},
+        {"C:/Классы/9В/a.txt", "C:/Классы/9В", "a.txt"},
+        {"папка\\a.txt", "папка", "a.txt"},
+    };
+    for (const Split& join : joins) {
+        EXPECT_EQ(resultFilePath(join.folder, join.name), join.path) << join.folder;
+    }
+}
 
 TEST(Paths, SplitAtEitherSeparatorKeepingARootWhole) {
     const Split splits[] = {

@@ -9,10 +9,17 @@ relative paths, and so the messages, are the same. Compared: the exit status,
 standard output and error (UTF-8; a pipe on both sides), the names the folder holds
 afterwards, and every cell of every sheet of each workbook written, read back by
 openpyxl (values as written, formulas as their text). Fails when the Linux build is
-missing: build the dev preset first (scripts/test.sh does).
+missing, or is of other sources than this tree (configured from another tree, or older
+than a source file of the program): build the dev preset first (scripts/test.sh does).
+
+Where Windows differs by design, the Linux output is turned into what Windows must
+print (as_on_windows) before the comparison: no --calc or --connect in the usage and
+its own exit-code line, "\\" in the paths the messages show, and a Russian line below
+the system's wording for the common file failures.
 """
 import os
 import pathlib
+import re
 import shutil
 import subprocess
 import sys
@@ -25,6 +32,23 @@ work = pathlib.Path(work)
 
 FIXTURES = [source / "tests/cli/fixtures", source / "tests/fixtures"]
 
+
+
+def without_windows_offices(text):
+    """The usage without the live office only Windows offers (--excel: its synopsis line
+    and its option with the lines that continue it), which Linux leaves out."""
+    kept, skipping = [], False
+    for line in text.split("\n"):
+        if "--excel (" in line:
+            continue
+        if line.startswith("  --excel "):
+            skipping = True
+            continue
+        if skipping and line.startswith(" " * 23):
+            continue
+        skipping = False
+        kept.append(line)
+    return "\n".join(kept)
 
 def prepare(folder):
     if folder.exists():
@@ -81,6 +105,87 @@ CASES = {
 BEFORE = {"existing_output_kept_on_failure": {"прежняя.xlsx": b"an earlier workbook"}}
 
 
+# The usage's lines that only Linux offers (the live LibreOffice fill) and its exit-code
+# line, and what Windows says instead.
+LINUX_USAGE_ONLY = [
+    "  verdaxo-cli [--title ТЕКСТ] --calc [--connect СОЕДИНЕНИЕ] (ФАЙЛ... | --folder ПАПКА)\n",
+    "  --calc               заполнить новый документ LibreOffice Calc у вас на\n"
+    "                       глазах и оставить его открытым, не сохраняя (вместо\n"
+    "                       --output)\n"
+    "  --connect СОЕДИНЕНИЕ с --calc: офис, ожидающий по этому соединению UNO\n"
+    "                       (pipe,name=ИМЯ или socket,host=УЗЕЛ,port=ПОРТ); без\n"
+    "                       него используется запущенный LibreOffice или\n"
+    "                       запускается новый\n",
+]
+LINUX_EXIT_CODES = ("«ИМЯ (неполная).xlsx»); 2 - ошибка в параметрах; 130, 143, 129 - работа\n"
+                    "прервана сигналом SIGINT, SIGTERM, SIGHUP (прежние файлы не изменены).\n")
+WINDOWS_EXIT_CODES = ("«ИМЯ (неполная).xlsx»); 2 - ошибка в параметрах; 130 - работа прервана\n"
+                      "клавишами Ctrl+C, 143 - завершением сеанса Windows, 129 - закрытием окна\n"
+                      "консоли (прежние файлы не изменены).\n")
+# The line Windows adds below a message's first line, by case.
+WINDOWS_ADVICE = {
+    "missing_file": ("verdaxo-cli: File not found.\n",
+                     "verdaxo-cli: Файл «нет такого.txt» не найден: его удалили, переименовали или "
+                     "перенесли после того, как папка была открыта. Откройте папку снова и "
+                     "выберите файлы заново.\n"),
+    "missing_folder": ("verdaxo-cli: Не удалось прочитать папку «нет такой папки»: Invalid "
+                       "filename.\n",
+                       "verdaxo-cli: Папка «нет такой папки» не найдена: проверьте, что она есть и "
+                       "что её имя написано верно.\n"),
+}
+
+
+def as_on_windows(case, result):
+    expected = dict(result)
+    for stream in ("stdout", "stderr"):
+        text = expected[stream]
+        for line in LINUX_USAGE_ONLY:
+            text = text.replace(line, "")
+        text = text.replace(LINUX_EXIT_CODES, WINDOWS_EXIT_CODES)
+        text = text.replace("Файл с ошибкой: ./", "Файл с ошибкой: .\\")
+        if case in WINDOWS_ADVICE and stream == "stderr":
+            first, advice = WINDOWS_ADVICE[case]
+            assert first in text, f"{case}: Linux's message changed: {text!r}"
+            text = text.replace(first, first + advice)
+        expected[stream] = text
+    return expected
+
+
+def stale_build(program):
+    """Why `program`, a build of this tree, is not of its present sources ("" when it is):
+    its build was configured from another tree, or a source file it is made of (by the
+    build's own record: ninja's inputs and the headers its objects were compiled from)
+    changed after it was made."""
+    built = pathlib.Path(program).resolve()
+    build = next((folder for folder in built.parents if (folder / "CMakeCache.txt").exists()),
+                 None)
+    if build is None:
+        return f"{program} has no CMakeCache.txt above it"
+    home = re.search(r"^CMAKE_HOME_DIRECTORY:INTERNAL=(.*)$",
+                     (build / "CMakeCache.txt").read_text(errors="replace"), re.MULTILINE)
+    if home is None or pathlib.Path(home.group(1)).resolve() != source.resolve():
+        return f"{program} was configured from {home.group(1) if home else '?'}, not {source}"
+
+    def ninja(*arguments):
+        return subprocess.run(["ninja", "-C", str(build), "-t", *arguments], capture_output=True,
+                              text=True, timeout=60, check=True).stdout.splitlines()
+
+    try:
+        inputs = ninja("inputs", str(built.relative_to(build)))
+        objects = [line for line in inputs if line.endswith((".o", ".obj"))]
+        headers = [line.strip() for line in ninja("deps", *objects) if line.startswith(" ")]
+    except (OSError, subprocess.SubprocessError) as error:
+        return f"the build's record of {program} cannot be read ({error})"
+    made = built.stat().st_mtime
+    tree = source.resolve()
+    for name in inputs + headers:
+        path = (build / name).resolve()
+        if tree in path.parents and build not in path.parents and path.is_file() and \
+                path.stat().st_mtime > made:
+            return f"{path} changed after {program} was built"
+    return ""
+
+
 def run(command, folder, case):
     prepare(folder)
     for name, data in BEFORE.get(case, {}).items():
@@ -103,8 +208,8 @@ def run(command, folder, case):
     kept = {name: (folder / name).read_bytes() for name in BEFORE.get(case, {})}
     return {
         "status": done.returncode,
-        "stdout": stdout.decode("utf-8", "replace"),
-        "stderr": done.stderr.decode("utf-8", "replace"),
+        "stdout": without_windows_offices(stdout.decode("utf-8", "replace")),
+        "stderr": without_windows_offices(done.stderr.decode("utf-8", "replace")),
         "new names": sorted(set(after) - set(before)),
         "cells": written,
         "earlier files": kept,
@@ -116,16 +221,22 @@ def main():
         print(f"FAIL: the Linux build's verdaxo-cli is missing ({linux_cli}); "
               "build the dev preset first", file=sys.stderr)
         return 1
+    for program, build in ((linux_cli, "dev"), (windows_cli, "windows")):
+        why = stale_build(program)
+        if why:
+            print(f"FAIL: not a build of this tree's sources: {why}; build the {build} preset",
+                  file=sys.stderr)
+            return 1
     failed = 0
     for case in CASES:
-        linux = run([linux_cli], work / case / "linux", case)
+        linux = as_on_windows(case, run([linux_cli], work / case / "linux", case))
         windows = run([wine_run, windows_cli], work / case / "windows", case)
         differences = [key for key in linux if linux[key] != windows[key]]
         if differences:
             failed += 1
             print(f"FAIL {case}:")
             for key in differences:
-                print(f"  {key}:\n    Linux:   {linux[key]!r}\n    Windows: {windows[key]!r}")
+                print(f"  {key}:\n    Expected: {linux[key]!r}\n    Windows:  {windows[key]!r}")
         else:
             print(f"ok   {case}: status {linux['status']}, {len(linux['cells'])} workbook(s)")
     return 1 if failed else 0

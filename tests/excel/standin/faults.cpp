@@ -6,6 +6,7 @@
 #include <string>
 
 #include "tests/excel/standin/automation_object.h"
+#include "tests/excel/standin_events.h"
 
 namespace verdaxo::standin {
 namespace {
@@ -146,8 +147,10 @@ void beforeCellsWritten(const Box& box) {
         ::TerminateProcess(::GetCurrentProcess(), 3);
     } else if (p.fault == "hang") {
         if (!p.dump.empty()) writeDump(p.dump);
-        // Long past the caller's watchdog, then gone as above.
-        ::Sleep(10000);
+        // Long past the caller's watchdog, then gone as above: when the test has seen the
+        // caller give up and lets it go (awaitStandIn), or after ten seconds.
+        const HANDLE release = ::CreateEventW(nullptr, TRUE, FALSE, test::kReleaseHungStandIn);
+        ::WaitForSingleObject(release, 10000);
         withdrawRegistrations();
         ::TerminateProcess(::GetCurrentProcess(), 4);
     } else if (p.fault == "busy" || p.fault == "ignore") {

@@ -1,14 +1,21 @@
 #include "office/xlsx/xlsx_file_office.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <set>
 #include <stdexcept>
@@ -140,20 +147,140 @@ INSTANTIATE_TEST_SUITE_P(
                                 "не указано имя файла"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(XlsxFileOfficeSave, ReadOnlyFolderIsRefused) {
-    if (geteuid() == 0) GTEST_SKIP() << "root writes into a read-only folder anyway";
-    ScratchFolder folder;
-    fs::create_directory(folder / "ro");
-    fs::permissions(folder / "ro", fs::perms::owner_read | fs::perms::owner_exec);
-    const std::string target = folder / "ro/x.xlsx";
+// What `check` finds wrong ("" when nothing), found in a child process that first
+// takes `prepare` (which says why it could not, or ""); the test's process keeps its
+// rights and its mounts.
+std::string inChild(const std::function<std::string()>& prepare,
+                    const std::function<std::string()>& check) {
+    int pipe[2];
+    if (::pipe(pipe) != 0) return "pipe failed";
+    const pid_t child = ::fork();
+    if (child < 0) return "fork failed";
+    if (child == 0) {
+        ::close(pipe[0]);
+        std::string found = prepare();
+        if (found.empty()) {
+            try {
+                found = check();
+            } catch (const std::exception& failure) {
+                found = std::string("threw: ") + failure.what();
+            }
+        }
+        const char* at = found.data();
+        std::size_t left = found.size();
+        while (left > 0) {
+            const ssize_t written = ::write(pipe[1], at, left);
+            if (written <= 0) break;
+            at += written;
+            left -= static_cast<std::size_t>(written);
+        }
+        ::_exit(0);
+    }
+    ::close(pipe[1]);
+    std::string found;
+    char buffer[512];
+    for (ssize_t count; (count = ::read(pipe[0], buffer, sizeof buffer)) != 0;) {
+        if (count < 0 && errno == EINTR) continue;
+        if (count < 0) break;
+        found.append(buffer, static_cast<std::size_t>(count));
+    }
+    ::close(pipe[0]);
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) found += " (the child did not end well)";
+    return found;
+}
+
+// File modes do not stop the superuser: as root, the case runs as the unprivileged
+// "nobody".
+std::string asAnUnprivilegedUser() {
+    if (::geteuid() != 0) return "";
+    if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) {
+        return "cannot take an unprivileged user id";
+    }
+    return "";
+}
+
+// What saving into `target` says, "" when it saves.
+std::string saveFailure(const std::string& target, int files) {
     XlsxFileOffice office([&] { return target; });
     try {
-        saveSummary(office, 1);
-        FAIL() << "saved";
+        saveSummary(office, files);
+        return "";
     } catch (const SaveError& error) {
-        EXPECT_EQ(std::string(error.what()), "Не удалось сохранить сводку в файл «" + target +
-                                                 "»: нет прав на запись в папку");
+        return error.what();
     }
+}
+
+TEST(XlsxFileOfficeSave, ReadOnlyFolderIsRefused) {
+    ScratchFolder folder;
+    fs::create_directory(folder / "ro");
+    fs::permissions(folder / "ro", fs::perms::owner_read | fs::perms::owner_exec |
+                                       fs::perms::group_read | fs::perms::group_exec |
+                                       fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(folder.path(), fs::perms::others_read | fs::perms::others_exec,
+                    fs::perm_options::add);
+    const std::string target = folder / "ro/x.xlsx";
+    EXPECT_EQ(inChild(asAnUnprivilegedUser,
+                      [&] {
+                          const std::string said = saveFailure(target, 1);
+                          const std::string wanted = "Не удалось сохранить сводку в файл «" +
+                                                     target + "»: нет прав на запись в папку";
+                          return said == wanted ? "" : "said: " + said;
+                      }),
+              "");
+    EXPECT_TRUE(fs::is_empty(folder / "ro"));
+}
+
+// A tiny file system of its own, mounted in a private mount namespace (as root, or in a
+// user namespace of its own where the system allows one).
+std::string onATinyFileSystem(const std::string& folder) {
+    if (::geteuid() != 0) {
+        const uid_t user = ::geteuid();
+        const gid_t group = ::getegid();
+        if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return "no user namespace here";
+        writeFile("/proc/self/setgroups", "deny");
+        writeFile("/proc/self/uid_map", "0 " + std::to_string(user) + " 1");
+        writeFile("/proc/self/gid_map", "0 " + std::to_string(group) + " 1");
+    } else if (::unshare(CLONE_NEWNS) != 0) {
+        return std::string("no private mount namespace: ") + std::strerror(errno);
+    }
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=32k") != 0) {
+        return std::string("a tmpfs cannot be mounted: ") + std::strerror(errno);
+    }
+    return "";
+}
+
+// A disk that really fills up; even root cannot write past it.
+TEST(XlsxFileOfficeSave, AFullDiskKeepsTheEarlierFile) {
+    ScratchFolder folder;
+    const std::string tiny = folder.makeFolder("tiny");
+    const std::string target = tiny + "/x.xlsx";
+    const std::string found = inChild(
+        [&] { return onATinyFileSystem(tiny); },
+        [&] {
+            writeFile(target, "earlier summary");
+            std::string wrong;
+            const std::string said = saveFailure(target, 400);
+            if (said != "Не удалось сохранить сводку в файл «" + target + "»: на диске нет места") {
+                wrong += "said: " + said + "; ";
+            }
+            if (contents(target) != "earlier summary") {
+                wrong += "the earlier file changed; ";
+            }
+            std::set<std::string> left;
+            for (const auto& entry : fs::directory_iterator(tiny)) {
+                left.insert(entry.path().filename());
+            }
+            if (left != std::set<std::string>{"x.xlsx"}) {
+                wrong += "other files were left";
+            }
+            return wrong;
+        });
+    if (found == "no user namespace here") GTEST_SKIP() << "not root, and " << found;
+    EXPECT_EQ(found, "");
 }
 
 // A file-size limit makes every write past it fail, as a full disk does.
@@ -209,26 +336,6 @@ TEST_P(XlsxFileOfficeWriteLimit, AFailedWriteKeepsTheEarlierFileAndLeavesNoTempo
 
 INSTANTIATE_TEST_SUITE_P(Sizes, XlsxFileOfficeWriteLimit,
                          ::testing::Values(WriteLimit{400, 16 * 1024}, WriteLimit{0, 4 * 1024}));
-
-// Run by the xlsx.full_disk test inside a tiny file system of its own.
-TEST(XlsxFileOfficeSave, AFullDiskKeepsTheEarlierFile) {
-    const char* tiny = std::getenv("VERDAXO_TINY_FOLDER");
-    if (tiny == nullptr) GTEST_SKIP() << "needs a tiny file system (the xlsx.full_disk test)";
-    const fs::path target = fs::path(tiny) / "x.xlsx";
-    writeFile(target.string(), "earlier summary");
-    XlsxFileOffice office([&] { return target.string(); });
-    try {
-        saveSummary(office, 400);
-        FAIL() << "saved";
-    } catch (const SaveError& error) {
-        EXPECT_EQ(std::string(error.what()), "Не удалось сохранить сводку в файл «" +
-                                                 target.string() + "»: на диске нет места");
-    }
-    EXPECT_EQ(contents(target.string()), "earlier summary");
-    std::set<std::string> left;
-    for (const auto& entry : fs::directory_iterator(tiny)) left.insert(entry.path().filename());
-    EXPECT_EQ(left, std::set<std::string>{"x.xlsx"});
-}
 
 TEST(XlsxFileOfficeStreaming, AnEarlierRowAfterALaterOneIsAProgrammingError) {
     ScratchFolder folder;

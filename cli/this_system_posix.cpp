@@ -1,0 +1,7 @@
+#include "cli/cli_options.h"
+
+namespace verdaxo {
+
+CliSystem thisSystem() { return CliSystem::Linux; }
+
+}  // namespace verdaxo
