@@ -574,7 +574,7 @@ TEST_F(StandIn, a_fault_in_the_footer_keeps_the_footer_cells_written_before_it) 
     const std::unique_ptr<LiveOffice> excel = makeExcelOffice(rowByRowOptions());
     FolderSelection selection = examples();
     const RunOutcome outcome = runLive(selection, *excel);
-    EXPECT_EQ(outcome.errorText, "Лист защищён: изменять его ячейки нельзя.");
+    EXPECT_EQ(outcome.errorText, tracedMessage("Лист защищён: изменять его ячейки нельзя"));
     const Dump dump = dumpStandIn();
     ASSERT_EQ(dump.workbooks.size(), 1u);
     const DumpSheet& summary = dump.workbooks[0].sheets[0];
