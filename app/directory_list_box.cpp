@@ -6,6 +6,7 @@
 
 #include "app/folder_path.h"
 #include "app/list_row_delegate.h"
+#include "form/folder_entries.h"
 
 namespace verdaxo {
 namespace {
@@ -31,17 +32,21 @@ void DirectoryListBox::showFolder(const std::string& folder,
     const QIcon openIcon = style()->standardIcon(QStyle::SP_DirOpenIcon);
     const QIcon closedIcon = style()->standardIcon(QStyle::SP_DirIcon);
     clear();
-    const std::vector<std::string> way = foldersOnTheWay(folder);
-    int depth = 0;
-    for (const std::string& step : way) {
-        addItem(folderEntry(step, folderName(step), depth++, openIcon));
-    }
-    QListWidgetItem* current = item(count() - 1);
     QFont bold = font();
     bold.setBold(true);
-    current->setFont(bold);
-    for (const std::string& name : subFolders) {
-        addItem(folderEntry(childFolder(folder, name), name, depth, closedIcon));
+    QListWidgetItem* current = nullptr;
+    for (const FolderEntry<std::string>& entry : folderEntries(
+             foldersOnTheWay(folder), subFolders,
+             [](const std::string& step) { return folderName(step); },
+             [&](const std::string& name) { return childFolder(folder, name); })) {
+        QListWidgetItem* item =
+            folderEntry(entry.path, entry.name, entry.depth,
+                        entry.mark == FolderMark::Closed ? closedIcon : openIcon);
+        if (entry.mark == FolderMark::Current) {
+            item->setFont(bold);
+            current = item;
+        }
+        addItem(item);
     }
     setCurrentItem(current);
 }

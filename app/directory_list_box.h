@@ -1,7 +1,6 @@
 #pragma once
-// The folder list: the root and each folder on the way down (open folders), the
-// current folder (open and in bold), then its sub-folders (closed), indented by
-// depth. A click only highlights; a double-click or Enter asks for the highlighted
+// The folder list: its entries as both windows show them (form/folder_entries.h),
+// indented by depth. A click only highlights; a double-click or Enter asks for the highlighted
 // folder, and the owner decides whether it can be entered.
 
 #include <QListWidget>

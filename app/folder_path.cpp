@@ -1,10 +1,5 @@
 #include "app/folder_path.h"
 
-#include <algorithm>
-
-#include "run/folder_walk.h"
-#include "run/result_folder.h"
-
 namespace verdaxo {
 
 std::string childFolder(const std::string& folder, const std::string& name) {
@@ -24,21 +19,6 @@ std::vector<std::string> foldersOnTheWay(const std::string& folder) {
 std::string folderName(const std::string& folder) {
     if (folder == "/") return folder;
     return folder.substr(folder.rfind('/') + 1);
-}
-
-std::optional<std::vector<std::string>> readSubFolders(const std::string& folder) {
-    std::vector<std::string> names;
-    try {
-        walkFolder(
-            folder, [](std::string_view name) { return name.front() != '.'; },
-            [&names](std::string_view name, EntryKind kind) {
-                if (kind == EntryKind::Folder) names.emplace_back(name);
-            });
-    } catch (const IoError&) {
-        return std::nullopt;  // a folder that cannot be read, to the last entry, is not entered
-    }
-    std::sort(names.begin(), names.end(), comesBeforeInFileList);
-    return names;
 }
 
 }  // namespace verdaxo

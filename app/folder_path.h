@@ -2,7 +2,6 @@
 // Folder paths as the folder list walks them: file-system bytes, absolute, "/" at the
 // root and no trailing "/" elsewhere, so that they are the folder text the run takes.
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,9 +15,5 @@ std::vector<std::string> foldersOnTheWay(const std::string& folder);
 
 // The last name of the path ("/" for the root).
 std::string folderName(const std::string& folder);
-
-// The visible sub-folders (names not beginning with "."; a symbolic link to a folder
-// counts as one) in the file list's order, or nothing when the folder cannot be read.
-std::optional<std::vector<std::string>> readSubFolders(const std::string& folder);
 
 }  // namespace verdaxo

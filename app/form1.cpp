@@ -25,18 +25,28 @@
 #include "app/list_row_delegate.h"
 #include "app/widget_dialogs.h"
 #include "app/window_metrics.h"
-#include "results/failure.h"
+#include "core/failure.h"
+#include "form/form1_design.h"
 #include "run/error_text.h"
 #include "run/result_folder.h"
 
 namespace verdaxo {
 namespace {
 
-// The design, in pixels at 96 dpi.
-constexpr int kClientWidth = 289;
-constexpr int kClientHeight = 448;
-constexpr int kEntryHeight = 16;
-constexpr int kFolderIndent = 8;
+using form1::Control;
+
+QString designText(std::u16string_view text) {
+    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// A control of the design as its widget: named and captioned as the design has it.
+template <typename Widget, typename... Arguments>
+Widget* designed(Control control, Arguments&&... arguments) {
+    const form1::ControlDesign& design = form1::design(control);
+    Widget* widget = new Widget(std::forward<Arguments>(arguments)...);
+    widget->setObjectName(designText(design.name));
+    return widget;
+}
 
 // Framed groups with the caption set into the top line of the frame. The font is
 // named here too: under a style sheet the children do not take the window's font.
@@ -91,7 +101,7 @@ Form1::Form1(DialogSeam& dialogs, WindowSetup setup, QWidget* parent)
     }
     runCommand_ = std::make_unique<RunCommand>(std::move(setup.run));
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QString::fromUtf8(kApplicationTitle));
+    setWindowTitle(designText(form1::kCaption));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     setFont(windowFont());
@@ -116,53 +126,46 @@ Form1::Form1(DialogSeam& dialogs, WindowSetup setup, QWidget* parent)
 Form1::~Form1() = default;
 
 void Form1::createControls(std::optional<std::vector<Volume>> volumes) {
-    GroupBox1 = new QGroupBox(QStringLiteral("Установите набор файлов:"), this);
-    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    const auto caption = [](Control control) { return designText(form1::design(control).caption); };
+    GroupBox1 = designed<QGroupBox>(Control::GroupBox1, caption(Control::GroupBox1), this);
 
-    DriveComboBox1 = new QComboBox(GroupBox1);
-    DriveComboBox1->setObjectName(QStringLiteral("DriveComboBox1"));
+    DriveComboBox1 = designed<QComboBox>(Control::DriveComboBox1, GroupBox1);
     volumes_ = volumes ? std::move(*volumes) : listVolumes();
     for (const Volume& volume : volumes_) DriveComboBox1->addItem(volume.caption);
     connect(DriveComboBox1, &QComboBox::activated, this, &Form1::chooseVolume);
 
-    const int entryHeight = qRound(kEntryHeight * scale_);
-    DirectoryListBox1 = new DirectoryListBox(GroupBox1);
-    DirectoryListBox1->setObjectName(QStringLiteral("DirectoryListBox1"));
+    const int entryHeight = qRound(form1::kEntryHeight * scale_);
+    DirectoryListBox1 = designed<DirectoryListBox>(Control::DirectoryListBox1, GroupBox1);
     DirectoryListBox1->setItemDelegate(
-        new ListRowDelegate(entryHeight, qRound(kFolderIndent * scale_), DirectoryListBox1));
+        new ListRowDelegate(entryHeight, qRound(form1::kFolderIndent * scale_), DirectoryListBox1));
     connect(DirectoryListBox1, &DirectoryListBox::folderChosen, this,
             [this](const std::string& folder) {
                 if (folder != currentFolder_) enterFolder(folder);
             });
 
-    FileListBox1 = new FileListBox(GroupBox1);
-    FileListBox1->setObjectName(QStringLiteral("FileListBox1"));
+    FileListBox1 = designed<FileListBox>(Control::FileListBox1, GroupBox1);
     FileListBox1->setItemDelegate(new ListRowDelegate(entryHeight, 0, FileListBox1));
     for (QListWidget* list :
          {static_cast<QListWidget*>(DirectoryListBox1), static_cast<QListWidget*>(FileListBox1)}) {
         list->setIconSize(QSize(entryHeight - 2, entryHeight - 2));
     }
 
-    GroupBox2 = new QGroupBox(QStringLiteral("Действия:"), this);
-    GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
-    LbButton3 = new LbButton(QStringLiteral("Просмотр результатов"), GroupBox2);
-    LbButton3->setObjectName(QStringLiteral("LbButton3"));
-    LbButton2 = new LbButton(QStringLiteral("Выход"), GroupBox2);
-    LbButton2->setObjectName(QStringLiteral("LbButton2"));
-    LbButton1 = new LbButton(QStringLiteral("Справка"), GroupBox2);
-    LbButton1->setObjectName(QStringLiteral("LbButton1"));
+    GroupBox2 = designed<QGroupBox>(Control::GroupBox2, caption(Control::GroupBox2), this);
+    LbButton3 = designed<LbButton>(Control::LbButton3, caption(Control::LbButton3), GroupBox2);
+    LbButton2 = designed<LbButton>(Control::LbButton2, caption(Control::LbButton2), GroupBox2);
+    LbButton1 = designed<LbButton>(Control::LbButton1, caption(Control::LbButton1), GroupBox2);
     connect(LbButton3, &QPushButton::clicked, this, &Form1::LbButton3Click);
     connect(LbButton2, &QPushButton::clicked, this, &Form1::LbButton2Click);
     connect(LbButton1, &QPushButton::clicked, this, &Form1::LbButton1Click);
 
     PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    N1 = PopupMenu1->addAction(QStringLiteral("Очистить"));
-    N1->setObjectName(QStringLiteral("N1"));
-    N2 = PopupMenu1->addAction(QStringLiteral("Выделить все"));
-    N2->setObjectName(QStringLiteral("N2"));
-    N3 = PopupMenu1->addAction(QStringLiteral("Инверсия"));
-    N3->setObjectName(QStringLiteral("N3"));
+    PopupMenu1->setObjectName(designText(form1::kPopupMenuName));
+    QAction** items[] = {&N1, &N2, &N3};
+    static_assert(std::size(items) == form1::kPopupMenu.size());
+    for (std::size_t i = 0; i < form1::kPopupMenu.size(); ++i) {
+        *items[i] = PopupMenu1->addAction(designText(form1::kPopupMenu[i].caption));
+        (*items[i])->setObjectName(designText(form1::kPopupMenu[i].name));
+    }
     connect(N1, &QAction::triggered, this, &Form1::N1Click);
     connect(N2, &QAction::triggered, this, &Form1::N2Click);
     connect(N3, &QAction::triggered, this, &Form1::N3Click);
@@ -171,11 +174,16 @@ void Form1::createControls(std::optional<std::vector<Volume>> volumes) {
         if (!PopupMenu1->isVisible()) PopupMenu1->popup(FileListBox1->viewport()->mapToGlobal(at));
     });
 
-    setTabOrder(DriveComboBox1, DirectoryListBox1);
-    setTabOrder(DirectoryListBox1, FileListBox1);
-    setTabOrder(FileListBox1, LbButton3);
-    setTabOrder(LbButton3, LbButton2);
-    setTabOrder(LbButton2, LbButton1);
+    for (std::size_t i = 1; i < form1::kTabOrder.size(); ++i) {
+        setTabOrder(control(form1::kTabOrder[i - 1]), control(form1::kTabOrder[i]));
+    }
+}
+
+QWidget* Form1::control(Control which) const {
+    QWidget* const controls[] = {GroupBox1, DriveComboBox1, DirectoryListBox1, FileListBox1,
+                                 GroupBox2, LbButton3,      LbButton2,         LbButton1};
+    static_assert(std::size(controls) == form1::kControls.size());
+    return controls[static_cast<std::size_t>(which)];
 }
 
 void Form1::placeControls() {
@@ -183,29 +191,25 @@ void Form1::placeControls() {
         widget->setGeometry(qRound(left * scale_), qRound(top * scale_), qRound(width * scale_),
                             qRound(height * scale_));
     };
-    place(GroupBox1, 0, 0, 289, 401);
-    place(DriveComboBox1, 8, 16, 273, 20);
-    place(DirectoryListBox1, 8, 40, 273, 105);
-    place(FileListBox1, 8, 150, 273, 241);
-    place(GroupBox2, 0, 401, 289, 47);
-    place(LbButton3, 5, 18, 132, 23);
-    place(LbButton2, 216, 18, 67, 23);
-    place(LbButton1, 143, 18, 67, 23);
-    setFixedSize(qRound(kClientWidth * scale_), qRound(kClientHeight * scale_));
+    // Each in its parent: the lists and the selector in GroupBox1 (at the window's
+    // corner), the buttons in GroupBox2.
+    for (const form1::ControlDesign& design : form1::kControls) {
+        const form1::Rectangle& at = design.place;
+        place(control(design.control), at.left, at.top, at.width, at.height);
+    }
+    setFixedSize(qRound(form1::kClientWidth * scale_), qRound(form1::kClientHeight * scale_));
 }
 
 bool Form1::enterFolder(const std::string& folder) {
-    const std::optional<std::vector<std::string>> subFolders = readSubFolders(folder);
-    if (!subFolders) return false;
-    std::vector<std::string> files;
+    FolderContents contents;
     try {
-        files = listResultFiles(folder);
+        contents = readFolderContents(folder);
     } catch (const Failure&) {
-        return false;
+        return false;  // a folder that cannot be read, to the last entry, is not entered
     }
     currentFolder_ = folder;
-    DirectoryListBox1->showFolder(folder, *subFolders);
-    FileListBox1->setEntries(files);
+    DirectoryListBox1->showFolder(folder, contents.subFolders);
+    FileListBox1->setEntries(contents.resultFiles);
     const int volume = volumeHolding(volumes_, folder);
     if (volume >= 0) lastFolderOn_[volumes_[static_cast<std::size_t>(volume)].mountPoint] = folder;
     DriveComboBox1->setCurrentIndex(volume);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/volumes.h"
+#include "form/form1_design.h"
 #include "run/analysis_run.h"
 #include "run/run_command.h"
 
@@ -90,6 +91,8 @@ class Form1 : public QWidget, public RunSelection, private RunFront {
 
     void createControls(std::optional<std::vector<Volume>> volumes);
     void placeControls();
+    // The widget of a control of the design.
+    QWidget* control(form1::Control which) const;
     void chooseVolume(int index);
 
     // What the window does for the run command.

@@ -1,5 +1,6 @@
 // The reader alone, on a class of result files already in memory: how many MB/s of
-// Windows-1251 text one core turns into rows.
+// Windows-1251 text one core turns into rows, and of the same class saved again as UTF-8
+// and as UTF-16.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 
 #include "bench/synthetic_pupil.h"
 #include "results/result_reader.h"
+#include "tests/support/reencoded_text.h"
 
 namespace {
 
@@ -54,8 +56,7 @@ void reportThroughput(benchmark::State& state, const std::vector<std::string>& f
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(files.size()));
 }
 
-void BM_ReadResultFileFromMemory(benchmark::State& state) {
-    const auto& files = resultFiles();
+void readFromMemory(benchmark::State& state, const std::vector<std::string>& files) {
     std::size_t delivered = 0;
     const verdaxo::ColumnConsumer consumer = [&](int, const verdaxo::Text& text) {
         delivered += text.size();
@@ -66,6 +67,8 @@ void BM_ReadResultFileFromMemory(benchmark::State& state) {
     benchmark::DoNotOptimize(delivered);
     reportThroughput(state, files);
 }
+
+void BM_ReadResultFileFromMemory(benchmark::State& state) { readFromMemory(state, resultFiles()); }
 BENCHMARK(BM_ReadResultFileFromMemory);
 
 // Argument: the size of each piece the source hands out.
@@ -85,6 +88,18 @@ void BM_ReadResultFileFromSource(benchmark::State& state) {
     reportThroughput(state, files);
 }
 BENCHMARK(BM_ReadResultFileFromSource)->Arg(512)->Arg(65536);
+
+// Argument: the form, as verdaxo::test::SavedAs.
+void BM_ReadResultFileSavedAgain(benchmark::State& state) {
+    const auto form = static_cast<verdaxo::test::SavedAs>(state.range(0));
+    std::vector<std::string> files;
+    for (const auto& file : resultFiles()) files.push_back(verdaxo::test::savedAgain(file, form));
+    readFromMemory(state, files);
+    state.SetLabel(verdaxo::test::formName(form));
+}
+BENCHMARK(BM_ReadResultFileSavedAgain)
+    ->Arg(static_cast<int>(verdaxo::test::SavedAs::utf8))
+    ->Arg(static_cast<int>(verdaxo::test::SavedAs::utf16le));
 
 }  // namespace
 

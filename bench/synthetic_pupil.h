@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "results/text.h"
+#include "core/text.h"
 
 namespace verdaxo::bench {
 

@@ -6,7 +6,9 @@
 
 #include <set>
 
+#include "results/encoding.h"
 #include "results/result_reader.h"
+#include "tests/support/reencoded_text.h"
 
 namespace verdaxo::bench {
 namespace {
@@ -19,6 +21,26 @@ TEST(SyntheticPupilTest, EveryFileReadsToTheRowItWasMadeFor) {
             for (int column = 1; column <= 13; ++column) {
                 ASSERT_EQ(toUtf8(row.column(column)), toUtf8(pupil.expectedColumns[column - 1]))
                     << "seed " << seed << ", pupil " << index << ", column " << column;
+            }
+        }
+    }
+}
+
+// Files as the testing program writes them are never taken for UTF-8, and each one saved
+// again as UTF-8 or UTF-16 reads to the same row.
+TEST(SyntheticPupilTest, EveryFileIsWindows1251AndReadsTheSameSavedAgain) {
+    for (const std::uint64_t seed : {1ull, 7ull, 20240315ull}) {
+        for (std::uint64_t index = 1; index <= 1500; ++index) {
+            const SyntheticPupil pupil = makeSyntheticPupil(seed, index);
+            ASSERT_EQ(chooseEncoding(pupil.fileBytes, true).encoding, ResultEncoding::windows1251)
+                << "seed " << seed << ", pupil " << index;
+            for (const test::SavedAs form : {test::SavedAs::utf8, test::SavedAs::utf16le}) {
+                const PupilResult row = readPupilResult(test::savedAgain(pupil.fileBytes, form));
+                for (int column = 1; column <= 13; ++column) {
+                    ASSERT_EQ(toUtf8(row.column(column)), toUtf8(pupil.expectedColumns[column - 1]))
+                        << "seed " << seed << ", pupil " << index << ", column " << column << ", "
+                        << test::formName(form);
+                }
             }
         }
     }

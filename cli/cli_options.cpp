@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "core/text.h"
 #include "platform/locale.h"
-#include "results/text.h"
 #include "run/analysis_run.h"
 
 namespace verdaxo {

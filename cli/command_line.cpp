@@ -7,15 +7,16 @@
 #include "cli/command_line_selection.h"
 #include "cli/program_identity.h"
 #include "cli/progress_line.h"
+#include "core/text.h"
 #include "platform/file_system.h"
 #include "platform/locale.h"
 #include "platform/process.h"
-#include "results/text.h"
 #include "run/error_text.h"
 #include "run/io_error.h"
 #include "run/partial_summary_note.h"
 #include "run/result_folder.h"
 #include "run/run_target.h"
+#include "summary/heading_rule.h"
 
 namespace verdaxo {
 namespace {
@@ -152,7 +153,7 @@ int runCommandLine(const std::vector<std::string>& arguments, std::ostream& out,
             out << utf8ToLocale(versionText());
             return kSucceeded;
         }
-        if (options.title && options.title->find('{') != std::string::npos) {
+        if (options.title && !headingWritten(fromUtf8(*options.title))) {
             reportLine(err, "предупреждение: название содержит «{», поэтому в сводку не записано");
         }
         return buildSummary(options, err, progressShown);

@@ -39,12 +39,12 @@
 #include <string_view>
 #include <system_error>
 
+#include "core/text.h"
 #include "fuzz/reference_cell.h"
 #include "fuzz/sheet_cells.h"
 #include "fuzz/zip_entries.h"
 #include "office/typed_input.h"
 #include "office/xlsx/xlsx_file_office.h"
-#include "results/text.h"
 
 namespace {
 

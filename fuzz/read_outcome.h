@@ -6,12 +6,12 @@
 #include <utility>
 #include <vector>
 
-#include "results/failure.h"
-#include "results/text.h"
+#include "core/failure.h"
+#include "core/text.h"
 
 namespace verdaxo::fuzz {
 
-enum class Ending { complete, integerFailure, missingMarker, otherFailure };
+enum class Ending { complete, integerFailure, missingMarker, brokenEncoding, otherFailure };
 
 struct ReadOutcome {
     std::vector<std::pair<int, Text>> columns;
@@ -35,6 +35,9 @@ ReadOutcome observe(Read&& read) {
         outcome.message = error.what();
     } catch (const MissingMarkerError& error) {
         outcome.ending = Ending::missingMarker;
+        outcome.message = error.what();
+    } catch (const BrokenEncodingError& error) {
+        outcome.ending = Ending::brokenEncoding;
         outcome.message = error.what();
     } catch (const Failure& error) {
         outcome.ending = Ending::otherFailure;

@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "results/text.h"
+#include "core/text.h"
 
 namespace verdaxo::fuzz {
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "results/text.h"
+#include "core/text.h"
 
 namespace verdaxo::fuzz {
 

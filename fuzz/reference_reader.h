@@ -1,9 +1,11 @@
 #pragma once
-// A plain second reader to compare the product's with: it splits the whole file into
-// lines first and then walks them by index, following the reading order and the
+// A plain second reader to compare the product's with: it decodes the whole file first,
+// by its own reading of the encoding rule (fuzz/reference_decoding.h), splits the text
+// into lines and then walks them by index, following the reading order and the
 // marker-search table (what each search looks at first, where it reads on). The coded
 // values come from the product's classification rules, which have their own tests;
-// what this reader checks is the walk: line rules, marker search, distances, order.
+// what this reader checks is the decoding and the walk: line rules, marker search,
+// distances, order.
 
 #include <array>
 #include <cstddef>
@@ -12,10 +14,11 @@
 #include <string_view>
 #include <vector>
 
+#include "core/failure.h"
+#include "core/text.h"
+#include "fuzz/reference_decoding.h"
 #include "results/classification.h"
 #include "results/extraction.h"
-#include "results/failure.h"
-#include "results/text.h"
 
 namespace verdaxo::fuzz {
 
@@ -23,21 +26,24 @@ class ReferenceReader {
   public:
     using Consumer = std::function<void(int, const Text&)>;
 
-    explicit ReferenceReader(std::string_view bytes) {
+    explicit ReferenceReader(std::string_view bytes) : decoded_(decodeResultFile(bytes)) {
         // A line ends at LF; every CR, before an LF or alone, is left out of the line.
-        std::string line;
-        for (const char byte : bytes) {
-            if (byte == '\n') {
-                lines_.push_back(decodeWindows1251(line));
+        Text line;
+        for (const char16_t character : decoded_.text) {
+            if (character == u'\n') {
+                lines_.push_back(line);
                 line.clear();
-            } else if (byte != '\r') {
-                line.push_back(byte);
+            } else if (character != u'\r') {
+                line.push_back(character);
             }
         }
-        if (!line.empty()) lines_.push_back(decodeWindows1251(line));
+        if (!line.empty()) lines_.push_back(line);
     }
 
     void read(const Consumer& deliver) {
+        if (decoded_.fault && decoded_.fault->beforeTheFirstLine) {
+            throw BrokenEncodingError(decoded_.fault->message);
+        }
         for (int i = 0; i < 3; ++i) next();
         const Text l4 = next(), l5 = next(), l6 = next(), l7 = next();
         deliver(1, l7);
@@ -94,21 +100,33 @@ class ReferenceReader {
     }
 
   private:
-    // The next line of the file; past its end every line reads as empty.
+    // The next line of the file; past its end every line reads as empty. The line of a
+    // fault, and every one after it, is never read.
     Text next() {
         const std::size_t index = position_++;
+        throwAtTheFault(index);
         return index < lines_.size() ? lines_[index] : Text();
+    }
+
+    void throwAtTheFault(std::size_t index) const {
+        if (decoded_.fault && index >= decoded_.fault->line) {
+            throw BrokenEncodingError(decoded_.fault->message);
+        }
     }
 
     Text search(TextView marker, const Text& lookedAtFirst) {
         if (lookedAtFirst.find(marker) != Text::npos) return lookedAtFirst;
         while (position_ < lines_.size()) {
+            throwAtTheFault(position_);
             const Text& line = lines_[position_++];
             if (line.find(marker) != Text::npos) return line;
         }
+        // The search reads on to the end: a fault there is met first.
+        throwAtTheFault(position_);
         throw MissingMarkerError(missingMarkerMessage(marker));
     }
 
+    DecodedFile decoded_;
     std::vector<Text> lines_;
     std::size_t position_ = 0;
 };

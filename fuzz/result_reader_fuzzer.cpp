@@ -2,7 +2,9 @@
 // order or one of the product's failures, never a crash, hang, leak or other exception.
 // The bytes are read four ways that must agree: from memory, from a byte source
 // that hands them over in ragged small chunks, from a stream, and by the plain
-// reference reader.
+// reference reader, which decodes them by its own reading of the encoding rule (marks,
+// UTF-8, UTF-16 and its faults, Windows-1251). Inputs that begin with a mark or hold
+// UTF-8 reach the other encodings; the dictionary and the seeds hold both.
 
 #include <algorithm>
 #include <array>
@@ -15,10 +17,10 @@
 #include <string>
 #include <string_view>
 
+#include "core/text.h"
 #include "fuzz/read_outcome.h"
 #include "fuzz/reference_reader.h"
 #include "results/result_reader.h"
-#include "results/text.h"
 
 namespace {
 
@@ -89,7 +91,7 @@ std::size_t columnsBeforeMissing(const std::string& message) {
     return SIZE_MAX;
 }
 
-void checkShape(const ReadOutcome& outcome) {
+void checkShape(const ReadOutcome& outcome, std::string_view bytes) {
     for (std::size_t i = 0; i < outcome.columns.size(); ++i) {
         expect(outcome.columns[i].first == static_cast<int>(i) + 1, "columns out of order",
                outcome);
@@ -130,6 +132,12 @@ void checkShape(const ReadOutcome& outcome) {
                    "integer failure after the wrong columns", outcome);
             break;
         }
+        case Ending::brokenEncoding:
+            expect(bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF"),
+                   "broken encoding without a UTF-16 mark", outcome);
+            expect(outcome.message.starts_with("Файл результатов в кодировке UTF-16 повреждён: "),
+                   "broken-encoding message malformed", outcome);
+            break;
         case Ending::otherFailure:
             finding("unexpected failure type from an in-memory reading", outcome);
     }
@@ -142,7 +150,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const ReadOutcome fromMemory = verdaxo::fuzz::observe(
         [&](const auto& consumer) { verdaxo::readResultFile(bytes, consumer); });
-    checkShape(fromMemory);
+    checkShape(fromMemory, bytes);
 
     const ReadOutcome fromReference = verdaxo::fuzz::observe(
         [&](const auto& consumer) { verdaxo::fuzz::ReferenceReader(bytes).read(consumer); });

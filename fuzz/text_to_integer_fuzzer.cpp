@@ -11,10 +11,10 @@
 #include <string>
 #include <string_view>
 
+#include "core/failure.h"
+#include "core/text.h"
 #include "fuzz/reference_integer.h"
 #include "results/extraction.h"
-#include "results/failure.h"
-#include "results/text.h"
 
 namespace {
 

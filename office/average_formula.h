@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "core/text.h"
 #include "office/cell_range.h"
-#include "results/text.h"
 
 namespace verdaxo {
 

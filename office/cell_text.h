@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-#include "results/text.h"
+#include "core/text.h"
 
 namespace verdaxo {
 

@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
+#include "core/text.h"
 #include "office/average_formula.h"
 #include "office/cell_range.h"
-#include "results/text.h"
 
 namespace verdaxo {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "results/failure.h"
+#include "core/failure.h"
 
 namespace verdaxo {
 

@@ -7,7 +7,7 @@
 // rows are sized in the font the file names, which all its readers use or match.
 // Widths are whole hundredths of a digit, so that sums compare exactly.
 
-#include "results/text.h"
+#include "core/text.h"
 
 namespace verdaxo {
 

@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <utility>
 
-#include "results/text.h"
+#include "core/text.h"
 
 namespace verdaxo {
 

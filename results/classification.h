@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-#include "results/text.h"
+#include "core/text.h"
 
 namespace verdaxo {
 

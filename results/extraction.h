@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "results/text.h"
+#include "core/text.h"
 
 namespace verdaxo {
 

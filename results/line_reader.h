@@ -1,26 +1,39 @@
 #pragma once
-// The lines of a result file, taken once from the front. A line ends at a line feed;
-// every carriage return inside it is dropped (one before the line feed ends nothing, a
-// lone one is left out of the line). Lines come out as raw Windows-1251 bytes so that
-// lines the reader only passes over cost no decoding.
+// The lines of a result file, taken once from the front. Before the first line is taken,
+// the file's encoding is decided from its first bytes (results/encoding.h) and its
+// byte-order mark dropped. A line ends at a line feed; every carriage return inside it is
+// dropped (one before the line feed ends nothing, a lone one is left out of the line).
+// Lines come out as raw bytes, Windows-1251 or UTF-8, so that lines the reader only passes
+// over cost no decoding; a UTF-16 file comes out as UTF-8, converted on the way with its
+// line ends. A UTF-16 file that is not whole throws BrokenEncodingError: before the first
+// line when the fault shows in the encoding's look-ahead (or the file ends there), else
+// once every line before the fault's line is taken and that line is asked for.
 
+#include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "results/byte_source.h"
+#include "results/utf16_converter.h"
 
 namespace verdaxo {
 
 class LineReader {
   public:
-    // The whole file in memory; lines are views into it where no carriage return is inside.
+    // The whole file in memory; lines are views into it where no carriage return is inside
+    // (and the file is no UTF-16).
     explicit LineReader(std::string_view bytes);
-    // Read in chunks; whatever the source throws passes through.
+    // Read in chunks, the first of them the encoding's look-ahead. Whatever the source
+    // throws passes through once the bytes it gave before are taken.
     explicit LineReader(ByteSource& source);
 
     LineReader(const LineReader&) = delete;
     LineReader& operator=(const LineReader&) = delete;
+
+    // Whether the lines are UTF-8; else they are Windows-1251.
+    bool linesAreUtf8() const { return utf8_; }
 
     // The next line into `line`, valid until the next call; false (and an empty line)
     // past the end of the file.
@@ -29,13 +42,23 @@ class LineReader {
     bool skip();
 
   private:
+    // Decides on the first bytes and, for UTF-16, converts them.
+    void start(std::string_view firstBytes, bool wholeFile);
     bool refill();
+    bool refillConverted();
+    std::size_t readSource(char* buffer, std::size_t capacity);
     std::string_view withoutCarriageReturns(std::string_view raw);
 
     ByteSource* source_ = nullptr;
+    std::exception_ptr heldFailure_;  // the source's, thrown when its bytes are taken
     std::unique_ptr<char[]> buffer_;
     const char* position_ = nullptr;
     const char* end_ = nullptr;
+    bool utf8_ = false;
+    std::optional<Utf16Converter> utf16_;
+    std::string_view unconverted_;  // in memory: the UTF-16 bytes not yet converted
+    std::string converted_;         // the current chunk of a UTF-16 file, as UTF-8
+    bool convertedAll_ = false;
     std::string longLine_;  // a line that runs over a chunk boundary
     std::string cleaned_;   // a line with a lone carriage return inside
 };

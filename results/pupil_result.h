@@ -1,7 +1,7 @@
 #pragma once
 // The thirteen text values of one summary row, in column order 1 to 13.
 
-#include "results/text.h"
+#include "core/text.h"
 
 namespace verdaxo {
 

@@ -4,21 +4,26 @@
 #include <istream>
 #include <string>
 
+#include "core/failure.h"
 #include "results/classification.h"
 #include "results/extraction.h"
-#include "results/failure.h"
 #include "results/line_reader.h"
 
 namespace verdaxo {
 namespace {
 
-// A marker in both forms: as text for the lines the reader holds, as Windows-1251 bytes
-// for the lines a search passes over (the code page maps one to one).
+// A marker as text for the lines the reader holds, and as bytes in each encoding of the
+// lines a search passes over (Windows-1251 maps one to one; UTF-8 sequences start on
+// bytes no other sequence continues, so a byte match is a character match).
 struct Marker {
     TextView text;
-    std::string bytes;
+    std::string windows1251;
+    std::string utf8;
 
-    explicit Marker(TextView markerText) : text(markerText), bytes(encodeWindows1251(markerText)) {}
+    explicit Marker(TextView markerText)
+        : text(markerText), windows1251(encodeWindows1251(markerText)), utf8(toUtf8(markerText)) {}
+
+    const std::string& bytes(bool utf8Lines) const { return utf8Lines ? utf8 : windows1251; }
 };
 
 class StreamSource : public ByteSource {
@@ -41,13 +46,13 @@ class StreamSource : public ByteSource {
 // are decoded into buffers the caller reuses, so a file costs few allocations.
 class ResultLines {
   public:
-    explicit ResultLines(LineReader& lines) : lines_(lines) {}
+    explicit ResultLines(LineReader& lines) : lines_(lines), utf8_(lines.linesAreUtf8()) {}
 
     void read(Text& into) {
         std::string_view line;
         lines_.next(line);
         into.clear();
-        appendWindows1251(line, into);
+        decode(line, into);
     }
 
     void skip(int count) {
@@ -68,16 +73,25 @@ class ResultLines {
     void findLine(const Marker& marker, Text& held) {
         if (held.find(marker.text) == TextView::npos) {
             held.clear();
-            appendWindows1251(readOnTo(marker), held);
+            decode(readOnTo(marker), held);
         }
     }
 
   private:
+    void decode(std::string_view line, Text& into) const {
+        if (utf8_) {
+            appendFromUtf8(line, into);
+        } else {
+            appendWindows1251(line, into);
+        }
+    }
+
     // Only the bytes are searched: lines passed over are never decoded.
     std::string_view readOnTo(const Marker& marker) {
+        const std::string& bytes = marker.bytes(utf8_);
         std::string_view line;
         while (lines_.next(line)) {
-            if (line.find(marker.bytes) != std::string_view::npos) {
+            if (line.find(bytes) != std::string_view::npos) {
                 return line;
             }
         }
@@ -86,6 +100,7 @@ class ResultLines {
     }
 
     LineReader& lines_;
+    bool utf8_;
 };
 
 void readColumns(LineReader& lineReader, const ColumnConsumer& deliver) {

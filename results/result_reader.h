@@ -1,17 +1,18 @@
 #pragma once
-// The reader of one pupil's result file. It walks the file once, from the first line,
-// and hands the thirteen PupilResult values to the consumer in column order, each the
-// moment it is complete. Failures (IntegerConversionError, MissingMarkerError, and
-// whatever the byte source throws) pass to the caller; the columns delivered before
-// stay delivered.
+// The reader of one pupil's result file. It decides the file's encoding (Windows-1251,
+// UTF-8 or UTF-16; results/encoding.h), walks the file once, from the first line, and
+// hands the thirteen PupilResult values to the consumer in column order, each the moment
+// it is complete. Failures (IntegerConversionError, MissingMarkerError,
+// BrokenEncodingError, and whatever the byte source throws) pass to the caller; the
+// columns delivered before stay delivered.
 
 #include <functional>
 #include <iosfwd>
 #include <string_view>
 
+#include "core/text.h"
 #include "results/byte_source.h"
 #include "results/pupil_result.h"
-#include "results/text.h"
 
 namespace verdaxo {
 

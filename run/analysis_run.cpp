@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "core/failure.h"
 #include "platform/file_system.h"
-#include "results/failure.h"
 #include "results/result_reader.h"
 #include "run/error_text.h"
 #include "run/result_file.h"
@@ -34,8 +34,10 @@ void noteStop(SummarySheet& sheet, int row, const std::string& entryText, const 
 }  // namespace
 
 std::string incompleteSummaryNote(const std::string& entryText, const std::string& message) {
+    // The message's first line: what a system adds below it (its advice) is for the
+    // dialog, not for one line of the sheet.
     return "Сводка неполная: построение остановлено на файле «" + toUtf8(fromUtf8(entryText)) +
-           "»: " + errorDialogText(message);
+           "»: " + errorDialogText(message.substr(0, message.find('\n')));
 }
 
 std::string resultFilePath(const std::string& folderText, const std::string& entryText) {

@@ -17,7 +17,7 @@
 
 #include <string>
 
-#include "results/text.h"
+#include "core/text.h"
 #include "summary/summary_sheet.h"
 
 namespace verdaxo {

@@ -1,6 +1,6 @@
 #include "run/error_text.h"
 
-#include "results/text.h"
+#include "core/text.h"
 
 namespace verdaxo {
 namespace {

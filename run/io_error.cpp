@@ -1,8 +1,8 @@
 #include "run/io_error.h"
 
+#include "core/text.h"
 #include "platform/file_system.h"
 #include "platform/system_error.h"
-#include "results/text.h"
 #include "run/error_text.h"
 
 namespace verdaxo {

@@ -14,7 +14,7 @@
 
 #include <string>
 
-#include "results/failure.h"
+#include "core/failure.h"
 
 namespace verdaxo {
 

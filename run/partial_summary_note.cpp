@@ -1,7 +1,7 @@
 #include "run/partial_summary_note.h"
 
+#include "core/text.h"
 #include "platform/file_system.h"
-#include "results/text.h"
 
 namespace verdaxo {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "results/text.h"
+#include "core/text.h"
 #include "run/folder_walk.h"
 
 namespace verdaxo {
@@ -67,6 +67,22 @@ bool hasResultFileName(std::string_view name) {
 bool comesBeforeInFileList(const std::string& left, const std::string& right) {
     const int order = compareSortWeights(left, right);
     return order != 0 ? order < 0 : left < right;
+}
+
+FolderContents readFolderContents(const std::string& folder) {
+    FolderContents contents;
+    walkFolder(
+        folder, [](std::string_view name) { return name.front() != '.'; },
+        [&contents](std::string_view name, EntryKind kind) {
+            if (kind == EntryKind::Folder) {
+                contents.subFolders.emplace_back(name);
+            } else if (kind == EntryKind::PlainFile && hasResultFileName(name)) {
+                contents.resultFiles.emplace_back(name);
+            }
+        });
+    std::sort(contents.subFolders.begin(), contents.subFolders.end(), comesBeforeInFileList);
+    std::sort(contents.resultFiles.begin(), contents.resultFiles.end(), comesBeforeInFileList);
+    return contents;
 }
 
 std::vector<std::string> listResultFiles(const std::string& folder) {

@@ -3,7 +3,7 @@
 #include <exception>
 #include <new>
 
-#include "results/failure.h"
+#include "core/failure.h"
 #include "run/error_text.h"
 #include "summary/summary_sheet.h"
 

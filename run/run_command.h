@@ -14,7 +14,7 @@
 #include <memory>
 #include <string>
 
-#include "results/text.h"
+#include "core/text.h"
 #include "run/analysis_run.h"
 #include "run/run_target.h"
 

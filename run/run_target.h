@@ -37,7 +37,7 @@ enum class OfficeChoice {
 // Windows), or the one the user named.
 enum class LiveProgram { OfTheSystem, LibreOffice, Excel };
 
-// How an .xlsx workbook takes its place (summary/save_target.h tells the details).
+// How an .xlsx workbook takes its place (saving/save_target.h tells the details).
 enum class WorkbookSaving {
     ReplaceWhenComplete,  // a path the user named
     NewFile,              // a name chosen to be new: nothing is ever replaced

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "platform/file_system.h"
+#include "summary/heading_rule.h"
 
 namespace verdaxo {
 namespace {
@@ -15,7 +16,7 @@ bool cannotStandInName(char16_t c) {
 }
 
 Text usableStem(const Text& heading) {
-    if (heading.find(u'{') != Text::npos) return kDefaultWorkbookStem;
+    if (!headingWritten(heading)) return kDefaultWorkbookStem;
     Text stem;
     stem.reserve(heading.size());
     for (char16_t c : heading) stem.push_back(cannotStandInName(c) ? u'_' : c);

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "results/text.h"
+#include "core/text.h"
 
 namespace verdaxo {
 

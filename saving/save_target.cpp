@@ -2,10 +2,10 @@
 
 #include <atomic>
 
+#include "core/text.h"
 #include "platform/file_system.h"
 #include "platform/interrupts.h"
 #include "platform/process.h"
-#include "results/text.h"
 #include "saving/unique_placement.h"
 
 namespace verdaxo {

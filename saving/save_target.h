@@ -22,9 +22,9 @@
 #include <optional>
 #include <string>
 
+#include "core/failure.h"
 #include "platform/file_system.h"
 #include "platform/system_error.h"
-#include "results/failure.h"
 #include "saving/pending_files.h"
 
 namespace verdaxo {

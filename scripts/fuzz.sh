@@ -60,7 +60,8 @@ run_fuzzer() {
     fi
 }
 
-run_fuzzer fuzz_result_reader fuzz/result_reader.dict 65536 \
+# Longer than the encoding's look-ahead (64 KiB), which seeds of that length go past.
+run_fuzzer fuzz_result_reader fuzz/result_reader.dict 81920 \
     fuzz/corpus/result_reader examples tests/fixtures tests/hostile/fixtures
 run_fuzzer fuzz_text_to_integer fuzz/text_to_integer.dict 64 \
     fuzz/corpus/text_to_integer

@@ -14,7 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "results/text.h"
+#include "core/text.h"
 #include "summary/summary_layout.h"
 
 namespace verdaxo {

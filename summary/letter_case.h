@@ -2,7 +2,7 @@
 // Texts compared as an office compares cell texts in a formula: letter case ignored,
 // nothing else (no accents, no blanks, "ё" stays apart from "е").
 
-#include "results/text.h"
+#include "core/text.h"
 
 namespace verdaxo {
 

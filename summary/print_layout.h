@@ -2,8 +2,8 @@
 // The page every sheet of the summary prints on, whichever target writes it: the
 // parts of the print layout that do not depend on the sheet's content.
 
+#include "core/text.h"
 #include "office/office.h"
-#include "results/text.h"
 
 namespace verdaxo {
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "summary/column_widths.h"
+#include "summary/heading_rule.h"
 #include "summary/print_layout.h"
 #include "summary/statistics_sheet.h"
 
@@ -49,10 +50,10 @@ static_assert(kLegendRows == 16);
 constexpr int kAveragesOffset = 2;  // below nextRow
 constexpr int kLegendOffset = 4;
 
-// Whether the heading cell ends up showing a text: one holding "{" is not written,
-// and one of blanks alone shows nothing.
+// Whether the heading cell ends up showing a text: one the heading rule leaves out
+// shows none, and one of blanks alone shows nothing.
 bool headingShown(const Text& title) {
-    return title.find(u'{') == Text::npos &&
+    return headingWritten(title) &&
            std::any_of(title.begin(), title.end(), [](char16_t c) { return c != u' '; });
 }
 
@@ -85,8 +86,8 @@ void SummarySheet::startSheet(const Text& title) {
     // failure reads as a finished one, no title or value broken for want of room.
     setWidths(startingSummaryWidths());
 
-    // A title holding "{" is not written, yet its cell is formatted all the same.
-    if (title.find(u'{') == Text::npos) {
+    // A title the rule leaves out is not written, yet its cell is formatted all the same.
+    if (headingWritten(title)) {
         sheet_->setCellInput(kHeadingRow, kHeadingColumn, title);
     }
     sheet_->setCellFontSize(kHeadingRow, kHeadingColumn, kHeadingFontSize);

@@ -4,9 +4,9 @@
 
 #include <array>
 
+#include "core/text.h"
 #include "office/office.h"
 #include "office/text_width.h"
-#include "results/text.h"
 #include "summary/class_statistics.h"
 #include "summary/column_widths.h"
 #include "summary/summary_layout.h"

@@ -26,16 +26,10 @@ HICON shellFolderIcon(bool open, int size) {
 
 std::vector<FolderEntry> folderEntries(const std::wstring& folder,
                                        const std::vector<std::wstring>& subFolders) {
-    std::vector<FolderEntry> entries;
-    int depth = 0;
-    for (const std::wstring& step : foldersOnTheWay(folder)) {
-        entries.push_back({step, folderName(step), depth++, FolderMark::Open});
-    }
-    entries.back().mark = FolderMark::Current;
-    for (const std::wstring& name : subFolders) {
-        entries.push_back({childFolder(folder, name), name, depth, FolderMark::Closed});
-    }
-    return entries;
+    return verdaxo::folderEntries(
+        foldersOnTheWay(folder), subFolders,
+        [](const std::wstring& step) { return folderName(step); },
+        [&](const std::wstring& name) { return childFolder(folder, name); });
 }
 
 FolderIcons::~FolderIcons() { release(); }

@@ -1,24 +1,18 @@
 #pragma once
-// The folder list's entries and their drawing: the root and each folder on the way
-// down as open folders, the current folder (open, in bold), then its sub-folders as
-// closed folders, each indented by its depth. The list box itself is an owner-drawn
-// one of Form1; an entry's item data is its index here.
+// The folder list's entries (form/folder_entries.h) with the Win32 window's folder
+// texts, and their drawing. The list box itself is an owner-drawn one of Form1; an
+// entry's item data is its index here.
 
 #include <windows.h>
 
 #include <string>
 #include <vector>
 
+#include "form/folder_entries.h"
+
 namespace verdaxo::win32 {
 
-enum class FolderMark { Open, Current, Closed };
-
-struct FolderEntry {
-    std::wstring path;  // the folder text it stands for
-    std::wstring name;  // as shown
-    int depth;
-    FolderMark mark;
-};
+using FolderEntry = verdaxo::FolderEntry<std::wstring>;
 
 std::vector<FolderEntry> folderEntries(const std::wstring& folder,
                                        const std::vector<std::wstring>& subFolders);

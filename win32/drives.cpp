@@ -4,10 +4,21 @@
 #include <winnetwk.h>
 
 #include "win32/folder_path.h"
-#include "win32/wide_text.h"
 
 namespace verdaxo::win32 {
 namespace {
+
+// Letters to lower case as the user's locale has them.
+std::wstring lowerCase(std::wstring_view text) {
+    if (text.empty()) return {};
+    const int length = static_cast<int>(text.size());
+    const int size = LCMapStringEx(LOCALE_NAME_USER_DEFAULT, LCMAP_LOWERCASE, text.data(), length,
+                                   nullptr, 0, nullptr, nullptr, 0);
+    std::wstring lower(static_cast<std::size_t>(size), L'\0');
+    LCMapStringEx(LOCALE_NAME_USER_DEFAULT, LCMAP_LOWERCASE, text.data(), length, lower.data(),
+                  size, nullptr, nullptr, 0);
+    return lower;
+}
 
 DriveKind kindOf(const std::wstring& root) {
     switch (GetDriveTypeW(root.c_str())) {

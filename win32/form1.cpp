@@ -7,38 +7,31 @@
 #include <new>
 #include <stdexcept>
 
-#include "win32/folder_contents.h"
+#include "core/failure.h"
+#include "form/form1_design.h"
+#include "platform/windows/desktop.h"
+#include "platform/windows/wide_text.h"
+#include "run/error_text.h"
+#include "run/result_folder.h"
 #include "win32/folder_path.h"
 #include "win32/help_location.h"
-#include "win32/wide_text.h"
 #include "win32/window_seam.h"
 
 namespace verdaxo::win32 {
 namespace {
 
 constexpr wchar_t kWindowClass[] = L"VerdaxoForm1";
-constexpr wchar_t kApplicationTitle[] = L"Verdaxo";
 constexpr int kProgramIcon = 1;  // the icon resource of verdaxo.exe
 
-// The design, in pixels at 96 dpi.
-constexpr int kClientWidth = 289;
-constexpr int kClientHeight = 448;
-constexpr int kEntryHeight = 16;
-constexpr int kFolderIndent = 8;
+using form1::Control;
 
-struct Place {
-    int id;
-    int left, top, width, height;  // within the window's client area
-};
-// Children of a group are given in its coordinates plus its own position, so that
-// each rounds as the group does.
-constexpr int kGroup2Top = 401;
-constexpr Place kPlaces[] = {
-    {kGroupBox1, 0, 0, 289, 401},          {kDriveComboBox1, 8, 16, 273, 20},
-    {kDirectoryListBox1, 8, 40, 273, 105}, {kFileListBox1, 8, 150, 273, 241},
-    {kGroupBox2, 0, kGroup2Top, 289, 47},  {kLbButton3, 5, 18, 132, 23},
-    {kLbButton2, 216, 18, 67, 23},         {kLbButton1, 143, 18, 67, 23},
-};
+// A text of the design for the system: its literals end in a NUL.
+const wchar_t* systemText(std::u16string_view text) {
+    return reinterpret_cast<const wchar_t*>(text.data());
+}
+
+int controlId(Control control) { return kGroupBox1 + static_cast<int>(control); }
+static_assert(kLbButton1 == kGroupBox1 + static_cast<int>(Control::LbButton1));
 
 // No WS_CLIPCHILDREN: the parent paints the inside of its group boxes, which do not.
 constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU;
@@ -55,10 +48,21 @@ std::wstring workingFolder() {
     return asFolderText(folder);
 }
 
-// The error dialog's full-stop rule, for the window's own failures.
-std::wstring dialogText(std::wstring text) {
-    if (!text.empty() && text.back() > L'.') text += L'.';
-    return text;
+// The user's Documents folder, made when missing; the profile folder when there is none.
+std::wstring documentsFolder() {
+    std::wstring folder = windows::wide(windows::documentsFolder());
+    if (folder.empty()) {
+        wchar_t profile[MAX_PATH + 1] = {};
+        if (GetEnvironmentVariableW(L"USERPROFILE", profile, MAX_PATH + 1) > 0) folder = profile;
+    }
+    return asFolderText(folder);
+}
+
+std::vector<std::wstring> wideNames(const std::vector<std::string>& names) {
+    std::vector<std::wstring> wide;
+    wide.reserve(names.size());
+    for (const std::string& name : names) wide.push_back(windows::wide(name));
+    return wide;
 }
 
 bool isShiftF10(WPARAM key) { return key == VK_F10 && (GetKeyState(VK_SHIFT) & 0x8000); }
@@ -114,8 +118,10 @@ LRESULT CALLBACK listKeys(HWND list, UINT message, WPARAM w, LPARAM l, UINT_PTR,
 
 }  // namespace
 
-Form1::Form1(WindowSeam& seam, RunCommand& run, WindowSetup setup)
-    : seam_(seam), run_(run), setup_(std::move(setup)) {
+Form1::Form1(WindowSeam& seam, RunCommandSetup run, WindowSetup setup)
+    : seam_(seam), setup_(std::move(setup)) {
+    if (!run.workbookFolder) run.workbookFolder = [] { return windows::utf8(documentsFolder()); };
+    run_ = std::make_unique<RunCommand>(std::move(run));
     if (setup_.programPath.empty()) setup_.programPath = programPath();
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     WNDCLASSEXW windowClass{};
@@ -130,9 +136,9 @@ Form1::Form1(WindowSeam& seam, RunCommand& run, WindowSetup setup)
         windowClass.lpszClassName = kWindowClass;
         if (!RegisterClassExW(&windowClass)) throw std::runtime_error("RegisterClassExW");
     }
-    window_ = CreateWindowExW(kExStyle, kWindowClass, kApplicationTitle, kStyle, CW_USEDEFAULT,
-                              CW_USEDEFAULT, kClientWidth, kClientHeight, nullptr, nullptr,
-                              instance, this);
+    window_ = CreateWindowExW(kExStyle, kWindowClass, systemText(form1::kCaption), kStyle,
+                              CW_USEDEFAULT, CW_USEDEFAULT, form1::kClientWidth,
+                              form1::kClientHeight, nullptr, nullptr, instance, this);
     if (window_ == nullptr) throw std::runtime_error("CreateWindowExW");
     createControls();
     applyDpi(GetDpiForWindow(window_), nullptr);
@@ -151,29 +157,28 @@ Form1::~Form1() {
 
 void Form1::createControls() {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
-    const auto make = [&](DWORD exStyle, const wchar_t* windowClass, const wchar_t* text,
-                          DWORD style, int id) {
-        return CreateWindowExW(exStyle, windowClass, text, WS_CHILD | WS_VISIBLE | style, 0, 0, 0,
-                               0, window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+    const auto make = [&](DWORD exStyle, const wchar_t* windowClass, DWORD style, Control control) {
+        return CreateWindowExW(exStyle, windowClass, systemText(form1::design(control).caption),
+                               WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, window_,
+                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId(control))),
                                instance, nullptr);
     };
-    // Creation order is the keyboard order.
-    GroupBox1 = make(0, WC_BUTTONW, L"Установите набор файлов:", BS_GROUPBOX, kGroupBox1);
+    // Creation order is the keyboard order, the design's.
+    GroupBox1 = make(0, WC_BUTTONW, BS_GROUPBOX, Control::GroupBox1);
     DriveComboBox1 =
-        make(0, WC_COMBOBOXW, L"", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, kDriveComboBox1);
-    DirectoryListBox1 = make(WS_EX_CLIENTEDGE, WC_LISTBOXW, L"",
+        make(0, WC_COMBOBOXW, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, Control::DriveComboBox1);
+    DirectoryListBox1 = make(WS_EX_CLIENTEDGE, WC_LISTBOXW,
                              LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_NOTIFY |
                                  LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_TABSTOP,
-                             kDirectoryListBox1);
+                             Control::DirectoryListBox1);
     FileListBox1 =
-        make(WS_EX_CLIENTEDGE, WC_LISTBOXW, L"",
+        make(WS_EX_CLIENTEDGE, WC_LISTBOXW,
              LBS_MULTIPLESEL | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_TABSTOP,
-             kFileListBox1);
-    GroupBox2 = make(0, WC_BUTTONW, L"Действия:", BS_GROUPBOX, kGroupBox2);
-    LbButton3 =
-        make(0, WC_BUTTONW, L"Просмотр результатов", BS_PUSHBUTTON | WS_TABSTOP, kLbButton3);
-    LbButton2 = make(0, WC_BUTTONW, L"Выход", BS_PUSHBUTTON | WS_TABSTOP, kLbButton2);
-    LbButton1 = make(0, WC_BUTTONW, L"Справка", BS_PUSHBUTTON | WS_TABSTOP, kLbButton1);
+             Control::FileListBox1);
+    GroupBox2 = make(0, WC_BUTTONW, BS_GROUPBOX, Control::GroupBox2);
+    LbButton3 = make(0, WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, Control::LbButton3);
+    LbButton2 = make(0, WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, Control::LbButton2);
+    LbButton1 = make(0, WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, Control::LbButton1);
     for (HWND control : {GroupBox1, DriveComboBox1, DirectoryListBox1, FileListBox1, GroupBox2,
                          LbButton3, LbButton2, LbButton1}) {
         if (control == nullptr) throw std::runtime_error("CreateWindowExW (control)");
@@ -189,9 +194,10 @@ void Form1::createControls() {
     }
 
     PopupMenu1 = CreatePopupMenu();
-    AppendMenuW(PopupMenu1, MF_STRING, kN1, L"Очистить");
-    AppendMenuW(PopupMenu1, MF_STRING, kN2, L"Выделить все");
-    AppendMenuW(PopupMenu1, MF_STRING, kN3, L"Инверсия");
+    UINT command = kN1;
+    for (const form1::MenuItemDesign& item : form1::kPopupMenu) {
+        AppendMenuW(PopupMenu1, MF_STRING, command++, systemText(item.caption));
+    }
 }
 
 void Form1::applyDpi(UINT dpi, const RECT* suggested) {
@@ -199,22 +205,26 @@ void Form1::applyDpi(UINT dpi, const RECT* suggested) {
     scale_ = win32::layoutScale(dpi_);
     font_ = std::make_unique<WindowFont>(dpi_);
     boldFont_ = std::make_unique<WindowFont>(dpi_, true);
-    folderIcons_.load(
-        std::min(scaled(kEntryHeight, scale_) - 2, GetSystemMetricsForDpi(SM_CXSMICON, dpi_)));
+    folderIcons_.load(std::min(scaled(form1::kEntryHeight, scale_) - 2,
+                               GetSystemMetricsForDpi(SM_CXSMICON, dpi_)));
 
-    for (const Place& place : kPlaces) {
-        HWND control = GetDlgItem(window_, place.id);
-        const bool inGroup2 =
-            place.id == kLbButton3 || place.id == kLbButton2 || place.id == kLbButton1;
-        const int top = inGroup2 ? scaled(kGroup2Top, scale_) + scaled(place.top, scale_)
-                                 : scaled(place.top, scale_);
+    // Children of a group are placed in its coordinates plus its own position, so that
+    // each rounds as the group does.
+    const form1::Rectangle& group2 = form1::design(Control::GroupBox2).place;
+    for (const form1::ControlDesign& design : form1::kControls) {
+        HWND control = GetDlgItem(window_, controlId(design.control));
+        const form1::Rectangle& place = design.place;
+        const int left = design.inGroup2 ? scaled(group2.left, scale_) + scaled(place.left, scale_)
+                                         : scaled(place.left, scale_);
+        const int top = design.inGroup2 ? scaled(group2.top, scale_) + scaled(place.top, scale_)
+                                        : scaled(place.top, scale_);
         SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_->handle()), FALSE);
         int height = scaled(place.height, scale_);
-        if (place.id == kDriveComboBox1) {
+        if (design.control == Control::DriveComboBox1) {
             // A drop-down list is as high as its selection field and border: the
             // field is sized so that the whole has the design's height. The height
             // given to the window is that of the open list.
-            SendMessageW(control, CB_SETITEMHEIGHT, 0, scaled(kEntryHeight, scale_));
+            SendMessageW(control, CB_SETITEMHEIGHT, 0, scaled(form1::kEntryHeight, scale_));
             for (int attempt = 0; attempt < 2; ++attempt) {
                 RECT now{};
                 GetWindowRect(control, &now);
@@ -226,18 +236,18 @@ void Form1::applyDpi(UINT dpi, const RECT* suggested) {
             }
             height = scaled(200, scale_);
         }
-        SetWindowPos(control, nullptr, scaled(place.left, scale_), top, scaled(place.width, scale_),
-                     height, SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(control, nullptr, left, top, scaled(place.width, scale_), height,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
     }
     for (HWND list : {DirectoryListBox1, FileListBox1}) {
-        SendMessageW(list, LB_SETITEMHEIGHT, 0, scaled(kEntryHeight, scale_));
+        SendMessageW(list, LB_SETITEMHEIGHT, 0, scaled(form1::kEntryHeight, scale_));
         InvalidateRect(list, nullptr, TRUE);
     }
 
     // The frame as the system draws it at the window's own dpi, then corrected by what
     // the client area came out as.
-    const int clientWidth = scaled(kClientWidth, scale_);
-    const int clientHeight = scaled(kClientHeight, scale_);
+    const int clientWidth = scaled(form1::kClientWidth, scale_);
+    const int clientHeight = scaled(form1::kClientHeight, scale_);
     RECT frame{0, 0, clientWidth, clientHeight};
     AdjustWindowRectExForDpi(&frame, kStyle, FALSE, kExStyle, GetDpiForWindow(window_));
     const int left = suggested != nullptr ? suggested->left : 0;
@@ -292,10 +302,14 @@ bool Form1::pretranslate(MSG& message) {
 }
 
 bool Form1::enterFolder(const std::wstring& folder) {
-    const std::optional<FolderContents> contents = readFolder(folder);
-    if (!contents) return false;
+    FolderContents contents;
+    try {
+        contents = readFolderContents(windows::utf8(folder));
+    } catch (const Failure&) {
+        return false;  // a folder that cannot be read, to the last entry, is not entered
+    }
     currentFolder_ = folder;
-    folderEntries_ = win32::folderEntries(folder, contents->subFolders);
+    folderEntries_ = win32::folderEntries(folder, wideNames(contents.subFolders));
     SendMessageW(DirectoryListBox1, WM_SETREDRAW, FALSE, 0);
     SendMessageW(DirectoryListBox1, LB_RESETCONTENT, 0, 0);
     int current = 0;
@@ -311,7 +325,7 @@ bool Form1::enterFolder(const std::wstring& folder) {
     SendMessageW(DirectoryListBox1, LB_SETCURSEL, current, 0);
     SendMessageW(DirectoryListBox1, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(DirectoryListBox1, nullptr, TRUE);
-    fillFileList(contents->resultFiles);
+    fillFileList(wideNames(contents.resultFiles));
 
     const wchar_t letter = driveLetter(folder);
     int shown = -1;
@@ -417,7 +431,7 @@ void Form1::command(int id, int code) {
     }
 }
 
-void Form1::LbButton3Click() { run_.run(*this); }
+void Form1::LbButton3Click() { run_->run(*this, *this); }
 
 void Form1::LbButton2Click() {
     if (window_ != nullptr) DestroyWindow(window_);
@@ -450,7 +464,12 @@ void Form1::N3Click() {
     }
 }
 
-std::wstring Form1::askTitle() { return seam_.askTitle(window_); }
+Text Form1::promptTitle() {
+    const std::wstring title = seam_.askTitle(window_);
+    return Text(title.begin(), title.end());
+}
+
+std::string Form1::folderText() const { return windows::utf8(currentFolder_); }
 
 namespace {
 
@@ -493,7 +512,9 @@ int Form1::itemCount() const {
     return count < 0 ? 0 : static_cast<int>(count);
 }
 
-std::wstring Form1::itemText(int index) const {
+std::string Form1::itemText(int index) const { return windows::utf8(entryText(index)); }
+
+std::wstring Form1::entryText(int index) const {
     const LRESULT length = SendMessageW(FileListBox1, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
     if (length < 0) return {};
     std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
@@ -507,20 +528,20 @@ bool Form1::itemSelected(int index) const {
     return SendMessageW(FileListBox1, LB_GETSEL, static_cast<WPARAM>(index), 0) > 0;
 }
 
-void Form1::showError(const std::wstring& text) {
+void Form1::showError(const std::string& text) {
     // The run may have brought another program's window to the front.
     if (window_ != nullptr) SetForegroundWindow(window_);
-    seam_.showError(window_, text);
+    seam_.showError(window_, windows::wide(text));
 }
 
 void Form1::comeForward() {
     if (window_ != nullptr) SetForegroundWindow(window_);
 }
 
-void Form1::showInfo(const std::wstring& text) { seam_.showInfo(window_, text); }
+void Form1::showInfo(const std::string& text) { seam_.showInfo(window_, windows::wide(text)); }
 
-std::wstring Form1::openWorkbook(const std::wstring& path) {
-    return seam_.openWorkbook(window_, path);
+std::string Form1::openWorkbook(const std::string& path) {
+    return windows::utf8(seam_.openWorkbook(window_, windows::wide(path)));
 }
 
 LRESULT CALLBACK Form1::windowProcedure(HWND window, UINT message, WPARAM w, LPARAM l) {
@@ -539,7 +560,8 @@ LRESULT CALLBACK Form1::windowProcedure(HWND window, UINT message, WPARAM w, LPA
         form->seam_.showError(window, L"Недостаточно памяти.");
     } catch (const std::exception& failure) {
         form->seam_.showError(
-            window, dialogText(L"Внутренняя ошибка программы: " + fromUtf8(failure.what())));
+            window, windows::wide(errorDialogText(std::string("Внутренняя ошибка программы: ") +
+                                                  failure.what())));
     }
     return 0;
 }
@@ -557,7 +579,7 @@ LRESULT Form1::handle(UINT message, WPARAM w, LPARAM l) {
             break;
         case WM_MEASUREITEM: {
             auto* item = reinterpret_cast<MEASUREITEMSTRUCT*>(l);
-            item->itemHeight = static_cast<UINT>(scaled(kEntryHeight, scale_));
+            item->itemHeight = static_cast<UINT>(scaled(form1::kEntryHeight, scale_));
             return TRUE;
         }
         case WM_DRAWITEM: {
@@ -566,7 +588,7 @@ LRESULT Form1::handle(UINT message, WPARAM w, LPARAM l) {
             if (item->itemData < folderEntries_.size()) {
                 drawFolderEntry(*item, folderEntries_[item->itemData],
                                 {font_->handle(), boldFont_->handle(),
-                                 scaled(kFolderIndent, scale_), &folderIcons_});
+                                 scaled(form1::kFolderIndent, scale_), &folderIcons_});
             } else if (item->itemState & ODS_FOCUS) {
                 DrawFocusRect(item->hDC, &item->rcItem);
             }

@@ -6,6 +6,11 @@
 // move to another screen scales it again). The keyboard goes through
 // IsDialogMessage (see pretranslate()); there is no default button and Esc does
 // nothing. Closing the window ends the program when the setup says so.
+//
+// "Просмотр результатов" is run/'s run command, which every window shares, with the
+// window as its selection and its front: the window's UTF-16 becomes the run's UTF-8
+// at this edge. The workbooks go to the user's Documents folder unless the command's
+// setup names a folder.
 
 #include <windows.h>
 
@@ -15,9 +20,11 @@
 #include <string>
 #include <vector>
 
+#include "core/text.h"
+#include "run/analysis_run.h"
+#include "run/run_command.h"
 #include "win32/directory_list.h"
 #include "win32/drives.h"
-#include "win32/run_front.h"
 #include "win32/window_font.h"
 
 namespace verdaxo::win32 {
@@ -46,9 +53,9 @@ struct WindowSetup {
     std::optional<std::vector<Drive>> drives = std::nullopt;
 };
 
-class Form1 : private RunFront {
+class Form1 : public RunSelection, private RunFront {
   public:
-    Form1(WindowSeam& seam, RunCommand& run, WindowSetup setup = {});
+    Form1(WindowSeam& seam, RunCommandSetup run, WindowSetup setup = {});
     ~Form1() override;
     Form1(const Form1&) = delete;
     Form1& operator=(const Form1&) = delete;
@@ -86,6 +93,14 @@ class Form1 : private RunFront {
     void N2Click();         // "Выделить все"
     void N3Click();         // "Инверсия"
 
+    // The run's view of the window.
+    Text promptTitle() override;
+    std::string folderText() const override;
+    int itemCount() const override;
+    std::string itemText(int index) const override;
+    bool itemSelected(int index) const override;
+    void runFinished() override {}
+
   private:
     static LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM w, LPARAM l);
     LRESULT handle(UINT message, WPARAM w, LPARAM l);
@@ -97,23 +112,19 @@ class Form1 : private RunFront {
     void enterHighlightedFolder();
     void openPopupMenu(LPARAM at);
     void fillFileList(const std::vector<std::wstring>& names);
+    std::wstring entryText(int index) const;
 
-    // The run's view of the window.
-    std::wstring askTitle() override;
-    std::wstring folderText() const override { return currentFolder_; }
-    int itemCount() const override;
-    std::wstring itemText(int index) const override;
-    bool itemSelected(int index) const override;
-    void showError(const std::wstring& text) override;
-    void showInfo(const std::wstring& text) override;
-    std::wstring openWorkbook(const std::wstring& path) override;
+    // The window as the run command's front.
+    void showError(const std::string& text) override;
+    void showInfo(const std::string& text) override;
+    std::string openWorkbook(const std::string& path) override;
     std::unique_ptr<BusySign> showBusy() override;
     void keepShowing() override;
     void comeForward() override;
     void closeWindow() override { LbButton2Click(); }
 
     WindowSeam& seam_;
-    RunCommand& run_;
+    std::unique_ptr<RunCommand> run_;
     WindowSetup setup_;
     HWND window_ = nullptr;
     UINT dpi_ = kDesignDpi;

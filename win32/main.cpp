@@ -9,9 +9,9 @@
 #include <exception>
 #include <utility>
 
+#include "run/run_command.h"
 #include "win32/form1.h"
 #include "win32/shell_seam.h"
-#include "win32/window_run.h"
 
 namespace {
 
@@ -39,11 +39,10 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
 
     verdaxo::win32::ShellSeam seam;
     // Excel where it is installed, else the .xlsx workbook without a word.
-    verdaxo::TargetRequest target;
-    target.office = verdaxo::OfficeChoice::LiveElseFile;
-    verdaxo::win32::WindowRun run(std::move(target));
+    verdaxo::RunCommandSetup run;
+    run.target.office = verdaxo::OfficeChoice::LiveElseFile;
     try {
-        verdaxo::win32::Form1 form(seam, run, {{}, {}, true});
+        verdaxo::win32::Form1 form(seam, std::move(run), {{}, {}, true});
         form.show(showCommand);
         MSG message;
         while (GetMessageW(&message, nullptr, 0, 0) > 0) {

@@ -1,8 +1,8 @@
 #include "win32/shell_seam.h"
 
 #include "platform/windows/desktop.h"
+#include "platform/windows/wide_text.h"
 #include "win32/title_prompt.h"
-#include "win32/wide_text.h"
 
 namespace verdaxo::win32 {
 namespace {
@@ -23,11 +23,12 @@ void ShellSeam::showInfo(HWND owner, const std::wstring& text) {
 }
 
 std::wstring ShellSeam::openLocation(HWND, const std::wstring& location) {
-    return fromUtf8(windows::openWithItsProgram(toUtf8(location), windows::ShownAs::Maximised));
+    return windows::wide(
+        windows::openWithItsProgram(windows::utf8(location), windows::ShownAs::Maximised));
 }
 
 std::wstring ShellSeam::openWorkbook(HWND, const std::wstring& path) {
-    return fromUtf8(windows::openWithItsProgram(toUtf8(path)));
+    return windows::wide(windows::openWithItsProgram(windows::utf8(path)));
 }
 
 UINT ShellSeam::trackPopupMenu(HWND owner, HMENU menu, POINT at) {

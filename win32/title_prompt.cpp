@@ -1,5 +1,7 @@
 #include "win32/title_prompt.h"
 
+#include "run/analysis_run.h"
+
 namespace verdaxo::win32 {
 namespace {
 
@@ -11,7 +13,7 @@ INT_PTR CALLBACK promptProcedure(HWND box, UINT message, WPARAM w, LPARAM l) {
     switch (message) {
         case WM_INITDIALOG:
             SetWindowLongPtrW(box, DWLP_USER, l);
-            SendDlgItemMessageW(box, kTitlePromptEdit, EM_LIMITTEXT, kMaxTitleLength, 0);
+            SendDlgItemMessageW(box, kTitlePromptEdit, EM_LIMITTEXT, kMaxRunTitleLength, 0);
             return TRUE;  // the focus goes to the line
         case WM_COMMAND:
             if (LOWORD(w) == IDOK) {

@@ -1,6 +1,7 @@
 #pragma once
 // The run's heading prompt: a modal box captioned "Название" with the prompt
-// "Введите название получаемых результатов:", an empty line of at most 255 characters,
+// "Введите название получаемых результатов:", an empty line of at most
+// kMaxRunTitleLength (run/analysis_run.h) characters,
 // "OK" (the default button) and "Отмена" (also Esc and the close box). The box is the
 // dialog template kTitlePromptDialog of form1.rc.
 
@@ -15,7 +16,6 @@ namespace verdaxo::win32 {
 inline constexpr int kTitlePromptDialog = VERDAXO_TITLE_PROMPT;
 inline constexpr int kTitlePromptText = VERDAXO_TITLE_PROMPT_TEXT;  // the prompt's static text
 inline constexpr int kTitlePromptEdit = VERDAXO_TITLE_PROMPT_EDIT;
-inline constexpr int kMaxTitleLength = 255;
 
 // The typed text when the box was confirmed, else the empty text.
 std::wstring askRunTitle(HWND owner);

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "cli/command_line.h"
+#include "core/text.h"
 #include "platform/locale.h"
 #include "platform/process.h"
 #include "platform/standard_streams.h"
-#include "results/text.h"
 #include "run/interrupt_cleanup.h"
 
 int wmain(int argc, wchar_t** argv) {

@@ -10,7 +10,7 @@
 // constants and no union operator. Anything else (an unquoted "Sheet!", "{", ";", an
 // unclosed quote) is a programming error: std::invalid_argument.
 
-#include "results/text.h"
+#include "core/text.h"
 
 namespace verdaxo {
 

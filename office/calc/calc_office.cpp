@@ -1,46 +1,24 @@
 #include "office/calc/calc_office.h"
 
-#include <stdexcept>
+#include <memory>
+#include <utility>
 
 namespace verdaxo {
 
 CalcOffice::CalcOffice(LiveOfficeOptions options) : connection_(std::move(options)) {}
 
-CalcOffice::~CalcOffice() {
-    try {
-        finishWorkbook();
-    } catch (const Failure&) {
-        // Reported by the run that wrote them, if it asked; nothing more to do.
-    }
-}
-
 void CalcOffice::show() { connection_.context(); }
 
 OfficeSheet& CalcOffice::addWorkbook() {
-    if (current_) {
-        std::unique_ptr<CalcSheet> previous = std::move(current_);
-        std::vector<std::unique_ptr<CalcSheet>> behind = std::move(further_);
-        further_.clear();
-        previous->finish();
-        for (const auto& sheet : behind) sheet->finish();
-    }
+    workbook_.letGo();
     // A dead connection is made anew; a frozen office is found out by the watchdog.
     if (!connection_.answers()) connection_.context();
-    current_ = std::make_unique<CalcSheet>(connection_);
-    return *current_;
+    return workbook_.start(std::make_unique<CalcSheet>(connection_));
 }
 
 OfficeSheet& CalcOffice::addSheet(const Text& name) {
-    if (!current_) throw std::logic_error("addSheet without an open workbook");
-    current_->finish();
-    further_.push_back(std::make_unique<CalcSheet>(*current_, name));
-    return *further_.back();
-}
-
-void CalcOffice::finishWorkbook() {
-    if (!current_) return;
-    current_->finish();
-    for (const auto& sheet : further_) sheet->finish();
+    return workbook_.addBehind(
+        [&](const CalcSheet& first) { return std::make_unique<CalcSheet>(first, name); });
 }
 
 }  // namespace verdaxo

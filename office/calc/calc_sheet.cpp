@@ -56,7 +56,6 @@
 
 #include "office/average_formula.h"
 #include "office/calc/calc_formula_syntax.h"
-#include "office/calc/cell_batch.h"
 #include "office/calc/uno_helpers.h"
 #include "office/calc/uno_text.h"
 #include "office/cell_text.h"
@@ -83,8 +82,10 @@ css::util::DateTime now() {
     return result;
 }
 
-// A text ready for a cell: what every office of ours shows for it.
-OUString cellText(TextView text) { return toUno(readableCellText(text)); }
+// Held cells go at the pace the options set.
+LivePacing pacingOf(const LiveOfficeOptions& options) {
+    return {options.sendInterval, options.maxHeldRows};
+}
 
 // Our formulas give numbers, and numbers never wrap: neither they nor a number format
 // change a row's height. Yet sizing their rows would make the office compute each
@@ -98,7 +99,8 @@ PutBack rowsLeftUnsized(const Reference<XPropertySet>& document) {
 
 }  // namespace
 
-CalcSheet::CalcSheet(OfficeConnection& connection) : connection_(connection) {
+CalcSheet::CalcSheet(OfficeConnection& connection)
+    : LiveSheet(pacingOf(connection.options())), connection_(connection) {
     const Reference<uno::XComponentContext> context = connection_.context();
     run([&] {
         const Reference<css::frame::XDesktop2> desktop = css::frame::Desktop::create(context);
@@ -133,11 +135,13 @@ CalcSheet::CalcSheet(OfficeConnection& connection) : connection_(connection) {
             }
         }
     });
-    // lastSend_ starts long ago: the first cell (the heading) is sent at once.
 }
 
 CalcSheet::CalcSheet(const CalcSheet& first, const Text& name)
-    : connection_(first.connection_), document_(first.document_), modifiable_(first.modifiable_) {
+    : LiveSheet(pacingOf(first.connection_.options())),
+      connection_(first.connection_),
+      document_(first.document_),
+      modifiable_(first.modifiable_) {
     run([&] {
         const Reference<css::sheet::XSpreadsheets> sheets = document_->getSheets();
         const Reference<css::container::XIndexAccess> byIndex(sheets, UNO_QUERY_THROW);
@@ -154,8 +158,7 @@ CalcSheet::CalcSheet(const CalcSheet& first, const Text& name)
     });
 }
 void CalcSheet::failWith(const std::string& message) {
-    failure_ = message.empty() ? std::string("Ошибка LibreOffice") : message;
-    throw Failure(*failure_);
+    throw Failure(message.empty() ? std::string("Ошибка LibreOffice") : message);
 }
 
 // Why calls fail: the office stopped answering, went away, or the document was
@@ -183,37 +186,29 @@ void CalcSheet::checkDocumentAlive() {
 }
 
 void CalcSheet::doSetCellInput(int row, int column, const Text& text) {
-    put(row, column, typedCell<Cell>(text, [](const Text& typed) { return cellText(typed); }));
+    // A text as every office of ours shows it.
+    put(row, column,
+        typedCell<LiveCell>(text, [](const Text& typed) { return readableCellText(typed); }));
 }
 
 void CalcSheet::doSetCellFormulaLocal(int row, int column, const Text& /*formula*/,
                                       const AverageFormula& parsed) {
-    Cell cell;
-    cell.kind = Cell::Kind::Formula;
-    cell.text = fromUtf8ToUno("=" + invariantFormula(parsed));
+    LiveCell cell;
+    cell.kind = LiveCell::Kind::Formula;
+    cell.text = fromUtf8("=" + invariantFormula(parsed));
     put(row, column, std::move(cell));
 }
 
 void CalcSheet::doSetCellFormula(int row, int column, const Text& invariantFormula,
                                  const FormulaResult& /*cached*/) {
-    Cell cell;
-    cell.kind = Cell::Kind::Formula;
-    cell.text = toUno(calcFormulaSyntax(invariantFormula));
+    LiveCell cell;
+    cell.kind = LiveCell::Kind::Formula;
+    cell.text = calcFormulaSyntax(invariantFormula);
     put(row, column, std::move(cell));
 }
 
 css::table::CellRangeAddress CalcSheet::address(const CellRange& range) const {
     return addressOn(sheetIndex_, range);
-}
-
-void CalcSheet::doSetCellFontSize(int row, int column, int points) {
-    format(row, column, CellFormat::FontSize, points);
-}
-
-void CalcSheet::doSetCellBold(int row, int column) { format(row, column, CellFormat::Bold, 0); }
-
-void CalcSheet::doSetCellNumberFormat(int row, int column, const Text& formatCode) {
-    format(row, column, CellFormat::NumberFormat, numberFormatKey(formatCode));
 }
 
 int CalcSheet::numberFormatKey(const Text& formatCode) {
@@ -234,114 +229,75 @@ int CalcSheet::numberFormatKey(const Text& formatCode) {
     return key;
 }
 
-void CalcSheet::put(int row, int column, Cell cell) {
-    if (failure_) throw Failure(*failure_);
-    if (row < firstHeldRow_) {
-        // A row already sent and let go: written on its own, after what is held.
-        send();
-        run([&] { sendCellsDirectly(row, column, cell); });
-        return;
-    }
-    held_[row][column] = std::move(cell);
-    lastRowWritten_ = std::max(lastRowWritten_, row);
-    sendIfDue();
-}
-
-void CalcSheet::format(int row, int column, CellFormat format, int value) {
-    if (failure_) throw Failure(*failure_);
-    formats_.push_back({row, column, format, value});
-    sendIfDue();
-}
-
-void CalcSheet::sendIfDue() {
-    const LiveOfficeOptions& options = connection_.options();
-    const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(
-        std::chrono::steady_clock::now() - lastSend_);
-    if (waited >= options.sendInterval || held_.size() >= options.maxHeldRows) {
-        send();
-    }
-}
-
-void CalcSheet::sendCellsDirectly(int row, int column, const Cell& cell) {
-    const Reference<css::table::XCell> target = sheet_->getCellByPosition(column - 1, row - 1);
-    switch (cell.kind) {
-        case Cell::Kind::Empty:
-            Reference<css::sheet::XSheetOperation>(target, UNO_QUERY_THROW)
-                ->clearContents(css::sheet::CellFlags::VALUE | css::sheet::CellFlags::DATETIME |
-                                css::sheet::CellFlags::STRING | css::sheet::CellFlags::FORMULA);
-            break;
-        case Cell::Kind::Number:
-            target->setValue(cell.number);
-            break;
-        case Cell::Kind::Text:
-            Reference<css::text::XText>(target, UNO_QUERY_THROW)->setString(cell.text);
-            break;
-        case Cell::Kind::Formula:
-            target->setFormula(cell.text);
-            break;
-    }
-    checkDocumentAlive();
-}
-
-void CalcSheet::send() {
-    lastSend_ = std::chrono::steady_clock::now();
-    if (held_.empty() && formats_.empty() && !layoutDue_) return;
+void CalcSheet::sendCell(int row, int column, const LiveCell& cell) {
     run([&] {
-        if (!held_.empty()) {
-            const CellRange block = heldBlock(held_);
-            const int firstRow = block.firstRow;
-            const int lastRow = block.lastRow;
-            const int firstColumn = block.firstColumn;
-            const int lastColumn = block.lastColumn;
+        const Reference<css::table::XCell> target = sheet_->getCellByPosition(column - 1, row - 1);
+        switch (cell.kind) {
+            case LiveCell::Kind::Empty:
+                Reference<css::sheet::XSheetOperation>(target, UNO_QUERY_THROW)
+                    ->clearContents(css::sheet::CellFlags::VALUE | css::sheet::CellFlags::DATETIME |
+                                    css::sheet::CellFlags::STRING | css::sheet::CellFlags::FORMULA);
+                break;
+            case LiveCell::Kind::Number:
+                target->setValue(cell.number);
+                break;
+            case LiveCell::Kind::Text:
+                Reference<css::text::XText>(target, UNO_QUERY_THROW)->setString(toUno(cell.text));
+                break;
+            case LiveCell::Kind::Formula:
+                target->setFormula(toUno(cell.text));
+                break;
+        }
+        checkDocumentAlive();
+    });
+}
+
+void CalcSheet::sendBlock(LiveBlock block) {
+    run([&] {
+        if (block.range) {
+            const CellRange& range = *block.range;
+            const int width = range.lastColumn - range.firstColumn + 1;
             // Empty texts leave cells empty; formulas follow in calls of their own
             // (a data array never holds one: data never becomes a formula).
-            const auto width = lastColumn - firstColumn + 1;
-            Sequence<Sequence<Any>> values(lastRow - firstRow + 1);
+            Sequence<Sequence<Any>> values(range.lastRow - range.firstRow + 1);
             auto* rows = values.getArray();
-            for (int row = firstRow; row <= lastRow; ++row) {
-                Sequence<Any>& line = rows[row - firstRow];
+            for (int row = range.firstRow; row <= range.lastRow; ++row) {
+                Sequence<Any>& line = rows[row - range.firstRow];
                 line.realloc(width);
                 auto* cells = line.getArray();
-                for (int i = 0; i < width; ++i) cells[i] <<= OUString();
-            }
-            std::vector<std::pair<int, int>> formulaCells;
-            std::vector<const OUString*> formulaTexts;
-            for (const auto& [row, cells] : held_) {
-                auto* line = rows[row - firstRow].getArray();
-                for (const auto& [column, cell] : cells) {
-                    Any& value = line[column - firstColumn];
-                    switch (cell.kind) {
-                        case Cell::Kind::Empty:
-                            break;
-                        case Cell::Kind::Number:
-                            value <<= cell.number;
-                            break;
-                        case Cell::Kind::Text:
-                            value <<= cell.text;
-                            break;
-                        case Cell::Kind::Formula:
-                            formulaCells.emplace_back(row, column);
-                            formulaTexts.push_back(&cell.text);
-                            break;
+                for (int i = 0; i < width; ++i) {
+                    const LiveCell& cell =
+                        block.values[static_cast<std::size_t>(row - range.firstRow) * width +
+                                     static_cast<std::size_t>(i)];
+                    if (cell.kind == LiveCell::Kind::Number) {
+                        cells[i] <<= cell.number;
+                    } else if (cell.kind == LiveCell::Kind::Text) {
+                        cells[i] <<= toUno(cell.text);
+                    } else {
+                        cells[i] <<= OUString();
                     }
                 }
             }
             const Reference<css::table::XCellRange> cellBlock = sheet_->getCellRangeByPosition(
-                firstColumn - 1, firstRow - 1, lastColumn - 1, lastRow - 1);
+                range.firstColumn - 1, range.firstRow - 1, range.lastColumn - 1, range.lastRow - 1);
             Reference<css::sheet::XCellRangeData>(cellBlock, UNO_QUERY_THROW)->setDataArray(values);
             // A call for each rectangle of formulas.
-            const std::vector<CellRange> rectangles = formulaRectangles(formulaCells);
             std::optional<PutBack> heightsKept;
-            if (!rectangles.empty()) heightsKept.emplace(rowsLeftUnsized(properties(document_)));
-            std::size_t next = 0;
-            for (const CellRange& rectangle : rectangles) {
+            if (!block.formulas.empty()) {
+                heightsKept.emplace(rowsLeftUnsized(properties(document_)));
+            }
+            for (const LiveBlock::Formulas& formulas : block.formulas) {
+                const CellRange& rectangle = formulas.range;
                 const int height = rectangle.lastRow - rectangle.firstRow + 1;
                 const int across = rectangle.lastColumn - rectangle.firstColumn + 1;
                 Sequence<Sequence<OUString>> lines(height);
+                std::size_t next = 0;
                 for (int y = 0; y < height; ++y) {
                     Sequence<OUString>& line = lines.getArray()[y];
                     line.realloc(across);
-                    for (int x = 0; x < across; ++x) line.getArray()[x] = *formulaTexts[next++];
+                    for (int x = 0; x < across; ++x) {
+                        line.getArray()[x] = toUno(formulas.texts[next++]);
+                    }
                 }
                 const Reference<css::table::XCellRange> cells = sheet_->getCellRangeByPosition(
                     rectangle.firstColumn - 1, rectangle.firstRow - 1, rectangle.lastColumn - 1,
@@ -349,12 +305,8 @@ void CalcSheet::send() {
                 Reference<css::sheet::XCellRangeFormula>(cells, UNO_QUERY_THROW)
                     ->setFormulaArray(lines);
             }
-            // The last row may still get cells: it stays held (and is sent whole again).
-            const auto last = std::prev(held_.end());
-            held_.erase(held_.begin(), last);
-            firstHeldRow_ = lastRow;
         }
-        sendFormats();
+        sendFormats(block.formats);
         if (layoutDue_) {
             // The columns' wraps, then every row sized once for the widths as they
             // are now: a changed width leaves rows as tall as they were.
@@ -365,9 +317,9 @@ void CalcSheet::send() {
                     ->setPropertyValue("IsTextWrapped", Any(true));
             }
             wrapsDue_.clear();
-            if (lastRowWritten_ > 0) {
+            if (lastRowWritten() > 0) {
                 properties(Reference<css::table::XColumnRowRange>(
-                               sheet_->getCellRangeByPosition(0, 0, 0, lastRowWritten_ - 1),
+                               sheet_->getCellRangeByPosition(0, 0, 0, lastRowWritten() - 1),
                                UNO_QUERY_THROW)
                                ->getRows())
                     ->setPropertyValue("OptimalHeight", Any(true));
@@ -380,10 +332,9 @@ void CalcSheet::send() {
 
 // The held formats, one call for each kind and value: the rectangles that share them
 // are set together.
-void CalcSheet::sendFormats() {
-    if (formats_.empty()) return;
+void CalcSheet::sendFormats(const std::vector<FormatGroup>& groups) {
     std::optional<PutBack> heightsKept;
-    for (const FormatGroup& group : formatGroups(std::move(formats_))) {
+    for (const FormatGroup& group : groups) {
         Reference<XPropertySet> target;
         if (group.ranges.size() == 1) {
             const CellRange& range = group.ranges.front();
@@ -434,19 +385,6 @@ void CalcSheet::sendFormats() {
                     target->setPropertyValue("IsTextWrapped", Any(true));
                 }
                 break;
-        }
-    }
-    formats_.clear();
-}
-
-void CalcSheet::doSetCellAlignment(const CellRange& range, const CellAlignment& alignment) {
-    const int value = (alignment.centred ? kAlignCentred : 0) |
-                      (alignment.middle ? kAlignMiddle : 0) |
-                      (alignment.wrapWidth > 0 ? kAlignWrapped : 0);
-    if (value == 0) return;  // as a new cell is
-    for (int row = range.firstRow; row <= range.lastRow; ++row) {
-        for (int column = range.firstColumn; column <= range.lastColumn; ++column) {
-            format(row, column, CellFormat::Alignment, value);
         }
     }
 }
@@ -504,7 +442,7 @@ void CalcSheet::doSetColumnWidth(int column, int width) {
 // and the office sizes no row for them (sizing every row for the wrapped texts of a
 // column not yet as wide as it will be was most of the time of a large fill).
 void CalcSheet::doSetColumnWrap(int column, int /*width*/) {
-    if (failure_) throw Failure(*failure_);
+    checkNotFailed();
     wrapsDue_.insert(column);
 }
 
@@ -555,10 +493,8 @@ void CalcSheet::doSetAutoFilter(const CellRange& range) {
             ->setPropertyValue("AutoFilter", Any(true));
     });
 }
-void CalcSheet::finish() {
-    if (failure_) return;
+void CalcSheet::finishing() {
     if (!wrapsDue_.empty()) layoutDue_ = true;
-    send();
 }
 
 }  // namespace verdaxo

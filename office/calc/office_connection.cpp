@@ -10,9 +10,9 @@
 #include <cppuhelper/implbase1.hxx>
 #include <rtl/bootstrap.hxx>
 
+#include "core/failure.h"
 #include "office/calc/office_launcher.h"
 #include "office/calc/uno_text.h"
-#include "results/failure.h"
 
 namespace verdaxo {
 

@@ -4,9 +4,9 @@
 #include <thread>
 #include <utility>
 
+#include "core/failure.h"
 #include "platform/spawn.h"
 #include "platform/system_error.h"
-#include "results/failure.h"
 
 namespace verdaxo {
 

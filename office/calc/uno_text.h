@@ -4,7 +4,7 @@
 #include <rtl/ustring.hxx>
 #include <string>
 
-#include "results/text.h"
+#include "core/text.h"
 
 namespace verdaxo {
 

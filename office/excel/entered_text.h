@@ -8,7 +8,7 @@
 // apostrophe counts towards the cell's limit: a text that would pass it with one is
 // shortened to fit, with "…" at its end.
 
-#include "results/text.h"
+#include "core/text.h"
 
 namespace verdaxo {
 

@@ -3,13 +3,13 @@
 // clang-format off
 #include <windows.h>  // first: the other headers of Windows build on it
 // clang-format on
-#include <stdexcept>
-#include <vector>
+#include <memory>
 
+#include "core/failure.h"
 #include "office/excel/automation/automation_failure.h"
 #include "office/excel/excel_session.h"
 #include "office/excel/excel_sheet.h"
-#include "results/failure.h"
+#include "office/live/live_workbook.h"
 
 namespace verdaxo {
 namespace {
@@ -20,15 +20,7 @@ class ExcelOffice : public LiveOffice {
   public:
     explicit ExcelOffice(const ExcelOptions& options) : session_(options) {}
     // Lets Excel go; it keeps running with its workbooks.
-    ~ExcelOffice() override {
-        try {
-            finishWorkbook();
-        } catch (const Failure&) {
-            // Reported by the run that wrote them, if it asked; nothing more to do.
-        }
-        further_.clear();
-        current_.reset();
-    }
+    ~ExcelOffice() override = default;
 
     // Connects when there is no live connection, and shows Excel.
     void show() override {
@@ -47,39 +39,23 @@ class ExcelOffice : public LiveOffice {
     // Sends what the previous workbook still holds, then adds a new one, connecting
     // anew when Excel went away or stopped answering.
     OfficeSheet& addWorkbook() override {
-        if (current_) {
-            std::unique_ptr<ExcelSheet> previous = std::move(current_);
-            std::vector<std::unique_ptr<ExcelSheet>> behind = std::move(further_);
-            further_.clear();
-            try {
-                previous->finish();
-                for (const auto& sheet : behind) sheet->finish();
-            } catch (const Failure&) {
-                // The previous run has reported its failure; this one starts afresh.
-            }
-        }
+        workbook_.letGo();
         if (!session_.alive()) {
             session_.connect();
             showApplication();
         }
-        current_ = std::make_unique<ExcelSheet>(session_);
+        OfficeSheet& sheet = workbook_.start(std::make_unique<ExcelSheet>(session_));
         session_.settled();
-        return *current_;
+        return sheet;
     }
 
     // Sends what the first sheet holds (the user sees it whole), then adds the sheet.
     OfficeSheet& addSheet(const Text& name) override {
-        if (!current_) throw std::logic_error("addSheet without an open workbook");
-        current_->finish();
-        further_.push_back(std::make_unique<ExcelSheet>(*current_, name));
-        return *further_.back();
+        return workbook_.addBehind(
+            [&](ExcelSheet& first) { return std::make_unique<ExcelSheet>(first, name); });
     }
 
-    void finishWorkbook() override {
-        if (!current_) return;
-        current_->finish();
-        for (const auto& sheet : further_) sheet->finish();
-    }
+    void finishWorkbook() override { workbook_.finish(); }
 
   private:
     void showApplication() {
@@ -114,8 +90,7 @@ class ExcelOffice : public LiveOffice {
     }
 
     ExcelSession session_;
-    std::unique_ptr<ExcelSheet> current_;
-    std::vector<std::unique_ptr<ExcelSheet>> further_;
+    LiveWorkbook<ExcelSheet> workbook_;  // goes before the session
 };
 
 }  // namespace

@@ -34,8 +34,9 @@ struct ExcelOptions {
     std::chrono::milliseconds callBound{std::chrono::seconds(15)};
     // How long a call is tried again while Excel is busy.
     std::chrono::milliseconds busyWindow{std::chrono::seconds(30)};
-    // Held cells go at the latest this long after the last send, or when this many
-    // rows wait: a block small enough to reach Excel well within the interval.
+    // Held cells reach Excel about this long after the last block at the latest, or go
+    // when this many rows wait: a block small enough to reach Excel well within the
+    // interval (office/live/live_sheet.h).
     std::chrono::milliseconds sendInterval{100};
     std::size_t maxHeldRows = 200;
     // Called about every tenth of a second while Excel is awaited (starting, busy or

@@ -3,10 +3,10 @@
 #include <objbase.h>
 #include <oleauto.h>
 
+#include "core/failure.h"
 #include "office/excel/automation/automation_failure.h"
 #include "office/excel/automation/busy_wait.h"
 #include "office/excel/excel_trace.h"
-#include "results/failure.h"
 
 namespace verdaxo {
 

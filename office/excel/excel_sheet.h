@@ -2,28 +2,31 @@
 // The run's sheet in an Excel workbook. It is fixed when the workbook is added (the
 // workbook Excel returns, its first worksheet), so every cell goes there whatever the
 // user activates meanwhile. Cells are held back and sent a block of rows at a time
-// (one call for the block's values, a 2-D array into the block's range), reaching
-// Excel at most 100 ms after the last, so the user sees the sheet grow while a call
-// per cell would make a large run take minutes. Formulas go in the invariant syntax
-// through Range.Formula, formats one call per kind and value. Before every setting
+// (office/live/live_sheet.h): one call for the block's values (a 2-D array into the
+// block's range), one for each rectangle of its formulas (in the invariant syntax,
+// through Range.Formula), one for each kind and value of format. Before every setting
 // that needs the content, and at the end, the held cells are sent. After a failure
 // the sheet is dead: every later call repeats the failure, and finish() stays quiet.
+//
+// The parts of the sheet: its cells and settings (excel_sheet.cpp), its page
+// (excel_page_setup.cpp) and its charts (excel_charts.cpp).
 
-#include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <set>
-#include <string>
 #include <utility>
 #include <vector>
 
+#include "office/excel/automation/dispatch.h"
 #include "office/excel/excel_session.h"
+#include "office/live/live_sheet.h"
 #include "office/office.h"
 
 namespace verdaxo {
 
-class ExcelSheet : public OfficeSheet {
+class ExcelSheet : public LiveSheet {
   public:
     // The first sheet of a new workbook in the connected Excel. Throws Failure.
     explicit ExcelSheet(ExcelSession& session);
@@ -32,22 +35,11 @@ class ExcelSheet : public OfficeSheet {
     ExcelSheet(ExcelSheet& first, const Text& name);
     ~ExcelSheet() override;
 
-    // Sends what is held back. Quiet when the sheet has already failed.
-    void finish();
-
-    struct Objects;
-    struct Cell {
-        enum class Kind { Empty, Number, Text, Formula };
-        Kind kind = Kind::Empty;
-        double number = 0;
-        Text text;  // Kind::Text: as Excel is to receive it; Kind::Formula: invariant
-    };
-    enum class Format { Bold, FontSize, NumberFormat, Centred, Middle, Wrapped };
-    struct FormatRequest {
-        int row;
-        int column;
-        Format format;
-        Text value;  // points in decimal, or the format code
+    // What a sheet holds of Excel; made, used and released on the apartment's thread.
+    struct Objects {
+        std::shared_ptr<automation::Dispatch> workbook;
+        automation::Dispatch sheet;
+        automation::Dispatch cells;  // every cell of the sheet
     };
 
   private:
@@ -56,10 +48,6 @@ class ExcelSheet : public OfficeSheet {
                                const AverageFormula& parsed) override;
     void doSetCellFormula(int row, int column, const Text& invariantFormula,
                           const FormulaResult& cached) override;
-    void doSetCellFontSize(int row, int column, int points) override;
-    void doSetCellBold(int row, int column) override;
-    void doSetCellNumberFormat(int row, int column, const Text& formatCode) override;
-    void doSetCellAlignment(const CellRange& range, const CellAlignment& alignment) override;
     void doSetAllColumnsWidth(int width) override;
     void doSetColumnWidth(int column, int width) override;
     void doSetColumnWrap(int column, int width) override;
@@ -67,34 +55,35 @@ class ExcelSheet : public OfficeSheet {
     void doSetDocumentProperties(const DocumentProperties& properties) override;
     void doFreezeTopRows(int rows) override;
     void doSetAutoFilter(const CellRange& range) override;
+    // excel_page_setup.cpp
     void doSetPrintLayout(const PrintLayout& layout) override;
+    // excel_charts.cpp
     void doAddChart(const ChartSpec& chart) override;
 
-    void put(int row, int column, Cell cell);
-    void format(int row, int column, Format format, Text value);
-    void sendIfDue();
-    // What is held back, then the rows' fit when widths changed since the last.
-    void send();
-    void sendCells();
+    void sendBlock(LiveBlock block) override;
+    void sendCell(int row, int column, const LiveCell& cell) override;
+    // The format's place in numberFormats_.
+    int numberFormatKey(const Text& formatCode) override;
+    // A fit of the rows is due.
+    bool sendsMore() const override;
+
+    void sendBeforeWidth();
     void widthChanged();
-    void fitRows();
+
     // Runs `step` with the sheet's objects in Excel's apartment; the first failure
-    // kills the sheet.
+    // kills the sheet (guarded()).
     void run(std::function<void(Objects& objects, automation::Dispatch& application)> step);
 
     ExcelSession& session_;
     std::shared_ptr<Objects> objects_;
-    Text name_;
-    std::optional<std::string> failure_;
-    std::map<int, std::map<int, Cell>> held_;
-    int firstHeldRow_ = 1;
-    std::vector<FormatRequest> formats_;
+    std::vector<Text> numberFormats_;  // the codes of the formats asked for, by key
+
     // The rows where a text may wrap: those of wrapped cells, and those where a wrapped
     // column holds a text.
     class WrapSpans {
       public:
         void textWritten(int row, int column);
-        void cellWraps(int row);
+        void cellsWrap(const CellRange& range);
         void columnWraps(int column);
         // From the first such row to the last; nothing when no text wraps.
         std::optional<std::pair<int, int>> rows();
@@ -106,16 +95,10 @@ class ExcelSheet : public OfficeSheet {
         std::optional<std::pair<int, int>> rows_;
     };
     WrapSpans wraps_;
-    // The rows to fit at the next send: those of wrapped texts when a width changed.
+    // The rows to fit at the next send (those of wrapped texts when a width changed),
+    // and whether widths are being set, so that the fit waits for the last.
     std::optional<std::pair<int, int>> rowsToFit_;
-    std::chrono::steady_clock::time_point lastSend_;
-    // What the deadline of the next block is weighed against, in milliseconds: how long
-    // a send takes (the longest of late, fading by a send), and the longest time between
-    // two cells of this block and of the last.
-    double sendTook_ = 0;
-    std::chrono::steady_clock::time_point lastCell_;
-    double longestStep_ = 0;
-    double lastBlockStep_ = 0;
+    bool settingWidths_ = false;
 };
 
 }  // namespace verdaxo

@@ -11,7 +11,7 @@
 #include <ctime>
 #include <memory>
 
-#include "results/text.h"
+#include "core/text.h"
 
 namespace verdaxo {
 namespace {

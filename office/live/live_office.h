@@ -1,19 +1,24 @@
 #pragma once
 // The live office: the summary filled while the user watches, in a new, visible
-// LibreOffice Calc document that is left open, modified and unsaved.
+// document of an office program that is left open, modified and unsaved. Two offices
+// serve as one: LibreOffice Calc (office/calc, through the plugin below) and, on
+// Windows, Excel (office/excel, makeExcelOffice(), built into the program). Which one a
+// run gets is run/run_target.h's choice; both fill their sheets through the same engine
+// (office/live/live_sheet.h).
 //
-// It lives in a plugin (the only part of the program linked against the office's
-// libraries), so that the program starts and works where LibreOffice is missing.
-// The plugin is "verdaxo-calc.so" in the folder "../<library folder>/verdaxo/plugins" seen
-// from the running program's own folder: the installed lib folder beside bin/, and
-// the same layout in the build tree (the fronts are one folder deep there).
+// LibreOffice Calc lives in a plugin (the only part of the program linked against the
+// office's libraries), so that the program starts and works where LibreOffice is
+// missing. The plugin is "verdaxo-calc.so" in the folder
+// "../<library folder>/verdaxo/plugins" seen from the running program's own folder: the
+// installed lib folder beside bin/, and the same layout in the build tree (the fronts
+// are one folder deep there).
 //
-// Connection: over the UNO pipe "verdaxo-<user id>" (private to the user). When
+// Calc's connection: over the UNO pipe "verdaxo-<user id>" (private to the user). When
 // nothing answers it, the office's launcher is started detached with --accept for
 // that pipe; an office the user already runs takes the request over, so the summary
 // lands in the office the user has open. The connection is made on first use, kept,
 // reused by later runs, made anew when it has died, and released at the end without
-// asking the office to quit.
+// asking the office to quit (Excel's connection: office/excel/excel_office.h).
 
 #include <chrono>
 #include <cstddef>
@@ -26,6 +31,7 @@
 
 namespace verdaxo {
 
+// LibreOffice Calc's options.
 struct LiveOfficeOptions {
     // A UNO connection description as the office's --accept takes it
     // ("pipe,name=NAME", "socket,host=HOST,port=PORT"): only that office is used,
@@ -40,9 +46,10 @@ struct LiveOfficeOptions {
     // How long a started office may take to answer, and one call at most.
     std::chrono::milliseconds startBound{std::chrono::seconds(60)};
     std::chrono::milliseconds callBound{std::chrono::seconds(15)};
-    // Written cells are held back and sent a block at a time: at the latest this long
-    // after the last send (so the sheet visibly grows), or when this many rows wait:
-    // a block the office places well within the interval, each row sized to its text.
+    // Written cells are held back and sent a block at a time, each block reaching the
+    // office about this long after the last at the latest (so the sheet visibly grows),
+    // or when this many rows wait: a block the office places well within the interval,
+    // each row sized to its text (office/live/live_sheet.h).
     std::chrono::milliseconds sendInterval{100};
     std::size_t maxHeldRows = 500;
     // Called about every tenth of a second while a started office is awaited, on the

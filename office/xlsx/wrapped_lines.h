@@ -6,7 +6,7 @@
 // the letters of the file's standard font, bold or not, rounded up: a printed row
 // must show its text whole.
 
-#include "results/text.h"
+#include "core/text.h"
 
 namespace verdaxo {
 

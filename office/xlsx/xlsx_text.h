@@ -3,8 +3,8 @@
 
 #include <string>
 
+#include "core/text.h"
 #include "office/cell_text.h"
-#include "results/text.h"
 
 namespace verdaxo {
 

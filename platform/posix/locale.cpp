@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <clocale>
 
-#include "results/text.h"
+#include "core/text.h"
 
 namespace verdaxo {
 namespace {

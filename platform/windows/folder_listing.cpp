@@ -2,7 +2,8 @@
 // system entries are left out, as Windows' own file lists leave them out; read-only
 // files are listed. The caller's `wanted` sees every other name (its letter case as
 // the folder holds it), so that "*.txt" is matched by the caller alone, exactly: the
-// system's pattern would also match "a.txtx" through its short name.
+// system's pattern would also match "a.txtx" through its short name. A drive without
+// its medium fails the listing: the system never asks the user for one.
 #include "platform/folder_listing.h"
 
 #include <windows.h>
@@ -28,6 +29,18 @@ class Search {
     HANDLE handle_;
 };
 
+// The system's "insert a disk" box left out while the scope lasts.
+class NoMediumPrompt {
+  public:
+    NoMediumPrompt() { ::SetThreadErrorMode(SEM_FAILCRITICALERRORS, &previous_); }
+    ~NoMediumPrompt() { ::SetThreadErrorMode(previous_, nullptr); }
+    NoMediumPrompt(const NoMediumPrompt&) = delete;
+    NoMediumPrompt& operator=(const NoMediumPrompt&) = delete;
+
+  private:
+    DWORD previous_ = 0;
+};
+
 EntryKind kindOf(const WIN32_FIND_DATAW& entry) {
     if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return EntryKind::Folder;
     if (entry.dwFileAttributes & FILE_ATTRIBUTE_DEVICE) return EntryKind::Other;
@@ -42,6 +55,7 @@ ListingFailure listFolder(const std::string& folder,
     std::wstring pattern = windows::widePath(folder.empty() ? std::string(".") : folder);
     if (pattern.back() != L'\\' && pattern.back() != L':') pattern += L'\\';
     pattern += L'*';
+    const NoMediumPrompt noMediumPrompt;
     WIN32_FIND_DATAW entry{};
     const Search search(::FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &entry,
                                            FindExSearchNameMatch, nullptr,

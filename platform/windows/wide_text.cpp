@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "results/text.h"
+#include "core/text.h"
 
 namespace verdaxo::windows {
 

@@ -18,7 +18,7 @@
 #include <sstream>
 #include <thread>
 
-#include "results/failure.h"
+#include "core/failure.h"
 #include "run/run_and_save.h"
 #include "summary/print_layout.h"
 #include "summary/summary_sheet.h"
@@ -323,6 +323,47 @@ TEST_F(LiveCalc, AFailedFileLeavesEverythingWrittenBeforeItInTheDocument) {
     // No statistics of a run that did not reach its end.
     const Finished sheets = calcDocument({"sheets", office_->pipe(), toUtf8(title)});
     EXPECT_EQ(sheets.out, "Сводка\nСводка\n");
+}
+
+// The lines of a sheet's dump (calc_document.py dump) for cells of `row`.
+std::vector<std::string> dumpedRow(const std::string& dump, int row) {
+    const std::string prefix = "R" + std::to_string(row) + "C";
+    std::vector<std::string> lines;
+    std::istringstream in(dump);
+    for (std::string line; std::getline(in, line);) {
+        if (line.starts_with(prefix)) lines.push_back(line);
+    }
+    return lines;
+}
+
+TEST_F(LiveCalc, AFileThatFailsMidRowLeavesExactlyTheCellsBeforeTheFailure) {
+    const ScratchFolder scratch;
+    const std::string folder = scratch / "results";
+    fs::create_directories(folder);
+    const std::string fixtures = kSourceDir + "/tests/cli/fixtures/";
+    // The third file's sixth value is no integer: its row stops after five cells.
+    fs::copy_file(fixtures + "pupil-1.txt", folder + "/1.txt");
+    fs::copy_file(fixtures + "pupil-2.txt", folder + "/2.txt");
+    fs::copy_file(fixtures + "score-with-trailing-space.txt", folder + "/3.txt");
+    fs::copy_file(fixtures + "pupil-3.txt", folder + "/4.txt");
+    const Text title = u"Сбой в строке " + fromUtf8(office_->pipe());
+    LiveOfficeOptions options = office_->options();
+    // Every cell held to the end: only the last send can bring the row's first cells.
+    options.sendInterval = std::chrono::milliseconds::max();
+    const auto office = liveOffice(options);
+    TestWindow window(folder, title);
+    const RunOutcome outcome = runLive(window, *office);
+    EXPECT_EQ(outcome.errorText, "' 15 ' is not a valid integer value.");
+    EXPECT_EQ(outcome.saveErrorText, "");
+
+    const std::string dump = calcDocument({"dump", office_->pipe(), toUtf8(title), "Сводка"}).out;
+    EXPECT_EQ(dumpedRow(dump, 5).size(), 13u) << dump;
+    EXPECT_EQ(dumpedRow(dump, 6).size(), 13u) << dump;
+    EXPECT_EQ(dumpedRow(dump, 7),
+              (std::vector<std::string>{"R7C1\t\t9Б", "R7C2\t\tКузнецова", "R7C3\t\tОльга",
+                                        "R7C4\t\tИгоревна", "R7C5\t\tправо"}))
+        << dump;
+    EXPECT_TRUE(dumpedRow(dump, 8).empty()) << dump;
 }
 
 TEST_F(LiveCalc, TheSheetGrowsWhileTheRunGoes) {

@@ -93,9 +93,11 @@ void PrintTo(const Misuse& misuse, std::ostream* out) { *out << misuse.name; }
 
 class UsageErrors : public ::testing::TestWithParam<Misuse> {};
 
+// The rules as Linux has them, where every option works; Windows refuses --calc and
+// --connect before these (CalcOptions.OnWindowsAreRefusedPointingToExcel).
 TEST_P(UsageErrors, AreRefusedWithTheirReason) {
     try {
-        parseCliArguments(GetParam().arguments);
+        parseCliArguments(GetParam().arguments, CliSystem::Linux);
         ADD_FAILURE() << "accepted: " << testing::PrintToString(GetParam().arguments);
     } catch (const UsageError& failure) {
         EXPECT_EQ(failure.what(), GetParam().reason);

@@ -5,18 +5,21 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "core/failure.h"
+#include "core/text.h"
 #include "office/excel/excel_office.h"
-#include "results/failure.h"
-#include "results/text.h"
 #include "run/analysis_run.h"
+#include "run/error_text.h"
 #include "run/result_folder.h"
 #include "run/run_and_save.h"
 #include "run/run_target.h"
@@ -348,7 +351,8 @@ TEST_F(StandIn, a_file_that_stops_the_run_leaves_a_workbook_that_says_so) {
     {
         const std::unique_ptr<LiveOffice> excel = makeExcelOffice();
         const RunOutcome outcome = runLive(selection, *excel);
-        EXPECT_EQ(outcome.errorText, "File not found.");
+        // The system's wording first; Windows explains it on the lines below.
+        EXPECT_EQ(outcome.errorText.substr(0, outcome.errorText.find('\n')), "File not found.");
         EXPECT_TRUE(outcome.partialLeftOpen);
     }
     const Dump dump = dumpStandIn();
@@ -501,6 +505,35 @@ TEST_F(StandIn, without_excel_installed_there_is_none_to_fill) {
     EXPECT_TRUE(excelInstalled());
 }
 
+TEST_F(StandIn, a_file_that_fails_mid_row_leaves_exactly_the_cells_before_the_failure) {
+    const std::wstring fixtures = windowsPath(VERDAXO_SOURCE_DIR "/tests/cli/fixtures");
+    // The third file's sixth value is no integer: its row stops after five cells.
+    FolderSelection selection(
+        toUtf8(Text(fixtures.begin(), fixtures.end())),
+        {"pupil-1.txt", "pupil-2.txt", "score-with-trailing-space.txt", "pupil-3.txt"},
+        u"Сбой в строке");
+    ExcelOptions options = quickOptions();
+    // Every cell held to the end: only the last send can bring the row's first cells.
+    options.sendInterval = std::chrono::milliseconds::max();
+    options.maxHeldRows = 1000;
+    const std::unique_ptr<LiveOffice> excel = makeExcelOffice(options);
+    const RunOutcome outcome = runLive(selection, *excel);
+    EXPECT_EQ(outcome.errorText, "' 15 ' is not a valid integer value.");
+    EXPECT_EQ(outcome.saveErrorText, "");
+
+    const Dump dump = dumpStandIn();
+    ASSERT_EQ(dump.workbooks.size(), 1u);
+    const DumpSheet& summary = dump.workbooks[0].sheets[0];
+    std::map<int, std::vector<std::string>> rows;
+    for (const auto& [place, cell] : summary.cells) {
+        if (place.first >= 5) rows[place.first].push_back(cell.value);
+    }
+    EXPECT_EQ(rows[5].size(), 13u);
+    EXPECT_EQ(rows[6].size(), 13u);
+    EXPECT_EQ(rows[7], (std::vector<std::string>{"9Б", "Кузнецова", "Ольга", "Игоревна", "право"}));
+    EXPECT_EQ(rows.count(8), 0u);
+}
+
 // A run that fails at its eighth file, which has gone: the in-memory office's cells of
 // it (those of the .xlsx target's partial workbook) and the run's message.
 struct FailedRun {
@@ -531,14 +564,15 @@ FailedRun expectedFailedRun(FolderSelection selection) {
 // keeps what it had.
 TEST_F(StandIn, a_failed_run_leaves_the_cells_of_the_partial_file_and_the_next_run_goes_on) {
     const FailedRun expectedFailure = expectedFailedRun(failingExamples(u"Сбой"));
-    ASSERT_EQ(expectedFailure.message, "File not found");
+    ASSERT_EQ(expectedFailure.message.substr(0, expectedFailure.message.find('\n')),
+              "File not found.");
     const auto expected = expectedRun(examples(u"После сбоя"));
     const std::unique_ptr<LiveOffice> excel = makeExcelOffice(quickOptions());
 
     FolderSelection failing = failingExamples(u"Сбой");
     const RunOutcome failed = runLive(failing, *excel);
     EXPECT_FALSE(failed.succeeded);
-    EXPECT_EQ(failed.errorText, "File not found.");
+    EXPECT_EQ(failed.errorText, errorDialogText(expectedFailure.message));
     EXPECT_FALSE(failing.finished) << "the window stays after a failed run";
     const MemoryWorkbook& partial = expectedFailure.office->lastWorkbook();
     DWORD process = 0;

@@ -10,9 +10,9 @@
 #include <stdexcept>
 #include <thread>
 
+#include "core/text.h"
 #include "office/excel/automation/apartment.h"
 #include "office/excel/automation/dispatch.h"
-#include "results/text.h"
 #include "tests/excel/standin_events.h"
 
 namespace verdaxo::test {

@@ -271,20 +271,26 @@ def expect_unfinished_long(path, last_data_row):
     """Book.expect_unfinished for a workbook of many rows, without loading every cell:
     the header read in read-only mode, and the last row the first sheet stores."""
     try:
-        book = openpyxl.load_workbook(path, read_only=True)
-        try:
-            header = next(book.worksheets[0].iter_rows(min_row=4, max_row=4, values_only=True))
-        finally:
-            book.close()
         with zipfile.ZipFile(path) as archive:
             rows = re.findall(rb'<row r="(\d+)"', archive.read("xl/worksheets/sheet1.xml"))
+        last_row = int(rows[-1]) if rows else 0
+        book = openpyxl.load_workbook(path, read_only=True)
+        try:
+            sheet = book.worksheets[0]
+            header = next(sheet.iter_rows(min_row=4, max_row=4, values_only=True))
+            last = next(sheet.iter_rows(min_row=last_row, max_row=last_row, values_only=True))
+        finally:
+            book.close()
     except Exception as error:  # any refusal is the finding
         raise Failed(f"the workbook {path} does not open: {error!r}")
     expect_equal(header[0], "Класс", "header cell A4")
     expect_equal(header[12], "Рек. области", "header cell M4")
-    last_row = int(rows[-1]) if rows else 0
-    expect(last_row == last_data_row,
-           f"the last row stored is {last_row}, not {last_data_row} (a footer?)")
+    if last_row != last_data_row:
+        # Only the line that the summary is incomplete may stand below the data.
+        note = last[0] if last else None
+        expect(last_data_row < last_row <= last_data_row + 2 and
+               str(note).startswith(INCOMPLETE_NOTE) and not any(last[1:]),
+               f"the last row stored is {last_row}, not {last_data_row} (a footer?)")
 
 
 MESSAGE_PREFIX = "verdaxo-cli: "

@@ -5,7 +5,7 @@
 #include <climits>
 #include <string>
 
-#include "results/failure.h"
+#include "core/failure.h"
 #include "test_support.h"
 
 namespace verdaxo {

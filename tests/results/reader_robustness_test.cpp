@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "results/failure.h"
+#include "core/failure.h"
 #include "results/result_reader.h"
 #include "test_support.h"
 

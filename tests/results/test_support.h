@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/text.h"
 #include "results/result_reader.h"
-#include "results/text.h"
 
 namespace verdaxo::testing {
 
@@ -144,12 +144,14 @@ class SampleLines {
     }
 
     // Windows-1251 bytes, every line ended by CR LF.
-    std::string bytes() const {
+    std::string bytes() const { return windows1251(utf8Bytes()); }
+    // The same lines as UTF-8 bytes, as an editor saves them again.
+    std::string utf8Bytes() const {
         std::string joined;
         for (const auto& line : lines_) {
             joined += line + "\r\n";
         }
-        return windows1251(joined);
+        return joined;
     }
 
   private:

@@ -1,4 +1,4 @@
-#include "results/text.h"
+#include "core/text.h"
 
 #include <gtest/gtest.h>
 

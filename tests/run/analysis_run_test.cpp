@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "results/failure.h"
+#include "core/failure.h"
 #include "run/io_error.h"
 #include "run_fakes.h"
 #include "summary/summary_sheet.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "results/failure.h"
+#include "core/failure.h"
 #include "run/analysis_run.h"
 #include "run_fakes.h"
 #include "summary/summary_sheet.h"

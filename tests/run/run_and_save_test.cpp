@@ -14,7 +14,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "results/failure.h"
+#include "core/failure.h"
 #include "run_fakes.h"
 #include "test_files.h"
 

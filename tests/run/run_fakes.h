@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/text.h"
 #include "platform/file_system.h"
-#include "results/text.h"
 #include "run/analysis_run.h"
 #include "tests/support/recording_office.h"
 

@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "results/text.h"
+#include "core/text.h"
 
 namespace verdaxo::test {
 std::string resultFileBytes(const PupilFile& pupil) {

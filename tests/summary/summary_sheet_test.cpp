@@ -9,7 +9,7 @@
 #include <tuple>
 #include <vector>
 
-#include "results/failure.h"
+#include "core/failure.h"
 #include "summary/column_widths.h"
 #include "tests/support/memory_office.h"
 #include "tests/support/recording_office.h"

@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
+#include "core/failure.h"
 #include "office/typed_input.h"
-#include "results/failure.h"
 
 namespace verdaxo {
 

@@ -14,9 +14,9 @@
 #include <utility>
 #include <vector>
 
+#include "core/text.h"
 #include "office/average_formula.h"
 #include "office/office.h"
-#include "results/text.h"
 
 namespace verdaxo {
 

@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/text.h"
 #include "office/office.h"
-#include "results/text.h"
 
 namespace verdaxo::test {
 

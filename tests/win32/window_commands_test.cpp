@@ -23,7 +23,8 @@ struct WindowWithFiles : testing::Test {
             folder.makeFile(name);
         }
         form = std::make_unique<Form1>(
-            seam, run, WindowSetup{folder.path(), L"C:\\Программы\\Verdaxo 1#2%\\verdaxo.exe"});
+            seam, run.command(),
+            WindowSetup{folder.path(), L"C:\\Программы\\Verdaxo 1#2%\\verdaxo.exe"});
         form->show(SW_SHOWNORMAL);
         pumpMessages(*form);
     }
@@ -41,9 +42,13 @@ TEST_F(WindowWithFiles, TheRunSeesTheFolderAndTheSelectedEntriesInListOrder) {
 }
 
 TEST_F(WindowWithFiles, ARunThatClosesTheWindowEndsIt) {
-    run.then = [](RunFront& front) {
-        EXPECT_EQ(front.askTitle(), L"9А");
-        front.closeWindow();
+    run.live = true;
+    run.then = [](RunSelection& selection) {
+        EXPECT_EQ(selection.promptTitle(), u"9А");
+        selection.runFinished();
+        RunOutcome outcome;
+        outcome.succeeded = true;
+        return outcome;
     };
     seam.titles = {L"9А"};
     SendMessageW(form->LbButton3, BM_CLICK, 0, 0);
@@ -52,7 +57,11 @@ TEST_F(WindowWithFiles, ARunThatClosesTheWindowEndsIt) {
 
 TEST_F(WindowWithFiles, ARunThatFailsLeavesTheWindowAsItWas) {
     clickEntry(*form, form->FileListBox1, 0);
-    run.then = [](RunFront& front) { front.showError(L"File not found."); };
+    run.then = [](RunSelection&) {
+        RunOutcome outcome;
+        outcome.errorText = "File not found.";
+        return outcome;
+    };
     SendMessageW(form->LbButton3, BM_CLICK, 0, 0);
     ASSERT_NE(form->handle(), nullptr);
     EXPECT_EQ(seam.errors, (Names{L"File not found."}));
@@ -64,30 +73,29 @@ TEST_F(WindowWithFiles, ARunThatFailsLeavesTheWindowAsItWas) {
 }
 
 TEST_F(WindowWithFiles, WhileTheRunGoesTheWindowPaintsButTakesNoCommand) {
-    run.then = [this](RunFront& front) {
-        {
-            const std::unique_ptr<RunFront::BusySign> busy = front.showBusy();
-            EXPECT_TRUE(form->isBusy());
-            EXPECT_EQ(SendMessageW(form->handle(), WM_SETCURSOR,
-                                   reinterpret_cast<WPARAM>(form->handle()), HTCLIENT),
-                      TRUE);
-            EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, IDC_WAIT));
-            InvalidateRect(form->FileListBox1, nullptr, TRUE);
-            PostMessageW(form->LbButton2, BM_CLICK, 0, 0);  // "Выход" pressed meanwhile
-            front.keepShowing();
-            EXPECT_FALSE(GetUpdateRect(form->FileListBox1, nullptr, FALSE)) << "painted";
-            EXPECT_NE(form->handle(), nullptr) << "the click waits";
-        }
-        EXPECT_FALSE(form->isBusy());
+    run.then = [this](RunSelection& selection) {
+        selection.promptTitle();  // the busy sign from the prompt's answer on
+        EXPECT_TRUE(form->isBusy());
+        EXPECT_EQ(SendMessageW(form->handle(), WM_SETCURSOR,
+                               reinterpret_cast<WPARAM>(form->handle()), HTCLIENT),
+                  TRUE);
+        EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, IDC_WAIT));
+        InvalidateRect(form->FileListBox1, nullptr, TRUE);
+        PostMessageW(form->LbButton2, BM_CLICK, 0, 0);  // "Выход" pressed meanwhile
+        selection.fileProcessed(1, 1);                  // a file done: the window redraws
+        EXPECT_FALSE(GetUpdateRect(form->FileListBox1, nullptr, FALSE)) << "painted";
+        EXPECT_NE(form->handle(), nullptr) << "the click waits";
+        return RunOutcome{};
     };
     SendMessageW(form->LbButton3, BM_CLICK, 0, 0);
+    EXPECT_FALSE(form->isBusy());
     ASSERT_EQ(run.runs.size(), 1u);
     pumpMessages(*form);
     EXPECT_EQ(form->handle(), nullptr) << "the click once the run is over";
 }
 
 TEST_F(WindowWithFiles, AFailureThatEscapesACommandIsShownAndTheWindowStays) {
-    run.then = [](RunFront&) { throw std::runtime_error("no room"); };
+    run.then = [](RunSelection&) -> RunOutcome { throw std::runtime_error("no room"); };
     SendMessageW(form->LbButton3, BM_CLICK, 0, 0);
     EXPECT_EQ(seam.errors, (Names{L"Внутренняя ошибка программы: no room."}));
     ASSERT_NE(form->handle(), nullptr);

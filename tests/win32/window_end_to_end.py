@@ -11,6 +11,10 @@ the sheet shows it as typed, the file name has "_" for each of them.
 CASE "failure": a folder whose second file fails; the error dialog shows the message,
 the failing file's name and where the partial workbook went, that workbook opens only after OK, and the window
 stays with its selection.
+CASE "folder-order" (with CLI_EXE after PREFIX): names that sort apart only by letter
+case, by "ё", by digits, and one that is all extension: the window's file list and
+`verdaxo-cli.exe --folder` list the same files in the same order, and both summaries
+hold their rows in that order.
 """
 import os
 import re
@@ -151,8 +155,54 @@ def failure(desktop_run, verdaxo, driver, source, prefix, scratch):
     print(f"error shown, then {shown} opened; window kept with its selection")
 
 
+def folder_order(desktop_run, verdaxo, driver, source, prefix, scratch, cli):
+    folder = os.path.join(scratch, "порядок")
+    os.makedirs(folder)
+    with open(os.path.join(source, "tests", "cli", "fixtures", "pupil-1.txt"), "rb") as pupil:
+        lines = pupil.read().split(b"\n")
+    # Each file's pupil is named after it (the surname is line 4), so a row tells its file.
+    surnames = {".txt": "Точкин", "a.TXT": "Альфин", "Б.txt": "Большов", "б.txt": "Малышев",
+                "е.txt": "Егоров", "ё.txt": "Ёлкин", "10.txt": "Десятов", "9.txt": "Девятов"}
+    for name, surname in surnames.items():
+        lines[3] = surname.encode("cp1251") + (b"\r" if lines[3].endswith(b"\r") else b"")
+        with open(os.path.join(folder, name), "wb") as result:
+            result.write(b"\n".join(lines))
+    # A name that is all extension is a hidden file's; digits compare one by one; a
+    # capital and its small letter are one letter, the capital first; "ё" follows "е".
+    order = ["10.txt", "9.txt", "a.TXT", "Б.txt", "б.txt", "е.txt", "ё.txt"]
+    rows = [surnames[name] for name in order]
+
+    status, facts, errors = drive(desktop_run, verdaxo, driver, folder, "Порядок")
+    check(status == 0, f"driver or program status {status}: {errors}")
+    check(facts.get("entry", []) == order, f"the window's file list: {facts.get('entry')}")
+    _, path = saved_workbook(prefix, facts)
+    window_sheet = openpyxl.load_workbook(path).worksheets[0]
+    window_rows = [window_sheet.cell(row=5 + i, column=2).value for i in range(len(order) + 1)]
+    check(window_rows == rows + [None], f"the window's rows: {window_rows}")
+
+    output = os.path.join(scratch, "порядок.xlsx")
+    finished = subprocess.run([desktop_run, cli, "--title", "Порядок", "--output",
+                               windows_path(output), "--folder", windows_path(folder)],
+                              capture_output=True, text=True, encoding="utf-8", timeout=300)
+    check(finished.returncode == 0, f"verdaxo-cli.exe --folder: {finished.stderr}")
+    cli_sheet = openpyxl.load_workbook(output).worksheets[0]
+    cli_rows = [cli_sheet.cell(row=5 + i, column=2).value for i in range(len(order) + 1)]
+    check(cli_rows == window_rows, f"verdaxo-cli.exe --folder's rows: {cli_rows}")
+    print(f"{len(order)} files in the same order in the window and the command line")
+
+
 def main():
     case, desktop_run, verdaxo, driver, source, prefix = sys.argv[1:7]
+    if case == "folder-order":
+        scratch = tempfile.mkdtemp(prefix="verdaxo-window-e2e-", dir=os.path.dirname(prefix))
+        try:
+            folder_order(desktop_run, verdaxo, driver, source, prefix, scratch, sys.argv[7])
+        finally:
+            shutil.rmtree(scratch, ignore_errors=True)
+            for path in SAVED:
+                if os.path.exists(path):
+                    os.remove(path)
+        return
     scratch = tempfile.mkdtemp(prefix="verdaxo-window-e2e-", dir=os.path.dirname(prefix))
     try:
         {"examples": examples, "refused-characters": refused_characters,

@@ -19,7 +19,7 @@ struct WindowAt96Dpi : testing::Test {
     ScratchFolder folder;
     ScriptedSeam seam;
     RecordingRun run;
-    Form1 form{seam, run, {folder.path(), L"C:\\verdaxo\\verdaxo.exe"}};
+    Form1 form{seam, run.command(), {folder.path(), L"C:\\verdaxo\\verdaxo.exe"}};
 };
 
 TEST_F(WindowAt96Dpi, IsAFixedDialogWithTheCloseBoxOnly) {

@@ -32,7 +32,8 @@ struct WindowOnAFolder : testing::Test {
         folder.makeFolder(L"Hidden", FILE_ATTRIBUTE_HIDDEN);
         folder.makeFolder(L"System", FILE_ATTRIBUTE_SYSTEM);
         folder.makeFile(L"Весна\\e.txt");
-        form = std::make_unique<Form1>(seam, run, WindowSetup{folder.path(), L"C:\\v\\v.exe"});
+        form = std::make_unique<Form1>(seam, run.command(),
+                                       WindowSetup{folder.path(), L"C:\\v\\v.exe"});
         form->show(SW_SHOWNORMAL);
         pumpMessages(*form);
     }
@@ -359,7 +360,7 @@ struct WindowWithADeadDrive : testing::Test {
 
 TEST_F(WindowWithADeadDrive, LeavesBothListsAndTheSelectionAsTheyWereWithoutAWord) {
     ASSERT_EQ(GetLogicalDrives() & (1u << (L'Q' - L'A')), 0u) << "no drive Q: on the test desktop";
-    Form1 form(seam, run, setup());
+    Form1 form(seam, run.command(), setup());
     const int x = driveIndex(form, L'Q');
     ASSERT_GE(x, 0) << "the system lists the drive";
     clickEntry(form, form.FileListBox1, 1);

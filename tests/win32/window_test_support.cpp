@@ -2,6 +2,12 @@
 
 #include <windowsx.h>
 
+#include <chrono>
+#include <memory>
+
+#include "platform/windows/wide_text.h"
+#include "run/run_target.h"
+
 namespace verdaxo::win32::test {
 
 std::wstring ScriptedSeam::askTitle(HWND) {
@@ -48,15 +54,31 @@ UINT ScriptedSeam::trackPopupMenu(HWND, HMENU menu, POINT at) {
     return popupChoice;
 }
 
-void RecordingRun::run(RunFront& front) {
-    SeenSelection seen{front.folderText(), {}, {}};
-    const int count = front.itemCount();
+RunCommandSetup RecordingRun::command() {
+    class Target : public RunTarget {
+      public:
+        explicit Target(RecordingRun& recorder) : recorder_(recorder) {}
+        RunOutcome run(RunSelection& selection) override { return recorder_.run(selection); }
+        bool isLive() const override { return recorder_.live; }
+
+      private:
+        RecordingRun& recorder_;
+    };
+    RunCommandSetup setup;
+    setup.makeTarget = [this](TargetRequest) { return std::make_unique<Target>(*this); };
+    setup.redrawInterval = std::chrono::milliseconds(0);
+    return setup;
+}
+
+RunOutcome RecordingRun::run(RunSelection& selection) {
+    SeenSelection seen{windows::wide(selection.folderText()), {}, {}};
+    const int count = selection.itemCount();
     for (int i = 0; i < count; ++i) {
-        seen.items.push_back(front.itemText(i));
-        if (front.itemSelected(i)) seen.selected.push_back(front.itemText(i));
+        seen.items.push_back(windows::wide(selection.itemText(i)));
+        if (selection.itemSelected(i)) seen.selected.push_back(seen.items.back());
     }
     runs.push_back(std::move(seen));
-    if (then) then(front);
+    return then ? then(selection) : RunOutcome{};
 }
 
 ScratchFolder::ScratchFolder() {

@@ -1,6 +1,6 @@
 #pragma once
 // What the window tests share: a seam that answers in place of the user and the
-// shell and records what it was asked, a run command that records what it saw, a
+// shell and records what it was asked, a run target that records what it saw, a
 // scratch folder on the Wine file system, and the message pump of the program.
 
 #include <windows.h>
@@ -11,8 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "run/run_and_save.h"
+#include "run/run_command.h"
 #include "win32/form1.h"
-#include "win32/run_front.h"
 #include "win32/window_seam.h"
 
 namespace verdaxo::win32::test {
@@ -51,12 +52,18 @@ struct SeenSelection {
     std::vector<std::wstring> selected;
 };
 
-class RecordingRun : public RunCommand {
+// The run target of the window's run command: it records the selection as a run
+// reads it, then does `then` with it (the selection as the command watches it) and
+// gives its outcome; without `then` the run ends with nothing to show.
+class RecordingRun {
   public:
     std::vector<SeenSelection> runs;
-    std::function<void(RunFront&)> then;  // what the run does after reading
+    std::function<RunOutcome(RunSelection&)> then;
+    bool live = false;  // a live office's run: a run that reached its end closes the window
 
-    void run(RunFront& front) override;
+    // The window's run command on this target, redrawing at every chance.
+    RunCommandSetup command();
+    RunOutcome run(RunSelection& selection);
 };
 
 // A folder of its own under the system's temporary folder, removed with everything

@@ -60,6 +60,16 @@ def prepare(folder):
     for fixtures in FIXTURES:
         for file in fixtures.glob("*.txt"):
             shutil.copy(file, folder / file.name)
+    # The examples saved again by an editor, four forms in turn, and a broken UTF-16 file.
+    saved_again = folder / "Пересохранённые"
+    saved_again.mkdir()
+    for index, file in enumerate(sorted((source / "examples").glob("*.txt"))):
+        text = file.read_bytes().decode("cp1251")
+        forms = [text.encode("cp1251"), text.encode("utf-8"), b"\xef\xbb\xbf" + text.encode("utf-8"),
+                 b"\xff\xfe" + text.encode("utf-16-le")]
+        (saved_again / file.name).write_bytes(forms[index % len(forms)])
+    sample = (source / "tests/fixtures/sample.txt").read_bytes().decode("cp1251")
+    (folder / "utf16-odd-bytes.txt").write_bytes(b"\xff\xfe" + sample.encode("utf-16-le") + b"x")
 
 
 def cells(path):
@@ -99,6 +109,8 @@ CASES = {
     "title_with_brace": ["-t", "9А {черновик}", "-o", "x.xlsx", "-f", "examples"],
     "standard_output": ["-o", "-", "-f", "examples"],
     "folder_and_files_together": ["-o", "x.xlsx", "-f", "examples", "pupil-1.txt"],
+    "saved_again_in_other_encodings": ["-o", "x.xlsx", "-f", "Пересохранённые"],
+    "broken_utf16_file": ["-o", "x.xlsx", "pupil-1.txt", "utf16-odd-bytes.txt"],
 }
 
 # What each case finds in its folder beforehand.

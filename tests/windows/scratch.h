@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "results/text.h"
+#include "core/text.h"
 
 namespace verdaxo::test {
 

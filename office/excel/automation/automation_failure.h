@@ -11,7 +11,7 @@
 
 #include <string>
 
-#include "results/failure.h"
+#include "core/failure.h"
 
 namespace verdaxo::automation {
 

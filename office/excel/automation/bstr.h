@@ -9,7 +9,7 @@
 
 #include <utility>
 
-#include "results/text.h"
+#include "core/text.h"
 
 namespace verdaxo::automation {
 

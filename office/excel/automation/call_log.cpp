@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "results/text.h"
+#include "core/text.h"
 
 namespace verdaxo::automation {
 namespace {

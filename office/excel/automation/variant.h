@@ -6,7 +6,7 @@
 // clang-format on
 #include <oleauto.h>
 
-#include "results/text.h"
+#include "core/text.h"
 
 namespace verdaxo::automation {
 

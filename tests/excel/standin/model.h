@@ -21,7 +21,7 @@
 #include <utility>
 #include <vector>
 
-#include "results/text.h"
+#include "core/text.h"
 
 namespace verdaxo::standin {
 

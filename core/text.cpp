@@ -1,4 +1,4 @@
-#include "results/text.h"
+#include "core/text.h"
 
 #include <array>
 
@@ -45,6 +45,18 @@ constexpr std::array<char16_t, 256> kWindows1251 = {
 
 constexpr char16_t kReplacement = 0xFFFD;
 
+void appendUtf16(char32_t c, Text& out) {
+    if (c < 0x10000) {
+        out.push_back(static_cast<char16_t>(c));
+    } else {
+        c -= 0x10000;
+        out.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
+        out.push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
+    }
+}
+
+}  // namespace
+
 void appendUtf8(char32_t c, std::string& out) {
     if (c < 0x80) {
         out.push_back(static_cast<char>(c));
@@ -62,18 +74,6 @@ void appendUtf8(char32_t c, std::string& out) {
         out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
     }
 }
-
-void appendUtf16(char32_t c, Text& out) {
-    if (c < 0x10000) {
-        out.push_back(static_cast<char16_t>(c));
-    } else {
-        c -= 0x10000;
-        out.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
-        out.push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
-    }
-}
-
-}  // namespace
 
 char16_t decodeWindows1251(unsigned char byte) { return kWindows1251[byte]; }
 
@@ -164,10 +164,15 @@ Utf8Sequence utf8SequenceAt(std::string_view bytes, std::size_t at) {
     return {c, length, true};
 }
 
-Text fromUtf8(std::string_view utf8) {
-    Text out;
-    out.reserve(utf8.size());
+void appendFromUtf8(std::string_view utf8, Text& out) {
+    out.reserve(out.size() + utf8.size());
     for (std::size_t i = 0; i < utf8.size();) {
+        const auto byte = static_cast<unsigned char>(utf8[i]);
+        if (byte < 0x80) {
+            out.push_back(byte);
+            ++i;
+            continue;
+        }
         const Utf8Sequence sequence = utf8SequenceAt(utf8, i);
         if (sequence.wellFormed) {
             appendUtf16(sequence.character, out);
@@ -176,6 +181,11 @@ Text fromUtf8(std::string_view utf8) {
         }
         i += sequence.length;
     }
+}
+
+Text fromUtf8(std::string_view utf8) {
+    Text out;
+    appendFromUtf8(utf8, out);
     return out;
 }
 

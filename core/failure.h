@@ -23,4 +23,11 @@ class MissingMarkerError : public Failure {
     using Failure::Failure;
 };
 
+// A UTF-16 result file that is not whole: an odd number of bytes, or a surrogate without
+// its other half.
+class BrokenEncodingError : public Failure {
+  public:
+    using Failure::Failure;
+};
+
 }  // namespace verdaxo

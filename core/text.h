@@ -1,6 +1,7 @@
 #pragma once
-// The system's text: UTF-16, decoded from Windows-1251 on reading, so that every
-// position and length counts characters (the code page maps into the BMP only).
+// The system's text: UTF-16, decoded on reading from the result file's encoding
+// (Windows-1251 or UTF-8; results/encoding.h), so that every position and length counts
+// characters.
 
 #include <cstddef>
 #include <string>
@@ -36,6 +37,10 @@ std::string encodeWindows1251(TextView text);
 std::string toUtf8(TextView text);
 // UTF-8 to UTF-16; a malformed sequence becomes U+FFFD.
 Text fromUtf8(std::string_view utf8);
+// Appends the decoded bytes to `out`, as fromUtf8 decodes them.
+void appendFromUtf8(std::string_view utf8, Text& out);
+// Appends one character (at most U+10FFFF, no surrogate) in UTF-8.
+void appendUtf8(char32_t character, std::string& out);
 
 // The UTF-8 sequence that starts at `at` (< bytes.size()): its character and the bytes it
 // spans. A malformed one has no character and spans its first byte and the continuation

@@ -1,4 +1,4 @@
-#include "office/calc/cell_batch.h"
+#include "office/live/cell_batch.h"
 
 #include <gtest/gtest.h>
 
