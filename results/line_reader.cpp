@@ -157,6 +157,78 @@ bool LineReader::skip() {
     return true;
 }
 
+bool LineReader::find(std::string_view marker, std::string_view* markerLine) {
+    while (position_ != end_ || refill()) {
+        const char* const limit = pieceEnd();
+        const char* const feed = findByte(position_, limit, '\n');
+        if (feed == nullptr) {
+            if (findInLongLine(marker, markerLine)) return true;
+            continue;
+        }
+        const std::string_view line = withoutCarriageReturns(
+            std::string_view(position_, static_cast<std::size_t>(feed - position_)));
+        position_ = feed + 1;
+        if (line.find(marker) != std::string_view::npos) {
+            if (markerLine != nullptr) *markerLine = line;
+            return true;
+        }
+    }
+    return false;
+}
+
+const char* LineReader::pieceEnd() const {
+    return static_cast<std::size_t>(end_ - position_) > kChunkSize ? position_ + kChunkSize : end_;
+}
+
+// Each piece is searched together with the window kept of the bytes before it. Cleaned
+// on its own, a piece holds the same marker matches as the whole line cleaned: a match
+// begins on a byte that no UTF-8 sequence continues, and a carriage return that breaks a
+// sequence breaks a match across it either way.
+bool LineReader::findInLongLine(std::string_view marker, std::string_view* markerLine) {
+    window_.clear();
+    bool found = false;
+    for (;;) {
+        const char* const limit = pieceEnd();
+        const char* const feed = findByte(position_, limit, '\n');
+        const std::string_view piece(position_,
+                                     static_cast<std::size_t>((feed ? feed : limit) - position_));
+        position_ = feed ? feed + 1 : limit;
+        if (found) {
+            markerLine_.append(piece);
+        } else {
+            scanned_.assign(window_).append(piece);
+            if (withoutCarriageReturns(scanned_).find(marker) != std::string_view::npos) {
+                if (markerLine == nullptr) {
+                    if (feed == nullptr) skip();  // the rest of the marker line
+                    return true;
+                }
+                found = true;
+                markerLine_.assign(scanned_);
+            } else {
+                keepWindow(scanned_, marker.size() - 1);
+            }
+        }
+        if (feed != nullptr || (position_ == end_ && !refill())) break;
+    }
+    if (found) *markerLine = withoutCarriageReturns(markerLine_);
+    return found;
+}
+
+// The end of `scanned` that holds its last `bytes` bytes other than carriage returns,
+// with each run of returns in it as one: a return counts for a match only by the byte
+// after it.
+void LineReader::keepWindow(std::string_view scanned, std::size_t bytes) {
+    std::size_t start = scanned.size();
+    while (start > 0 && scanned[start - 1] == '\r') --start;
+    for (std::size_t kept = 0; start > 0 && kept < bytes; --start) {
+        if (scanned[start - 1] != '\r') ++kept;
+    }
+    window_.clear();
+    for (const char byte : scanned.substr(start)) {
+        if (byte != '\r' || window_.empty() || window_.back() != '\r') window_.push_back(byte);
+    }
+}
+
 std::string_view LineReader::withoutCarriageReturns(std::string_view raw) {
     if (!raw.empty() && raw.back() == '\r') {
         raw.remove_suffix(1);

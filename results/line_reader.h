@@ -40,6 +40,14 @@ class LineReader {
     bool next(std::string_view& line);
     // Passes over the next line without keeping it; false past the end of the file.
     bool skip();
+    // Reads on to the first line that holds `marker` (bytes in the lines' encoding, no
+    // carriage return or line feed in it), as next() would give it; false at the end of
+    // the file. A long line is searched piece by piece, never kept whole: lines passed
+    // over cost a few pieces of memory whatever their length. With `markerLine`, the
+    // marker line is put there, valid until the next call: whole, or (a line that runs
+    // over a piece) from a little before its first marker on, which is all that can
+    // differ from the whole once the text before the first marker is cut off.
+    bool find(std::string_view marker, std::string_view* markerLine);
 
   private:
     // Decides on the first bytes and, for UTF-16, converts them.
@@ -48,6 +56,9 @@ class LineReader {
     bool refillConverted();
     std::size_t readSource(char* buffer, std::size_t capacity);
     std::string_view withoutCarriageReturns(std::string_view raw);
+    const char* pieceEnd() const;
+    bool findInLongLine(std::string_view marker, std::string_view* markerLine);
+    void keepWindow(std::string_view scanned, std::size_t bytes);
 
     ByteSource* source_ = nullptr;
     std::exception_ptr heldFailure_;  // the source's, thrown when its bytes are taken
@@ -61,6 +72,12 @@ class LineReader {
     bool convertedAll_ = false;
     std::string longLine_;  // a line that runs over a chunk boundary
     std::string cleaned_;   // a line with a lone carriage return inside
+    // A long line's search: the end of the bytes searched so far, as much of it as a
+    // marker that goes on in the next piece can need; that end and the next piece; and
+    // the marker line's bytes from the piece of its first marker on.
+    std::string window_;
+    std::string scanned_;
+    std::string markerLine_;
 };
 
 }  // namespace verdaxo

@@ -65,15 +65,18 @@ class ResultLines {
     // after the marker are then the ones read next.
     void find(const Marker& marker, TextView held) {
         if (held.find(marker.text) == TextView::npos) {
-            readOnTo(marker);
+            readOnTo(marker, nullptr);
         }
     }
 
-    // As find(); `held` becomes the marker line.
+    // As find(); `held` becomes the marker line, or as much of it from a little before
+    // its first marker on as the search kept of a long one.
     void findLine(const Marker& marker, Text& held) {
         if (held.find(marker.text) == TextView::npos) {
+            std::string_view line;
+            readOnTo(marker, &line);
             held.clear();
-            decode(readOnTo(marker), held);
+            decode(line, held);
         }
     }
 
@@ -87,16 +90,11 @@ class ResultLines {
     }
 
     // Only the bytes are searched: lines passed over are never decoded.
-    std::string_view readOnTo(const Marker& marker) {
-        const std::string& bytes = marker.bytes(utf8_);
-        std::string_view line;
-        while (lines_.next(line)) {
-            if (line.find(bytes) != std::string_view::npos) {
-                return line;
-            }
+    void readOnTo(const Marker& marker, std::string_view* markerLine) {
+        if (!lines_.find(marker.bytes(utf8_), markerLine)) {
+            throw MissingMarkerError("В файле результатов не найден раздел «" +
+                                     toUtf8(marker.text) + "»");
         }
-        throw MissingMarkerError("В файле результатов не найден раздел «" + toUtf8(marker.text) +
-                                 "»");
     }
 
     LineReader& lines_;

@@ -225,6 +225,18 @@ std::vector<UnicodeCase> unicodeCases() {
          sampleWith({{5, "инф\uFFFD\uFFFDрматика"}}), ""},
         {"Utf8CarriageReturnsInsideAMarker", SampleLines().set(10, "Те\rст\r1.").utf8Bytes(),
          sampleDeliveries(), ""},
+        // A line longer than the pieces a search takes: a marker split between two
+        // pieces is found, one broken by a carriage return inside a sequence is not.
+        {"Utf8MarkerAcrossThePiecesOfALongLine",
+         SampleLines().set(10, kLongLine.substr(1) + "Тест1.").utf8Bytes(), sampleDeliveries(), ""},
+        {"Utf8CarriageReturnBreakingAMarkerOfALongLine",
+         SampleLines().set(10, kLongLine.substr(1) + "\xD0\r\xA2ест1.").utf8Bytes(),
+         sampleWith({}, 5), "В файле результатов не найден раздел «Тест1.»"},
+        {"Utf8DirectionsAcrossThePiecesOfALongLine",
+         SampleLines()
+             .set(39, kLongLine.substr(1) + "направления: инфор\rматика, экономика,")
+             .utf8Bytes(),
+         sampleDeliveries(), ""},
         // The first bytes decide: a stray byte far below keeps the file UTF-8 ...
         {"Utf8WithAStrayBytePastTheLookAhead", SampleLines().utf8Bytes() + kLongLine + "\xFF",
          sampleDeliveries(), ""},

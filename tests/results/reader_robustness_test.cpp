@@ -13,6 +13,7 @@
 #include "core/failure.h"
 #include "results/result_reader.h"
 #include "test_support.h"
+#include "tests/support/reencoded_text.h"
 
 // The largest block asked of the heap since the last reset: a reader that keeps a whole
 // line asks for one as long as the line.
@@ -20,7 +21,9 @@ namespace {
 std::atomic<std::size_t> largestAllocation{0};
 }  // namespace
 
-void* operator new(std::size_t size) {
+// Not inlined, as the deletes below: inlined, the compiler would see its malloc() block
+// go to a delete and warn.
+[[gnu::noinline]] void* operator new(std::size_t size) {
     std::size_t seen = largestAllocation.load(std::memory_order_relaxed);
     while (size > seen && !largestAllocation.compare_exchange_weak(seen, size)) {
     }
@@ -51,32 +54,72 @@ std::size_t largestBlockOf(Read&& read) {
     return largestAllocation;
 }
 
-std::string withHugeLines(SampleLines lines) {
-    std::string bytes = lines.bytes();
-    for (std::size_t at; (at = bytes.find('#')) != std::string::npos;) {
-        bytes.replace(at, 1, std::string(kHugeLine, 'x'));
+// `lines` saved in `form`, each "#" in them kHugeLine bytes of "x".
+std::string withHugeLines(const SampleLines& lines,
+                          test::SavedAs form = test::SavedAs::windows1251) {
+    const std::size_t markLength = test::savedAgain("", form).size();
+    const std::string hash = test::savedAgain("#", form).substr(markLength);
+    const std::string letter = test::savedAgain("x", form).substr(markLength);
+    std::string huge;
+    huge.reserve(kHugeLine);
+    while (huge.size() < kHugeLine) huge += letter;
+    std::string bytes = test::savedAgain(lines.bytes(), form);
+    for (std::size_t at = markLength; (at = bytes.find(hash, at)) != std::string::npos;) {
+        if ((at - markLength) % hash.size() != 0) {
+            ++at;  // the halves of two UTF-16 units
+            continue;
+        }
+        bytes.replace(at, hash.size(), huge);
+        at += huge.size();
     }
     return bytes;
 }
 
-TEST(ReaderRobustness, HugeLinesArePassedOverInEveryForm) {
-    // Line 2 is skipped by number; the one after line 9 is passed over by a search.
-    const std::string bytes = withHugeLines(SampleLines().insertBefore(10, "#").set(2, "#"));
+// Read from memory and from a stream, `bytes` give the sample's values, and neither
+// reading asks the heap for a block anywhere near a huge line.
+void expectSampleWithinTheBound(const std::string& bytes) {
     Reading fromMemory, fromStream;
     EXPECT_LT(largestBlockOf([&] { fromMemory = readRecorded(std::string_view(bytes)); }),
               kReaderBlockBound);
     EXPECT_EQ(fromMemory.deliveries, sampleDeliveries());
     std::istringstream stream(bytes);
-    fromStream = readRecorded(static_cast<std::istream&>(stream));
-    EXPECT_EQ(fromStream.deliveries, sampleDeliveries());
-    // Read in chunks, a line skipped by its number is never kept.
-    const std::string skipped = withHugeLines(SampleLines().set(2, "#"));
-    std::istringstream skippedStream(skipped);
-    EXPECT_LT(largestBlockOf(
-                  [&] { fromStream = readRecorded(static_cast<std::istream&>(skippedStream)); }),
-              kReaderBlockBound);
+    EXPECT_LT(
+        largestBlockOf([&] { fromStream = readRecorded(static_cast<std::istream&>(stream)); }),
+        kReaderBlockBound);
     EXPECT_EQ(fromStream.deliveries, sampleDeliveries());
 }
+
+TEST(ReaderRobustness, HugeLinesArePassedOverInEveryForm) {
+    // Line 2 is skipped by number; the one after line 9 is passed over by a search.
+    expectSampleWithinTheBound(withHugeLines(SampleLines().insertBefore(10, "#").set(2, "#")));
+    // ... and a line skipped by its number alone.
+    expectSampleWithinTheBound(withHugeLines(SampleLines().set(2, "#")));
+}
+
+// Huge lines where a search passes over them or finds its marker at their end, in each
+// form a file comes in.
+class HugeSearchedLines : public ::testing::TestWithParam<test::SavedAs> {};
+
+TEST_P(HugeSearchedLines, AreNeverKeptWhole) {
+    const struct {
+        const char* name;
+        SampleLines lines;
+    } cases[] = {
+        {"passed over", SampleLines().insertBefore(10, "#").insertBefore(29, "#")},
+        {"marker at the end", SampleLines().set(10, "#Тест1.")},
+        {"directions at the end",
+         SampleLines().set(39, "#\tРекомендуемые направления: информатика, экономика,")},
+    };
+    for (const auto& [name, lines] : cases) {
+        SCOPED_TRACE(name);
+        expectSampleWithinTheBound(withHugeLines(lines, GetParam()));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, HugeSearchedLines,
+                         ::testing::Values(test::SavedAs::windows1251, test::SavedAs::utf8,
+                                           test::SavedAs::utf16le, test::SavedAs::utf16be),
+                         [](const auto& info) { return std::string(test::formName(info.param)); });
 
 TEST(ReaderRobustness, HugeFileWithoutLineBreakEndsWithMissingMarker) {
     const std::string bytes(kHugeLine, '\0');
