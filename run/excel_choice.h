@@ -9,8 +9,9 @@
 namespace verdaxo {
 
 // A new Excel office (nothing is connected yet), or why there is none: Excel is not
-// installed, or the system has no Excel at all.
-LiveOfficeLoad loadExcelOffice();
+// installed, or the system has no Excel at all. Of `setup` it takes what every live
+// office takes: the front's whileWaiting, called while Excel starts or is busy.
+LiveOfficeLoad loadExcelOffice(const LiveOfficeSetup& setup = {});
 
 // The system's own live office: Excel on Windows, LibreOffice's plugin (as `setup`
 // says) elsewhere.

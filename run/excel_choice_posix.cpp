@@ -2,7 +2,7 @@
 
 namespace verdaxo {
 
-LiveOfficeLoad loadExcelOffice() {
+LiveOfficeLoad loadExcelOffice(const LiveOfficeSetup&) {
     LiveOfficeLoad load;
     load.whyNot = "Excel есть только в Windows; здесь сводку заполняет LibreOffice (--calc)";
     return load;

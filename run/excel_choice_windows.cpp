@@ -3,16 +3,20 @@
 
 namespace verdaxo {
 
-LiveOfficeLoad loadExcelOffice() {
+LiveOfficeLoad loadExcelOffice(const LiveOfficeSetup& setup) {
     LiveOfficeLoad load;
     if (!excelInstalled()) {
         load.whyNot = "Excel не установлен";
         return load;
     }
-    load.office = makeExcelOffice();
+    ExcelOptions options;
+    // Starting Excel takes seconds, a busy one up to half a minute: the window keeps
+    // drawing meanwhile, as for LibreOffice.
+    options.whileWaiting = setup.options.whileWaiting;
+    load.office = makeExcelOffice(options);
     return load;
 }
 
-LiveOfficeLoad loadSystemLiveOffice(const LiveOfficeSetup&) { return loadExcelOffice(); }
+LiveOfficeLoad loadSystemLiveOffice(const LiveOfficeSetup& setup) { return loadExcelOffice(setup); }
 
 }  // namespace verdaxo

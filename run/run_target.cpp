@@ -55,7 +55,7 @@ TargetChoice chooseRunTarget(TargetRequest request) {
                 load = loadLiveOffice(request.live);
                 break;
             case LiveProgram::Excel:
-                load = loadExcelOffice();
+                load = loadExcelOffice(request.live);
                 break;
         }
         if (load.office) {

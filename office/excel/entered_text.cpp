@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "office/typed_input.h"
+
 namespace verdaxo {
 namespace {
 
@@ -42,7 +44,16 @@ Text excelEnteredText(TextView text) {
     Text quoted;
     quoted.reserve(text.size() + 1);
     quoted += u'\'';
-    quoted += text;
+    if (text.size() + 1 <= kCellTextLimit) {
+        quoted += text;
+        return quoted;
+    }
+    // Excel counts the apostrophe as it counts typed input: a text at the limit is
+    // shortened as a longer one is, visibly, and never through a surrogate pair.
+    std::size_t keep = kCellTextLimit - 2;
+    if (text[keep - 1] >= 0xD800 && text[keep - 1] <= 0xDBFF) --keep;
+    quoted += text.substr(0, keep);
+    quoted += u'…';
     return quoted;
 }
 

@@ -41,13 +41,4 @@ Text excelAbsoluteRowsAddress(int firstRow, int lastRow) {
     return ascii("$" + std::to_string(firstRow) + ":$" + std::to_string(lastRow));
 }
 
-Text excelSheetReference(TextView name) {
-    Text quoted = u"'";
-    for (const char16_t c : name) {
-        quoted += c;
-        if (c == u'\'') quoted += u'\'';
-    }
-    return quoted + u"'!";
-}
-
 }  // namespace verdaxo

@@ -18,7 +18,5 @@ Text excelColumnAddress(int column);
 Text excelRowsAddress(int firstRow, int lastRow);
 // "$1:$9".
 Text excelAbsoluteRowsAddress(int firstRow, int lastRow);
-// A sheet's name at the head of a reference: quoted, with its quotes doubled, and "!".
-Text excelSheetReference(TextView name);
 
 }  // namespace verdaxo

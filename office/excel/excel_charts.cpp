@@ -1,5 +1,5 @@
 // The Excel sheet's charts: a chart object placed over the sheet's cells, its series
-// read from cells of a sheet of the workbook.
+// read from ranges of a sheet of the workbook.
 
 #include "office/excel/excel_address.h"
 #include "office/excel/excel_sheet.h"
@@ -42,7 +42,14 @@ void ExcelSheet::doAddChart(const ChartSpec& wanted) {
                                        Variant::ofDouble(rowHeight * wanted.heightInRows)),
                            "ChartObject");
         Dispatch chart = placed.object({L"Chart"}, "Chart");
-        const Text sheet = excelSheetReference(wanted.dataSheet);
+        // The series' data by ranges, not by reference texts, which an Excel set to R1C1
+        // references reads otherwise.
+        Dispatch data = objects.workbook->object({L"Worksheets"}, "Sheets")
+                            .object({L"Item"}, "Worksheet", Variant::ofText(wanted.dataSheet));
+        const auto range = [&data](const CellRange& cells) {
+            return data.object({L"Range"}, "Range", Variant::ofText(excelRangeAddress(cells)));
+        };
+        const Dispatch categories = range(wanted.categories);
         const std::size_t shown = wanted.kind == ChartSpec::Kind::Pie ? 1 : wanted.series.size();
         Dispatch collection = Dispatch::from(chart.call({L"SeriesCollection"}), "SeriesCollection");
         // Excel may plot what is selected into a new chart: the chart keeps only its own.
@@ -53,14 +60,11 @@ void ExcelSheet::doAddChart(const ChartSpec& wanted) {
         for (std::size_t i = 0; i < shown; ++i) {
             const ChartSeries& series = wanted.series[i];
             Dispatch added = Dispatch::from(collection.call({L"NewSeries"}), "Series");
-            added.put({L"Name"},
-                      Variant::ofText(u"=" + sheet +
-                                      excelAbsoluteAddress({series.nameRow, series.nameColumn,
-                                                            series.nameRow, series.nameColumn})));
-            added.put({L"Values"},
-                      Variant::ofText(u"=" + sheet + excelAbsoluteAddress(series.values)));
-            added.put({L"XValues"},
-                      Variant::ofText(u"=" + sheet + excelAbsoluteAddress(wanted.categories)));
+            const Dispatch name =
+                range({series.nameRow, series.nameColumn, series.nameRow, series.nameColumn});
+            added.put({L"Name"}, Variant::ofDispatch(name.get()));
+            added.put({L"Values"}, Variant::ofDispatch(range(series.values).get()));
+            added.put({L"XValues"}, Variant::ofDispatch(categories.get()));
         }
         // The type once the chart has its data: an empty chart may refuse it.
         const long type = wanted.kind == ChartSpec::Kind::Pie   ? kPie

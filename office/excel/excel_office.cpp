@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "core/failure.h"
+#include "office/excel/automation/automation_failure.h"
 #include "office/excel/excel_session.h"
 #include "office/excel/excel_sheet.h"
 #include "office/live/live_workbook.h"
@@ -43,7 +44,9 @@ class ExcelOffice : public LiveOffice {
             session_.connect();
             showApplication();
         }
-        return workbook_.start(std::make_unique<ExcelSheet>(session_));
+        OfficeSheet& sheet = workbook_.start(std::make_unique<ExcelSheet>(session_));
+        session_.settled();
+        return sheet;
     }
 
     // Sends what the first sheet holds (the user sees it whole), then adds the sheet.
@@ -56,12 +59,34 @@ class ExcelOffice : public LiveOffice {
 
   private:
     void showApplication() {
-        session_.run([](automation::Dispatch& application) {
+        const bool started = session_.startedExcel();
+        session_.run([started](automation::Dispatch& application) {
             application.put({L"Visible"}, automation::Variant::ofBool(true));
             // An Excel the program started quits when the program lets it go, workbook
             // and all, unless the user is in control of it: so the user is.
             application.put({L"UserControl"}, automation::Variant::ofBool(true));
+            if (started) comeForward(application);
         });
+    }
+
+    // A started Excel may be a second one beside the user's own, which was not found
+    // (not registered yet, or running as administrator): it comes forward, so that the
+    // user sees where the summary goes. The program may: its window had the click.
+    static void comeForward(automation::Dispatch& application) {
+        long handle = 0;
+        try {
+            handle = static_cast<long>(application.get({L"Hwnd"}).asDouble());
+        } catch (const automation::AutomationFailure& failure) {
+            // An Excel too old to tell its window stays where it is.
+            if (failure.code() == DISP_E_UNKNOWNNAME || failure.code() == DISP_E_MEMBERNOTFOUND)
+                return;
+            throw;
+        }
+        // A window handle's significant bits fit 32 bits, for 32- and 64-bit programs alike.
+        const HWND window = reinterpret_cast<HWND>(static_cast<LONG_PTR>(handle));
+        if (window == nullptr || !::IsWindow(window)) return;
+        if (::IsIconic(window)) ::ShowWindow(window, SW_RESTORE);
+        ::SetForegroundWindow(window);
     }
 
     ExcelSession session_;

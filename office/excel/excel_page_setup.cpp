@@ -1,5 +1,7 @@
 // The Excel sheet's page: its page setup (orientation, paper, scaling, margins, the
-// page footer), print area, title row and page breaks.
+// page footer), print area, title row and page breaks, each setting on its own.
+
+#include <utility>
 
 #include "office/excel/automation/automation_failure.h"
 #include "office/excel/excel_address.h"
@@ -36,34 +38,51 @@ bool refusedByExcel(HRESULT code) {
            HRESULT_FACILITY(code) != FACILITY_DISPATCH;
 }
 
+// One page setting: when Excel refuses it with an error of its own (as it may without a
+// printer, or with one that has no A4) it is let go and the others go on, since the
+// summary is whole without it. Any other failure ends the run.
+template <typename Setting>
+void unlessRefused(Setting&& setting) {
+    try {
+        setting();
+    } catch (const automation::AutomationFailure& failure) {
+        if (!refusedByExcel(failure.code())) throw;
+    }
+}
+
 void setPageLayout(ExcelSheet::Objects& objects, const PrintLayout& layout) {
     Dispatch page = objects.sheet.object({L"PageSetup"}, "PageSetup");
     const PageSetup& setup = layout.page;
-    page.put({L"Orientation"}, Variant::ofInt(setup.landscape ? kLandscape : kPortrait));
-    page.put({L"PaperSize"}, Variant::ofInt(kPaperA4));
-    page.put({L"Zoom"}, Variant::ofBool(false));
-    page.put({L"FitToPagesWide"}, Variant::ofInt(setup.pagesWide));
-    page.put({L"FitToPagesTall"}, Variant::ofBool(false));
-    page.put({L"CenterHorizontally"}, Variant::ofBool(true));
-    page.put({L"LeftMargin"}, Variant::ofDouble(points(setup.marginLeftRight)));
-    page.put({L"RightMargin"}, Variant::ofDouble(points(setup.marginLeftRight)));
-    page.put({L"TopMargin"}, Variant::ofDouble(points(setup.marginTopBottom)));
-    page.put({L"BottomMargin"}, Variant::ofDouble(points(setup.marginTopBottom)));
-    page.put({L"HeaderMargin"}, Variant::ofDouble(points(setup.marginHeaderFooter)));
-    page.put({L"FooterMargin"}, Variant::ofDouble(points(setup.marginHeaderFooter)));
-    page.put({L"CenterHeader"}, Variant::ofText(u""));
-    page.put({L"LeftFooter"}, Variant::ofText(u""));
-    page.put({L"RightFooter"}, Variant::ofText(u""));
-    page.put({L"CenterFooter"}, Variant::ofText(footerText(setup.footerBeforeNumber) + u"&P" +
-                                                footerText(setup.footerBeforeCount) + u"&N"));
-    page.put({L"PrintArea"}, Variant::ofText(excelAbsoluteAddress(layout.printArea)));
-    page.put({L"PrintTitleRows"},
-             Variant::ofText(layout.titleRow > 0
-                                 ? excelAbsoluteRowsAddress(layout.titleRow, layout.titleRow)
-                                 : Text()));
+    const auto set = [&page](const wchar_t* name, Variant value) {
+        unlessRefused([&] { page.put({name}, std::move(value)); });
+    };
+    set(L"Orientation", Variant::ofInt(setup.landscape ? kLandscape : kPortrait));
+    set(L"PaperSize", Variant::ofInt(kPaperA4));
+    set(L"Zoom", Variant::ofBool(false));
+    set(L"FitToPagesWide", Variant::ofInt(setup.pagesWide));
+    set(L"FitToPagesTall", Variant::ofBool(false));
+    set(L"CenterHorizontally", Variant::ofBool(true));
+    set(L"LeftMargin", Variant::ofDouble(points(setup.marginLeftRight)));
+    set(L"RightMargin", Variant::ofDouble(points(setup.marginLeftRight)));
+    set(L"TopMargin", Variant::ofDouble(points(setup.marginTopBottom)));
+    set(L"BottomMargin", Variant::ofDouble(points(setup.marginTopBottom)));
+    set(L"HeaderMargin", Variant::ofDouble(points(setup.marginHeaderFooter)));
+    set(L"FooterMargin", Variant::ofDouble(points(setup.marginHeaderFooter)));
+    set(L"CenterHeader", Variant::ofText(u""));
+    set(L"LeftFooter", Variant::ofText(u""));
+    set(L"RightFooter", Variant::ofText(u""));
+    set(L"CenterFooter", Variant::ofText(footerText(setup.footerBeforeNumber) + u"&P" +
+                                         footerText(setup.footerBeforeCount) + u"&N"));
+    set(L"PrintArea", Variant::ofText(excelAbsoluteAddress(layout.printArea)));
+    set(L"PrintTitleRows",
+        Variant::ofText(layout.titleRow > 0
+                            ? excelAbsoluteRowsAddress(layout.titleRow, layout.titleRow)
+                            : Text()));
     for (const int row : layout.pageBreaks) {
-        objects.sheet.object({L"Range"}, "Range", Variant::ofText(excelRowsAddress(row, row)))
-            .put({L"PageBreak"}, Variant::ofInt(kPageBreakManual));
+        unlessRefused([&] {
+            objects.sheet.object({L"Range"}, "Range", Variant::ofText(excelRowsAddress(row, row)))
+                .put({L"PageBreak"}, Variant::ofInt(kPageBreakManual));
+        });
     }
 }
 
@@ -73,8 +92,9 @@ void ExcelSheet::doSetPrintLayout(const PrintLayout& layout) {
     send();
     run([layout](Objects& objects, Dispatch& application) {
         // Excel talks to the printer after each page setting unless told to wait; an
-        // Excel too old to know the setting takes them one by one. Told to wait, it is
-        // told to go on again on every way out: the setting is the user's Excel's.
+        // Excel too old to know the setting, or one that refuses it (no printer), takes
+        // them one by one. Told to wait, it is told to go on again on every way out: the
+        // setting is the user's Excel's.
         struct Waiting {
             Dispatch& application;
             bool on = false;
@@ -91,16 +111,12 @@ void ExcelSheet::doSetPrintLayout(const PrintLayout& layout) {
             application.put({L"PrintCommunication"}, Variant::ofBool(false));
             waiting.on = true;
         } catch (const automation::AutomationFailure& failure) {
-            if (failure.code() != DISP_E_UNKNOWNNAME && failure.code() != DISP_E_MEMBERNOTFOUND)
+            if (failure.code() != DISP_E_UNKNOWNNAME && failure.code() != DISP_E_MEMBERNOTFOUND &&
+                !refusedByExcel(failure.code())) {
                 throw;
+            }
         }
-        try {
-            setPageLayout(objects, layout);
-        } catch (const automation::AutomationFailure& failure) {
-            // Without a printer Excel refuses page settings with an error of its own;
-            // the summary is whole without them. Any other failure ends the run.
-            if (!refusedByExcel(failure.code())) throw;
-        }
+        setPageLayout(objects, layout);
     });
 }
 

@@ -26,6 +26,7 @@ namespace {
 constexpr Member kItem{L"Item", 170};
 constexpr Member kCollectionItem{L"Item"};
 constexpr Member kColumnWidth{L"ColumnWidth", 242};
+constexpr long kOneWorksheetWorkbook = -4167;  // xlWBATWorksheet
 
 // Excel's constant, as its object model documents it.
 constexpr long kAlignCentre = -4108;
@@ -83,9 +84,10 @@ ExcelSheet::ExcelSheet(ExcelSession& session)
       objects_(std::make_shared<Objects>()) {
     run([](Objects& objects, Dispatch& application) {
         Dispatch workbooks = application.object({L"Workbooks"}, "Workbooks");
-        // The template left out: Excel's default workbook.
-        objects.workbook = std::make_shared<Dispatch>(
-            Dispatch::from(workbooks.call({L"Add"}, Variant::missing()), "Workbook"));
+        // A workbook of one worksheet: without a template Excel makes as many as the
+        // user's SheetsInNewWorkbook says, and the summary's are two.
+        objects.workbook = std::make_shared<Dispatch>(Dispatch::from(
+            workbooks.call({L"Add"}, Variant::ofInt(kOneWorksheetWorkbook)), "Workbook"));
         Dispatch sheets = objects.workbook->object({L"Worksheets"}, "Sheets");
         objects.sheet = sheets.object(kCollectionItem, "Worksheet", Variant::ofInt(1));
         objects.cells = objects.sheet.object({L"Cells"}, "Range");
@@ -118,9 +120,10 @@ ExcelSheet::ExcelSheet(ExcelSheet& first, const Text& name)
 ExcelSheet::~ExcelSheet() { session_.release(std::move(objects_)); }
 
 void ExcelSheet::doSetCellInput(int row, int column, const Text& text) {
-    put(row, column, typedCell<LiveCell>(text, [](const Text& typed) {
-            return excelEnteredText(readableCellText(typed));
-        }));
+    LiveCell cell = typedCell<LiveCell>(
+        text, [](const Text& typed) { return excelEnteredText(readableCellText(typed)); });
+    if (cell.kind == LiveCell::Kind::Text) wraps_.textWritten(row, column);
+    put(row, column, std::move(cell));
 }
 
 void ExcelSheet::doSetCellFormulaLocal(int row, int column, const Text&,
@@ -170,10 +173,16 @@ void ExcelSheet::sendBlock(LiveBlock block) {
     std::vector<FormatCalls> formats;
     for (const FormatGroup& group : block.formats) {
         formats.push_back({group.format, group.value, addressLists(group.ranges)});
+        if (group.format == CellFormat::Alignment && (group.value & kAlignWrapped) != 0) {
+            for (const CellRange& range : group.ranges) wraps_.cellsWrap(range);
+        }
     }
+    // The rows' fit the widths set since the last send made due, after the block.
+    std::optional<std::pair<int, int>> fit;
+    if (!settingWidths_) fit = std::exchange(rowsToFit_, std::nullopt);
     auto shared = std::make_shared<LiveBlock>(std::move(block));
-    run([shared, formats = std::move(formats), codes = numberFormats_](Objects& objects,
-                                                                       Dispatch&) {
+    run([shared, formats = std::move(formats), codes = numberFormats_, fit](Objects& objects,
+                                                                            Dispatch&) {
         const LiveBlock& block = *shared;
         const auto putGrid = [&](const CellRange& range, const wchar_t* member,
                                  const auto& cellAt) {
@@ -235,40 +244,84 @@ void ExcelSheet::sendBlock(LiveBlock block) {
                 }
             }
         }
-    });
-}
-
-void ExcelSheet::doSetColumnWidth(int column, int width) {
-    send();
-    const int lastRow = lastRowWritten();
-    run([column, width, lastRow](Objects& objects, Dispatch&) {
-        objects.sheet.object({L"Range"}, "Range", Variant::ofText(excelColumnAddress(column)))
-            .put(kColumnWidth, Variant::ofInt(width));
-        // Rows of wrapped texts grew to the width the column had; they fit the new one.
-        if (lastRow > 0) {
-            objects.sheet.object({L"Range"}, "Range", Variant::ofText(excelRowsAddress(1, lastRow)))
+        if (fit) {
+            objects.sheet
+                .object({L"Range"}, "Range",
+                        Variant::ofText(excelRowsAddress(fit->first, fit->second)))
                 .object({L"Rows"}, "Range")
                 .call({L"AutoFit"});
         }
     });
 }
 
-void ExcelSheet::doSetAllColumnsWidth(int width) {
-    send();
-    const int lastRow = lastRowWritten();
-    run([width, lastRow](Objects& objects, Dispatch&) {
-        objects.cells.put(kColumnWidth, Variant::ofInt(width));
-        // Rows of wrapped texts grew to the width the columns had; they fit the new one.
-        if (lastRow > 0) {
-            Dispatch rows = objects.sheet.object({L"Range"}, "Range",
-                                                 Variant::ofText(excelRowsAddress(1, lastRow)));
-            rows.object({L"Rows"}, "Range").call({L"AutoFit"});
-        }
+void ExcelSheet::doSetColumnWidth(int column, int width) {
+    sendBeforeWidth();
+    run([column, width](Objects& objects, Dispatch&) {
+        objects.sheet.object({L"Range"}, "Range", Variant::ofText(excelColumnAddress(column)))
+            .put(kColumnWidth, Variant::ofInt(width));
     });
+    widthChanged();
+}
+
+void ExcelSheet::doSetAllColumnsWidth(int width) {
+    sendBeforeWidth();
+    run([width](Objects& objects, Dispatch&) {
+        objects.cells.put(kColumnWidth, Variant::ofInt(width));
+    });
+    widthChanged();
+}
+
+void ExcelSheet::sendBeforeWidth() {
+    // Widths come in a row (the footer's, up to 14): the rows fit once after the last.
+    settingWidths_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{settingWidths_};
+    send();
+}
+
+void ExcelSheet::widthChanged() {
+    // Rows of wrapped texts grew to the width the column had: they fit the new one at
+    // the next send, once every width is set (a fit takes Excel seconds on a large
+    // class). Texts entered later fit as they are entered.
+    const std::optional<std::pair<int, int>> wrapped = wraps_.rows();
+    if (!wrapped) return;
+    rowsToFit_ = rowsToFit_ ? std::pair(std::min(rowsToFit_->first, wrapped->first),
+                                        std::max(rowsToFit_->second, wrapped->second))
+                            : *wrapped;
+}
+
+bool ExcelSheet::sendsMore() const { return rowsToFit_.has_value() && !settingWidths_; }
+
+void ExcelSheet::WrapSpans::textWritten(int row, int column) {
+    auto& span = texts_[column];
+    span.first = span.first == 0 ? row : std::min(span.first, row);
+    span.second = std::max(span.second, row);
+}
+
+void ExcelSheet::WrapSpans::cellsWrap(const CellRange& range) {
+    add(range.firstRow, range.lastRow);
+}
+
+void ExcelSheet::WrapSpans::columnWraps(int column) { columns_.insert(column); }
+
+void ExcelSheet::WrapSpans::add(int first, int last) {
+    rows_ = rows_ ? std::pair(std::min(rows_->first, first), std::max(rows_->second, last))
+                  : std::pair(first, last);
+}
+
+std::optional<std::pair<int, int>> ExcelSheet::WrapSpans::rows() {
+    for (const int column : columns_) {
+        const auto found = texts_.find(column);
+        if (found != texts_.end()) add(found->second.first, found->second.second);
+    }
+    return rows_;
 }
 
 void ExcelSheet::doSetColumnWrap(int column, int) {
     send();
+    wraps_.columnWraps(column);
     run([column](Objects& objects, Dispatch&) {
         Dispatch target =
             objects.sheet.object({L"Range"}, "Range", Variant::ofText(excelColumnAddress(column)));

@@ -12,7 +12,11 @@
 // (excel_page_setup.cpp) and its charts (excel_charts.cpp).
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "office/excel/automation/dispatch.h"
@@ -61,6 +65,11 @@ class ExcelSheet : public LiveSheet {
     void sendCell(int row, int column, const LiveCell& cell) override;
     // The format's place in numberFormats_.
     int numberFormatKey(const Text& formatCode) override;
+    // A fit of the rows is due.
+    bool sendsMore() const override;
+
+    void sendBeforeWidth();
+    void widthChanged();
 
     // Runs `step` with the sheet's objects in Excel's apartment; the first failure
     // kills the sheet (guarded()).
@@ -69,6 +78,28 @@ class ExcelSheet : public LiveSheet {
     ExcelSession& session_;
     std::shared_ptr<Objects> objects_;
     std::vector<Text> numberFormats_;  // the codes of the formats asked for, by key
+
+    // The rows where a text may wrap: those of wrapped cells, and those where a wrapped
+    // column holds a text.
+    class WrapSpans {
+      public:
+        void textWritten(int row, int column);
+        void cellsWrap(const CellRange& range);
+        void columnWraps(int column);
+        // From the first such row to the last; nothing when no text wraps.
+        std::optional<std::pair<int, int>> rows();
+
+      private:
+        void add(int first, int last);
+        std::map<int, std::pair<int, int>> texts_;  // by column: first and last text row
+        std::set<int> columns_;
+        std::optional<std::pair<int, int>> rows_;
+    };
+    WrapSpans wraps_;
+    // The rows to fit at the next send (those of wrapped texts when a width changed),
+    // and whether widths are being set, so that the fit waits for the last.
+    std::optional<std::pair<int, int>> rowsToFit_;
+    bool settingWidths_ = false;
 };
 
 }  // namespace verdaxo

@@ -38,5 +38,35 @@ INSTANTIATE_TEST_SUITE_P(
         EnteredCase{"word_with_truth_inside", u"Истинакова", u"Истинакова"}),
     [](const ::testing::TestParamInfo<EnteredCase>& info) { return std::string(info.param.name); });
 
+// The apostrophe counts towards the cell's limit of 32,767 characters as Excel takes
+// the text in: what would pass it is shortened visibly, a pair of surrogates kept whole.
+TEST(EnteredText, stays_within_the_cells_limit_with_its_apostrophe) {
+    const auto ofLength = [](std::size_t length, char16_t first) {
+        Text text(length, u'ж');
+        text[0] = first;
+        return text;
+    };
+    struct Case {
+        const char* name;
+        Text text;
+        Text entered;
+    };
+    const Text atLimit = ofLength(32767, u'9');
+    Text pairAtCut = ofLength(32767, u'9');
+    pairAtCut[32764] = u'\xD83D';  // 😀 across the place of the cut
+    pairAtCut[32765] = u'\xDE00';
+    const Case cases[] = {
+        {"quoted_below_the_limit", ofLength(32766, u'9'), u"'" + ofLength(32766, u'9')},
+        {"plain_at_the_limit", ofLength(32767, u'ж'), ofLength(32767, u'ж')},
+        {"quoted_at_the_limit", atLimit, u"'" + atLimit.substr(0, 32765) + u"…"},
+        {"pair_at_the_cut", pairAtCut, u"'" + pairAtCut.substr(0, 32764) + u"…"},
+    };
+    for (const Case& c : cases) {
+        const Text entered = excelEnteredText(c.text);
+        EXPECT_LE(entered.size(), 32767u) << c.name;
+        EXPECT_EQ(entered, c.entered) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace verdaxo

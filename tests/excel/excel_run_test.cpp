@@ -7,8 +7,11 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -143,13 +146,51 @@ void expectSameCells(const MemorySheet& expected, const DumpSheet& actual,
     EXPECT_GT(compared, 0);
 }
 
+// The folder of the tests' traces (the user's own is left alone).
+std::wstring traceFolderWide() {
+    wchar_t temporary[MAX_PATH];
+    ::GetTempPathW(MAX_PATH, temporary);
+    return std::wstring(temporary) + L"verdaxo-trace";
+}
+
+std::string traceFolderPath() {
+    const std::wstring path = traceFolderWide() + L"\\excel-trace.txt";
+    return toUtf8(Text(path.begin(), path.end()));
+}
+
+// The folder, emptied of the last test's trace.
+std::string traceFolder() {
+    const std::wstring folder = traceFolderWide();
+    ::CreateDirectoryW(folder.c_str(), nullptr);
+    ::DeleteFileW((folder + L"\\excel-trace.txt").c_str());
+    return toUtf8(Text(folder.begin(), folder.end()));
+}
+
+// A failure's message as the dialog shows it, naming the trace the run left.
+std::string tracedMessage(const std::string& message) {
+    return message + ".\n\nПоследние обращения программы к Excel записаны в файл " +
+           traceFolderPath() +
+           "; если ошибка повторится, пришлите этот файл вместе с описанием того, что "
+           "происходило.";
+}
+
+std::string readTrace() {
+    const Text path = fromUtf8(traceFolderPath());
+    std::ifstream file(std::filesystem::path(std::wstring(path.begin(), path.end())),
+                       std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
 std::string rangeText(const CellRange& range) {
     return columnLetters(range.firstColumn) + std::to_string(range.firstRow) + ":" +
            columnLetters(range.lastColumn) + std::to_string(range.lastRow);
 }
 
+// `paperSize`: whether the paper size was taken (Excel without a printer refuses it).
 void expectSameSheet(const MemorySheet& expected, const DumpSheet& actual, const DumpWorkbook& book,
-                     int sheetNumber, const std::string& which) {
+                     int sheetNumber, const std::string& which, bool paperSize = true) {
     SCOPED_TRACE(which);
     expectSameCells(expected, actual, which);
     EXPECT_EQ(actual.name, toUtf8(expected.sheetName().value_or(u"")));
@@ -182,7 +223,11 @@ void expectSameSheet(const MemorySheet& expected, const DumpSheet& actual, const
                   "$" + columnLetters(area.firstColumn) + "$" + std::to_string(area.firstRow) +
                       ":$" + columnLetters(area.lastColumn) + "$" + std::to_string(area.lastRow));
         EXPECT_EQ(actual.settings.at("PageSetup.Orientation"), layout.page.landscape ? "2" : "1");
-        EXPECT_EQ(actual.settings.at("PageSetup.PaperSize"), "9");
+        if (paperSize) {
+            EXPECT_EQ(actual.settings.at("PageSetup.PaperSize"), "9");
+        } else {
+            EXPECT_EQ(actual.settings.count("PageSetup.PaperSize"), 0u);
+        }
         EXPECT_EQ(actual.settings.at("PageSetup.FitToPagesWide"),
                   std::to_string(layout.page.pagesWide));
         EXPECT_EQ(actual.settings.at("PageSetup.FitToPagesTall"), "0");
@@ -250,12 +295,15 @@ class StandIn : public ::testing::Test {
     }
     void TearDown() override { endStandIn(); }
 
-    // Small bounds, so that a fault shows within seconds.
+  public:
+    // Small bounds, so that a fault shows within seconds; the trace in a folder of the
+    // tests' own.
     static ExcelOptions quickOptions() {
         ExcelOptions options;
         options.callBound = std::chrono::seconds(4);
         options.busyWindow = std::chrono::seconds(2);
         options.startBound = std::chrono::seconds(30);
+        options.traceFolder = traceFolder();
         return options;
     }
     // Rows go a few at a time, so that a fault struck at a row meets the run there.
@@ -265,6 +313,17 @@ class StandIn : public ::testing::Test {
         return options;
     }
 };
+
+// The examples run into a new Excel office, which lets Excel go; the stand-in's dump.
+Dump dumpAfterExamples() {
+    FolderSelection selection = examples();
+    {
+        const std::unique_ptr<LiveOffice> excel = makeExcelOffice(StandIn::quickOptions());
+        const RunOutcome outcome = runLive(selection, *excel);
+        EXPECT_TRUE(outcome.succeeded) << outcome.errorText;
+    }
+    return dumpStandIn();
+}
 
 TEST_F(StandIn, examples_fill_the_same_workbook_as_every_other_target) {
     const auto expected = expectedRun(examples());
@@ -333,15 +392,22 @@ TEST_F(StandIn, a_file_that_stops_the_run_leaves_a_workbook_that_says_so) {
     }
 }
 
-TEST_F(StandIn, charts_hold_their_own_series_when_excel_plots_the_selection_into_a_new_one) {
-    const ScopedVariable plot(L"VERDAXO_STANDIN_PLOT_SELECTION", L"1");
+// The statistics sheet's charts hold their own series, as the other targets' do, where
+// Excel plots the selected cells into a new chart, and where it reads reference texts
+// in R1C1 style (the series take their data as ranges).
+struct ChartCase {
+    const char* name;
+    const wchar_t* variable;  // the stand-in's way, set
+};
+
+void PrintTo(const ChartCase& chart, std::ostream* out) { *out << chart.name; }
+
+class Charts : public StandIn, public ::testing::WithParamInterface<ChartCase> {};
+
+TEST_P(Charts, hold_their_own_series) {
+    const ScopedVariable way(GetParam().variable, L"1");
     const auto expected = expectedRun(examples());
-    FolderSelection selection = examples();
-    {
-        const std::unique_ptr<LiveOffice> excel = makeExcelOffice();
-        ASSERT_TRUE(runLive(selection, *excel).succeeded);
-    }
-    const Dump dump = dumpStandIn();
+    const Dump dump = dumpAfterExamples();
     ASSERT_EQ(dump.workbooks.size(), 1u);
     const MemoryWorkbook& wanted = expected->lastWorkbook();
     ASSERT_EQ(static_cast<int>(dump.workbooks[0].sheets.size()), wanted.sheetCount());
@@ -349,7 +415,16 @@ TEST_F(StandIn, charts_hold_their_own_series_when_excel_plots_the_selection_into
                     "statistics");
 }
 
-TEST_F(StandIn, without_a_printer_the_summary_is_whole_and_only_the_page_settings_are_missing) {
+INSTANTIATE_TEST_SUITE_P(
+    ExcelCharts, Charts,
+    ::testing::Values(ChartCase{"when_excel_plots_the_selection_into_a_new_one",
+                                L"VERDAXO_STANDIN_PLOT_SELECTION"},
+                      ChartCase{"when_excel_reads_references_in_r1c1", L"VERDAXO_STANDIN_R1C1"}),
+    [](const ::testing::TestParamInfo<ChartCase>& info) { return std::string(info.param.name); });
+
+// Without a printer Excel refuses the paper size and PrintCommunication: every other
+// setting, of the page and of the sheet, is there.
+TEST_F(StandIn, without_a_printer_the_summary_is_whole_and_only_the_paper_size_is_missing) {
     const ScopedVariable noPrinter(L"VERDAXO_STANDIN_NO_PRINTER", L"1");
     const auto expected = expectedRun(examples());
     FolderSelection selection = examples();
@@ -363,9 +438,10 @@ TEST_F(StandIn, without_a_printer_the_summary_is_whole_and_only_the_page_setting
     const DumpWorkbook& book = dump.workbooks[0];
     const MemoryWorkbook& wanted = expected->lastWorkbook();
     ASSERT_EQ(static_cast<int>(book.sheets.size()), wanted.sheetCount());
-    expectSameCells(wanted.firstSheet(), book.sheets[0], "summary");
-    expectSameCells(wanted.sheet(1), book.sheets[1], "statistics");
-    EXPECT_EQ(book.sheets[0].settings.count("PageSetup.PaperSize"), 0u);
+    for (int i = 0; i < wanted.sheetCount(); ++i) {
+        expectSameSheet(wanted.sheet(i), book.sheets[i], book, i + 1,
+                        "sheet " + std::to_string(i + 1), false);
+    }
     EXPECT_TRUE(dump.printCommunication) << "the user's Excel is left talking to printers";
 }
 
@@ -550,7 +626,7 @@ TEST_F(StandIn, a_fault_in_the_footer_keeps_the_footer_cells_written_before_it) 
     const std::unique_ptr<LiveOffice> excel = makeExcelOffice(rowByRowOptions());
     FolderSelection selection = examples();
     const RunOutcome outcome = runLive(selection, *excel);
-    EXPECT_EQ(outcome.errorText, "Лист защищён: изменять его ячейки нельзя.");
+    EXPECT_EQ(outcome.errorText, tracedMessage("Лист защищён: изменять его ячейки нельзя"));
     const Dump dump = dumpStandIn();
     ASSERT_EQ(dump.workbooks.size(), 1u);
     const DumpSheet& summary = dump.workbooks[0].sheets[0];
@@ -571,11 +647,23 @@ TEST_F(StandIn, a_fault_in_the_footer_keeps_the_footer_cells_written_before_it) 
 struct FaultCase {
     const char* name;
     const wchar_t* fault;
-    std::string message;  // the run's message, as the dialog shows it; empty: it succeeds
+    std::string message;  // the run's message, before the trace's; empty: it succeeds
     bool dumpedByFault;   // the stand-in is gone: its cells are in the dump it left
+    std::string traced;   // what the trace's last call says
 };
 
 void PrintTo(const FaultCase& fault, std::ostream* out) { *out << fault.name; }
+
+const char kBusy[] =
+    "Excel занят: в нём редактируется ячейка или открыто окно диалога. Завершите ввод в Excel и "
+    "попробуйте снова";
+
+// The text of a cell the in-memory run wrote, when it is a text.
+std::optional<std::string> wantedCellText(const MemoryOffice& office, int row, int column) {
+    const MemoryCell* cell = office.lastWorkbook().firstSheet().cell(row, column);
+    if (cell == nullptr || cell->kind != MemoryCell::Kind::Text) return std::nullopt;
+    return toUtf8(cell->text);
+}
 
 class Faults : public StandIn, public ::testing::WithParamInterface<FaultCase> {};
 
@@ -593,9 +681,19 @@ TEST_P(Faults, end_the_run_with_their_message_and_keep_the_cells_written) {
     const std::unique_ptr<LiveOffice> excel = makeExcelOffice(rowByRowOptions());
     FolderSelection selection = examples();
     const RunOutcome outcome = runLive(selection, *excel);
-    EXPECT_EQ(outcome.errorText, fault.message);
+    EXPECT_EQ(outcome.errorText, fault.message.empty() ? "" : tracedMessage(fault.message));
     EXPECT_EQ(outcome.saveErrorText, "");
     EXPECT_EQ(outcome.succeeded, fault.message.empty());
+    const std::string trace = readTrace();
+    if (fault.message.empty()) {
+        EXPECT_EQ(trace, "") << "a run that succeeded leaves no trace";
+    } else {
+        // The failing call, by member and kinds; not one value of a pupil's.
+        EXPECT_NE(trace.find(fault.traced), std::string::npos) << trace;
+        for (int r = 5; wantedCellText(*expected, r, 2); ++r) {
+            EXPECT_EQ(trace.find(*wantedCellText(*expected, r, 2)), std::string::npos) << r;
+        }
+    }
 
     Dump dump;
     if (fault.dumpedByFault) {
@@ -633,18 +731,26 @@ TEST_P(Faults, end_the_run_with_their_message_and_keep_the_cells_written) {
 INSTANTIATE_TEST_SUITE_P(
     ExcelFaults, Faults,
     ::testing::Values(
-        FaultCase{
-            "busy", L"busy",
-            "Excel занят: в нём редактируется ячейка или открыто окно диалога. Завершите ввод в "
-            "Excel и попробуйте снова.",
-            false},
-        FaultCase{"busy_briefly", L"busy-briefly", "", false},
+        FaultCase{"busy", L"busy", kBusy, false, "Range.Value2 put (ARRAY 2x13) -> 80010001"},
+        FaultCase{"busy_briefly", L"busy-briefly", "", false, ""},
+        // The user in a cell: Excel raises VBA_E_IGNORE instead of rejecting the call.
+        FaultCase{"ignored", L"ignore", kBusy, false,
+                  "Range.Value2 put (ARRAY 2x13) -> 80020009 error 800ac472"},
+        FaultCase{"ignored_briefly", L"ignore-briefly", "", false, ""},
+        // Three busy spells of 1.5 s in one step (a chart's), longer than the call bound
+        // together: a busy Excel, not a hung one.
+        FaultCase{"busy_spells_in_one_step", L"busy-spells", "", false, ""},
         FaultCase{"gone", L"die",
-                  "Связь с Excel потеряна: программа закрыта или завершилась аварийно.", true},
+                  "Связь с Excel потеряна: программа закрыта или завершилась аварийно", true,
+                  "Range.Value2 put (ARRAY "},
         FaultCase{"hung", L"hang",
-                  "Excel не отвечает; связь с ним прервана, построение сводки остановлено.", true},
-        FaultCase{"described", L"exception", "Лист защищён: изменять его ячейки нельзя.", false},
-        FaultCase{"undescribed", L"exception-bare", "OLE error 800a03ec.", false}),
+                  "Excel не отвечает; связь с ним прервана, построение сводки остановлено", true,
+                  "Range.Value2 put (ARRAY 2x13) -> no answer"},
+        FaultCase{"described", L"exception", "Лист защищён: изменять его ячейки нельзя", false,
+                  "Range.Value2 put (ARRAY 2x13) -> 80020009 error 800a03ec \"Лист защищён: "
+                  "изменять его ячейки нельзя\""},
+        FaultCase{"undescribed", L"exception-bare", "OLE error 800a03ec", false,
+                  "Range.Value2 put (ARRAY 2x13) -> 80020009 error 800a03ec"}),
     [](const ::testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
@@ -677,6 +783,135 @@ TEST_F(StandIn, texts_stay_the_texts_they_are) {
         EXPECT_EQ(found->second.kind, texts[i] == u"Иванов" ? "t" : "q") << toUtf8(texts[i]);
     }
 }
+
+// A text at the cell's limit that needs the apostrophe reaches Excel within the limit,
+// shortened as a longer text is.
+TEST_F(StandIn, a_text_at_the_cells_limit_is_kept_within_it_with_its_apostrophe) {
+    Text atLimit(32767, u'ж');
+    atLimit[0] = u'9';
+    {
+        const std::unique_ptr<LiveOffice> excel = makeExcelOffice(quickOptions());
+        excel->show();
+        OfficeSheet& sheet = excel->addWorkbook();
+        sheet.setCellInput(1, 1, atLimit);
+        excel->finishWorkbook();
+    }
+    const Dump dump = dumpStandIn();
+    const auto found = dump.workbooks.at(0).sheets.at(0).cells.find({1, 1});
+    ASSERT_NE(found, dump.workbooks.at(0).sheets.at(0).cells.end());
+    EXPECT_EQ(found->second.kind, "q");
+    EXPECT_EQ(found->second.value, toUtf8(atLimit.substr(0, 32765) + u"…"));
+}
+
+// Whatever the user's SheetsInNewWorkbook, the workbook holds the summary's own sheets.
+TEST_F(StandIn, a_new_workbook_has_only_the_summarys_sheets_whatever_excels_setting) {
+    const ScopedVariable sheets(L"VERDAXO_STANDIN_SHEETS_IN_NEW_WORKBOOK", L"3");
+    const auto expected = expectedRun(examples());
+    const Dump dump = dumpAfterExamples();
+    ASSERT_EQ(dump.workbooks.size(), 1u);
+    const MemoryWorkbook& wanted = expected->lastWorkbook();
+    ASSERT_EQ(static_cast<int>(dump.workbooks[0].sheets.size()), wanted.sheetCount());
+    for (int i = 0; i < wanted.sheetCount(); ++i) {
+        EXPECT_EQ(dump.workbooks[0].sheets[i].name,
+                  toUtf8(wanted.sheet(i).sheetName().value_or(u"")));
+    }
+}
+
+// The footer sets every width, then fits the rows once where a text wraps: a fit takes
+// Excel seconds on a large class.
+TEST_F(StandIn, rows_are_fitted_once_a_sheet_after_every_width_is_set) {
+    const ScopedVariable slow(L"VERDAXO_STANDIN_SLOW_AUTOFIT", L"300");
+    const auto expected = expectedRun(examples());
+    const Dump dump = dumpAfterExamples();
+    EXPECT_EQ(dump.autoFits, 2) << "one fit for each sheet";
+    // The summary's: from the header row, whose titles wrap, to the last recommended fields.
+    const MemorySheet& summary = expected->lastWorkbook().firstSheet();
+    int lastWrapped = 0;
+    for (const auto& [place, cell] : summary.cells()) {
+        if (place.second == 13 && cell.kind == MemoryCell::Kind::Text) {
+            lastWrapped = std::max(lastWrapped, place.first);
+        }
+    }
+    EXPECT_EQ(dump.workbooks.at(0).sheets.at(0).settings.at("AutoFit"),
+              "4:" + std::to_string(lastWrapped));
+}
+
+// An Excel that is slow to start is awaited while the front keeps drawing, and comes
+// forward once shown: it may be a second one beside the user's own.
+TEST_F(StandIn, a_slow_start_is_awaited_while_the_window_draws_and_excel_comes_forward) {
+    const ScopedVariable slow(L"VERDAXO_STANDIN_SLOW_START", L"2500");
+    int drawn = 0;
+    TargetRequest request;
+    request.office = OfficeChoice::LiveOnly;
+    request.liveProgram = LiveProgram::OfTheSystem;
+    request.live.options.whileWaiting = [&drawn] { ++drawn; };
+    const TargetChoice choice = chooseRunTarget(std::move(request));
+    ASSERT_NE(choice.target, nullptr) << choice.whyNot;
+    FolderSelection selection = examples();
+    const RunOutcome outcome = choice.target->run(selection);
+    EXPECT_TRUE(outcome.succeeded) << outcome.errorText;
+    EXPECT_GE(drawn, 10) << "the window drew " << drawn << " times in 2.5 s";
+    const Dump dump = dumpStandIn();
+    EXPECT_TRUE(dump.startedByCom);
+    EXPECT_TRUE(dump.windowAsked) << "a started Excel is brought forward";
+}
+
+TEST_F(StandIn, the_users_running_excel_is_not_pulled_forward) {
+    const HANDLE running = startStandIn();
+    const Dump dump = dumpAfterExamples();
+    ::CloseHandle(running);
+    EXPECT_FALSE(dump.startedByCom);
+    EXPECT_FALSE(dump.windowAsked);
+}
+
+// Excel busy when the run starts: a cell being edited in the running Excel, or an Excel
+// just started and still loading. A short spell is waited for; a long one ends the run
+// with the message that fits.
+struct StartCase {
+    const char* name;
+    bool running;         // the user's Excel runs; else the run starts one
+    const wchar_t* busy;  // VERDAXO_STANDIN_BUSY_AT_START
+    std::string message;  // before the trace's; empty: the run succeeds
+};
+
+void PrintTo(const StartCase& start, std::ostream* out) { *out << start.name; }
+
+class BusyAtStart : public StandIn, public ::testing::WithParamInterface<StartCase> {};
+
+TEST_P(BusyAtStart, is_waited_for_or_told_in_words) {
+    const StartCase& start = GetParam();
+    const ScopedVariable busy(L"VERDAXO_STANDIN_BUSY_AT_START", start.busy);
+    const HANDLE running = start.running ? startStandIn() : nullptr;
+    ExcelOptions options = quickOptions();
+    options.busyWindow = std::chrono::seconds(6);
+    const std::unique_ptr<LiveOffice> excel = makeExcelOffice(options);
+    FolderSelection selection = examples();
+    const RunOutcome outcome = runLive(selection, *excel);
+    if (running != nullptr) ::CloseHandle(running);
+    if (start.message.empty()) {
+        EXPECT_TRUE(outcome.succeeded) << outcome.errorText;
+        const Dump dump = dumpStandIn();
+        ASSERT_EQ(dump.workbooks.size(), start.running ? 2u : 1u);
+        EXPECT_FALSE(dump.workbooks.back().sheets[0].cells.empty());
+    } else {
+        EXPECT_FALSE(outcome.succeeded);
+        EXPECT_EQ(outcome.errorText, tracedMessage(start.message));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ExcelStarts, BusyAtStart,
+    ::testing::Values(
+        StartCase{"running_rejecting_briefly", true, L"reject:2500", ""},
+        StartCase{"running_ignoring_briefly", true, L"ignore:2500", ""},
+        StartCase{"started_rejecting_briefly", false, L"reject:2500", ""},
+        StartCase{"started_ignoring_briefly", false, L"ignore:2500", ""},
+        StartCase{"running_busy_for_good", true, L"reject:forever", kBusy},
+        StartCase{"started_busy_for_good", false, L"ignore:forever",
+                  "Excel не отвечает: он запущен, но ещё не готов принимать команды (загружается "
+                  "или ждёт ответа в своём окне). Дождитесь, пока Excel откроется полностью, и "
+                  "попробуйте снова"}),
+    [](const ::testing::TestParamInfo<StartCase>& info) { return std::string(info.param.name); });
 
 // The command line's --excel fills a new workbook, as a run into the in-memory office.
 TEST_F(StandIn, the_command_line_fills_a_new_workbook_and_leaves_it_open) {

@@ -110,6 +110,9 @@ def compare(dump_path, xlsx_path):
     check(books == 1, f"{books} workbooks, not the one new workbook")
     workbook = openpyxl.load_workbook(xlsx_path)
     check(len(workbook.worksheets) == 3, f"the .xlsx workbook has {len(workbook.worksheets)} sheets")
+    own = sorted(sheet for book, sheet in names if book == 1)
+    check(len(own) == len(workbook.worksheets),
+          f"the stand-in's workbook has {len(own)} sheets: {[names[(1, n)] for n in own]}")
     compared = 0
     for number, sheet in enumerate(workbook.worksheets, start=1):
         dumped = cells.get((1, number), {})

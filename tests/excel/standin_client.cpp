@@ -233,6 +233,10 @@ Dump readDump(const std::wstring& path) {
             dump.printCommunication = f[1] == "1";
         } else if (kind == "userControl") {
             dump.userControl = f[1] == "1";
+        } else if (kind == "autofits") {
+            dump.autoFits = std::stoll(f[1]);
+        } else if (kind == "mainwindow") {
+            dump.windowAsked = f[1] == "1";
         } else if (kind == "call") {
             dump.calls.push_back(f[1]);
         } else if (kind == "workbook") {

@@ -53,6 +53,8 @@ struct Dump {
     bool visible = false;
     bool printCommunication = true;  // as the program left it
     bool userControl = false;        // the user's, so that it stays when let go
+    long long autoFits = 0;          // Rows.AutoFit calls
+    bool windowAsked = false;        // the program asked for Excel's main window
     long long writes = 0;            // calls that wrote cells
     double longestGap = 0;           // ms between two of them, at most
     std::vector<std::string> calls;

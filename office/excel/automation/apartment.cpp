@@ -5,6 +5,7 @@
 // clang-format on
 #include <objbase.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
@@ -12,6 +13,7 @@
 #include <utility>
 
 #include "office/excel/automation/automation_failure.h"
+#include "office/excel/automation/call_log.h"
 #include "office/excel/automation/retrying_filter.h"
 
 namespace verdaxo::automation {
@@ -28,11 +30,13 @@ struct Apartment::Shared {
     std::thread thread;
     HRESULT initialised = E_PENDING;
     bool ready = false;
+    std::shared_ptr<CallLog> log = std::make_shared<CallLog>();
 };
 
 namespace {
 
 void serve(const std::shared_ptr<Apartment::Shared>& shared) {
+    bindCallLog(shared->log);
     const HRESULT initialised = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     {
         std::lock_guard lock(shared->mutex);
@@ -80,7 +84,11 @@ void serve(const std::shared_ptr<Apartment::Shared>& shared) {
         }
     }
     ::CoUninitialize();
+    bindCallLog(nullptr);
 }
+
+// The owner's look at a waiting task, this often at least.
+constexpr std::chrono::milliseconds kWaitSlice{100};
 
 }  // namespace
 
@@ -112,7 +120,10 @@ bool Apartment::hung() const {
     return shared_->hung;
 }
 
-void Apartment::run(std::function<void()> task, std::chrono::milliseconds bound) {
+std::vector<std::string> Apartment::recentCalls() const { return shared_->log->lines(); }
+
+void Apartment::run(std::function<void()> task, std::chrono::milliseconds bound,
+                    const std::function<void()>& whileWaiting) {
     std::unique_lock lock(shared_->mutex);
     shared_->done.wait(lock, [&] { return shared_->ready; });
     if (FAILED(shared_->initialised)) throwCallFailure(shared_->initialised);
@@ -120,10 +131,22 @@ void Apartment::run(std::function<void()> task, std::chrono::milliseconds bound)
     shared_->task = std::move(task);
     shared_->finished = false;
     shared_->failure = nullptr;
+    CallLog& log = *shared_->log;
+    log.answered();
     ::SetEvent(shared_->wake);
-    if (!shared_->done.wait_for(lock, bound, [&] { return shared_->finished; })) {
-        shared_->hung = true;
-        throw ApartmentHung();
+    for (;;) {
+        auto until = log.lastAnswer() + bound;
+        if (whileWaiting) until = std::min(until, std::chrono::steady_clock::now() + kWaitSlice);
+        if (shared_->done.wait_until(lock, until, [&] { return shared_->finished; })) break;
+        if (std::chrono::steady_clock::now() - log.lastAnswer() >= bound) {
+            shared_->hung = true;
+            throw ApartmentHung();
+        }
+        if (whileWaiting) {
+            lock.unlock();
+            whileWaiting();
+            lock.lock();
+        }
     }
     if (shared_->failure) std::rethrow_exception(std::exchange(shared_->failure, nullptr));
 }

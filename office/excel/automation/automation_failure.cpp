@@ -14,19 +14,22 @@ std::string oleErrorText(HRESULT code) {
     return text;
 }
 
+HRESULT raisedCode(const EXCEPINFO& info) {
+    if (info.scode != 0) return info.scode;
+    if (info.wCode != 0) return MAKE_HRESULT(SEVERITY_ERROR, FACILITY_DISPATCH, info.wCode);
+    return 0;
+}
+
 void throwCallFailure(HRESULT code, EXCEPINFO& info) {
-    if (info.pfnDeferredFillIn != nullptr) info.pfnDeferredFillIn(&info);
+    if (info.pfnDeferredFillIn != nullptr) {
+        info.pfnDeferredFillIn(&info);
+        info.pfnDeferredFillIn = nullptr;
+    }
     Text description = textOf(info.bstrDescription);
     // The server's own code says more than DISP_E_EXCEPTION, which only says that it
     // raised one.
     HRESULT reported = code;
-    if (code == DISP_E_EXCEPTION) {
-        if (info.scode != 0) {
-            reported = info.scode;
-        } else if (info.wCode != 0) {
-            reported = MAKE_HRESULT(SEVERITY_ERROR, FACILITY_DISPATCH, info.wCode);
-        }
-    }
+    if (code == DISP_E_EXCEPTION && raisedCode(info) != 0) reported = raisedCode(info);
     ::SysFreeString(info.bstrSource);
     ::SysFreeString(info.bstrDescription);
     ::SysFreeString(info.bstrHelpFile);
@@ -60,7 +63,8 @@ bool meansServerGone(HRESULT code) {
 }
 
 bool meansServerBusy(HRESULT code) {
-    return code == RPC_E_CALL_REJECTED || code == RPC_E_SERVERCALL_RETRYLATER;
+    return code == RPC_E_CALL_REJECTED || code == RPC_E_SERVERCALL_RETRYLATER ||
+           code == kCallIgnored;
 }
 
 }  // namespace verdaxo::automation

@@ -33,9 +33,18 @@ std::string oleErrorText(HRESULT code);
 [[noreturn]] void throwCallFailure(HRESULT code, EXCEPINFO& info);
 [[noreturn]] void throwCallFailure(HRESULT code);
 
+// The code of the error a server raised (DISP_E_EXCEPTION): EXCEPINFO's scode, else
+// its wCode as a dispatch facility code, else 0. Fill in a deferred EXCEPINFO first.
+HRESULT raisedCode(const EXCEPINFO& info);
+
+// The error an Office server raises for a call it ignores because the user is in a
+// cell or has just clicked into one (VBA_E_IGNORE): busy, in other words.
+inline constexpr HRESULT kCallIgnored = static_cast<HRESULT>(0x800AC472);
+
 // The server's process is gone, or its objects are: every later call fails alike.
 bool meansServerGone(HRESULT code);
-// The server cannot take calls now (a cell being edited, a dialog open).
+// The server cannot take calls now (a cell being edited, a dialog open): it rejected
+// the call, or raised kCallIgnored.
 bool meansServerBusy(HRESULT code);
 
 }  // namespace verdaxo::automation

@@ -7,7 +7,7 @@
 namespace verdaxo::automation {
 namespace {
 
-thread_local std::chrono::milliseconds window{std::chrono::seconds(5)};
+thread_local std::chrono::milliseconds window{kDefaultBusyWindow};
 
 }  // namespace
 

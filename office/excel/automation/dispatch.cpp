@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "office/excel/automation/automation_failure.h"
+#include "office/excel/automation/bstr.h"
 #include "office/excel/automation/busy_wait.h"
+#include "office/excel/automation/call_log.h"
 
 namespace verdaxo::automation {
 namespace {
@@ -16,17 +18,66 @@ namespace {
 // found are that server's.
 thread_local std::map<std::pair<std::string, std::wstring>, DISPID> knownIds;
 
-// Runs `attempt` until it stops answering "busy" or the busy window from now ends.
-template <typename Attempt>
-HRESULT whileBusy(Attempt&& attempt) {
-    const auto start = std::chrono::steady_clock::now();
-    for (;;) {
-        const HRESULT result = attempt();
-        if (!meansServerBusy(result) || std::chrono::steady_clock::now() - start >= busyWindow()) {
-            return result;
+// What a call is given, by kind only: a value may be a pupil's.
+std::string kindsOf(const VARIANT* arguments, std::size_t count) {
+    std::string kinds;
+    for (std::size_t i = count; i-- > 0;) {  // they are held last first
+        const VARIANT& argument = arguments[i];
+        if (!kinds.empty()) kinds += ", ";
+        if ((argument.vt & VT_ARRAY) != 0 && argument.parray != nullptr) {
+            kinds += "ARRAY";
+            for (UINT d = 0; d < argument.parray->cDims; ++d) {
+                // The bounds are held last dimension first.
+                const SAFEARRAYBOUND& bound =
+                    argument.parray->rgsabound[argument.parray->cDims - 1 - d];
+                kinds += (d == 0 ? " " : "x") + std::to_string(bound.cElements);
+            }
+            continue;
         }
-        waitDispatchingMessages(kBusyRetryInterval);
+        switch (argument.vt) {
+            case VT_EMPTY:
+                kinds += "EMPTY";
+                break;
+            case VT_I4:
+                kinds += "I4";
+                break;
+            case VT_R8:
+                kinds += "R8";
+                break;
+            case VT_BOOL:
+                kinds += "BOOL";
+                break;
+            case VT_BSTR:
+                kinds += "BSTR";
+                break;
+            case VT_DISPATCH:
+                kinds += "DISPATCH";
+                break;
+            case VT_ERROR:
+                kinds += argument.scode == DISP_E_PARAMNOTFOUND ? "missing" : "ERROR";
+                break;
+            default:
+                kinds += "VT " + std::to_string(argument.vt);
+        }
     }
+    return kinds;
+}
+
+std::string callText(const char* kind, Member member, WORD flags, const std::string& kinds) {
+    const std::wstring wide(member.name);
+    std::string text = std::string(kind) + "." + std::string(wide.begin(), wide.end());
+    if (member.id != DISPID_UNKNOWN) text += "#" + std::to_string(member.id);
+    text += (flags & DISPATCH_PROPERTYPUT)   ? " put"
+            : (flags & DISPATCH_PROPERTYGET) ? " get"
+                                             : " call";
+    return text + " (" + kinds + ")";
+}
+
+void freeStrings(EXCEPINFO& info) {
+    ::SysFreeString(info.bstrSource);
+    ::SysFreeString(info.bstrDescription);
+    ::SysFreeString(info.bstrHelpFile);
+    info = EXCEPINFO{};
 }
 
 }  // namespace
@@ -46,8 +97,16 @@ DISPID Dispatch::idOf(const wchar_t* name) {
     if (known != knownIds.end()) return known->second;
     DISPID id = DISPID_UNKNOWN;
     LPOLESTR names[1] = {const_cast<LPOLESTR>(name)};
-    const HRESULT result =
-        whileBusy([&] { return object_->GetIDsOfNames(IID_NULL, names, 1, kCallLocale, &id); });
+    const std::wstring wide(name);
+    const std::string traced =
+        std::string(kind_) + "." + std::string(wide.begin(), wide.end()) + " id";
+    const HRESULT result = retryWhileBusy([&] {
+        CallLog* log = boundCallLog();
+        if (log != nullptr) log->begin(traced);
+        const HRESULT status = object_->GetIDsOfNames(IID_NULL, names, 1, kCallLocale, &id);
+        if (log != nullptr) log->end(status);
+        return status;
+    });
     if (FAILED(result)) throwCallFailure(result);
     knownIds.emplace(key, id);
     return id;
@@ -70,18 +129,34 @@ Variant Dispatch::invoke(Member member, WORD flags, Variant* arguments, std::siz
     }
     Variant result;
     EXCEPINFO info{};
-    const HRESULT outcome = whileBusy([&] {
-        if (info.bstrSource || info.bstrDescription || info.bstrHelpFile) {
-            ::SysFreeString(info.bstrSource);
-            ::SysFreeString(info.bstrDescription);
-            ::SysFreeString(info.bstrHelpFile);
-        }
-        info = EXCEPINFO{};
+    const std::string traced = boundCallLog() != nullptr
+                                   ? callText(kind_, member, flags, kindsOf(reversed.data(), count))
+                                   : std::string();
+    HRESULT status = S_OK;
+    const HRESULT outcome = retryWhileBusy([&] {
+        freeStrings(info);
+        CallLog* log = boundCallLog();
+        if (log != nullptr) log->begin(traced);
         UINT wrongArgument = 0;
-        return object_->Invoke(id, IID_NULL, kCallLocale, flags, &parameters,
-                               put ? nullptr : result.reset(), &info, &wrongArgument);
+        status = object_->Invoke(id, IID_NULL, kCallLocale, flags, &parameters,
+                                 put ? nullptr : result.reset(), &info, &wrongArgument);
+        HRESULT raised = 0;
+        if (status == DISP_E_EXCEPTION) {
+            if (info.pfnDeferredFillIn != nullptr) {
+                info.pfnDeferredFillIn(&info);
+                info.pfnDeferredFillIn = nullptr;
+            }
+            raised = raisedCode(info);
+        }
+        if (log != nullptr) {
+            const Text description = textOf(info.bstrDescription);
+            log->end(status, raised, std::wstring(description.begin(), description.end()));
+        }
+        // While the user is in a cell, Excel raises an error of its own instead of
+        // rejecting the call: it is as busy.
+        return status == DISP_E_EXCEPTION && meansServerBusy(raised) ? raised : status;
     });
-    if (FAILED(outcome)) throwCallFailure(outcome, info);
+    if (FAILED(outcome)) throwCallFailure(status, info);
     return result;
 }
 

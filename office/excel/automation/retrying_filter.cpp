@@ -4,6 +4,7 @@
 #include <objidl.h>
 
 #include "office/excel/automation/busy_wait.h"
+#include "office/excel/automation/call_log.h"
 
 namespace verdaxo::automation {
 namespace {
@@ -28,6 +29,8 @@ class RetryingFilter final : public IMessageFilter {
     }
     // `elapsed` counts from the start of the call, in milliseconds.
     DWORD STDMETHODCALLTYPE RetryRejectedCall(HTASK, DWORD elapsed, DWORD rejection) override {
+        // A rejection is an answer: the watchdog waits on while the server says it is busy.
+        noteAnswered();
         if (rejection == SERVERCALL_RETRYLATER &&
             elapsed < static_cast<DWORD>(busyWindow().count())) {
             return static_cast<DWORD>(kBusyRetryInterval.count());

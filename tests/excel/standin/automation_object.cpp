@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include "tests/excel/standin/faults.h"
+
 namespace verdaxo::standin {
 namespace {
 
@@ -119,7 +121,8 @@ ULONG AutomationObject::Release() {
 
 HRESULT AutomationObject::GetTypeInfoCount(UINT* count) {
     *count = 0;
-    return S_OK;
+    // A busy server's message filter rejects every call, this one too.
+    return refusingCalls() ? RPC_E_CALL_REJECTED : S_OK;
 }
 
 HRESULT AutomationObject::GetTypeInfo(UINT, LCID, ITypeInfo**) { return DISP_E_BADINDEX; }

@@ -105,6 +105,22 @@ int serve(bool embedding) {
         m.visible = true;
         m.userControl = true;
     }
+    // The main window, shown while the stand-in is visible, for the program to bring
+    // forward; none where the system gives none.
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = ::DefWindowProcW;
+    windowClass.hInstance = ::GetModuleHandleW(nullptr);
+    windowClass.lpszClassName = L"VerdaxoStandInMain";
+    if (::RegisterClassW(&windowClass) != 0) {
+        m.window =
+            ::CreateWindowExW(0, windowClass.lpszClassName, L"Stand-in", WS_OVERLAPPEDWINDOW, 0, 0,
+                              400, 300, nullptr, nullptr, windowClass.hInstance, nullptr);
+        if (m.window != nullptr && m.visible) ::ShowWindow(m.window, SW_SHOWNORMAL);
+    }
+    // A started one that loads slowly registers late: the caller waits in CoCreateInstance.
+    if (embedding && slowStartMilliseconds() > 0) {
+        ::Sleep(static_cast<DWORD>(slowStartMilliseconds()));
+    }
     IDispatch* application = newApplication();
     Factory factory;
     factory.application_ = application;
@@ -139,6 +155,7 @@ int serve(bool embedding) {
     withdrawRegistrations();
     ::CoDisconnectObject(application, 0);
     application->Release();
+    if (m.window != nullptr) ::DestroyWindow(m.window);
     ::CoUninitialize();
     return 0;
 }

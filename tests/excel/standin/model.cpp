@@ -16,10 +16,11 @@ Model& model() {
     return theModel;
 }
 
-Workbook& Model::addWorkbook() {
+Workbook& Model::addWorkbook(int sheets) {
     workbooks.push_back(std::make_unique<Workbook>());
     Workbook& workbook = *workbooks.back();
-    addSheet(workbook, 0);
+    for (int i = 0; i < sheets; ++i) addSheet(workbook, i);
+    workbook.activeSheet = 0;
     activeWorkbook = static_cast<int>(workbooks.size()) - 1;
     return workbook;
 }
@@ -174,8 +175,8 @@ std::optional<Cell> entered(const VARIANT& value, bool asFormula) {
             const Text text(reinterpret_cast<const char16_t*>(value.bstrVal),
                             ::SysStringLen(value.bstrVal));
             if (text.empty()) return std::nullopt;
-            // The apostrophe is not the cell's: the limit counts what the cell holds.
-            if (text.size() - (text[0] == u'\'' ? 1 : 0) > kCellLimit) throw applicationError();
+            // The limit counts the text as it is typed, the apostrophe in front included.
+            if (text.size() > kCellLimit) throw applicationError();
             if (text[0] == u'\'') {
                 cell.kind = Cell::Kind::QuotedText;
                 cell.text = text.substr(1);
@@ -413,6 +414,11 @@ Text addressOf(const Box& box) {
     return fromUtf8(text);
 }
 
+Text absoluteAddressOf(const Box& box) {
+    return fromUtf8("$" + letters(box.firstColumn) + "$" + std::to_string(box.firstRow) + ":$" +
+                    letters(box.lastColumn) + "$" + std::to_string(box.lastRow));
+}
+
 namespace {
 
 std::string escaped(TextView text) {
@@ -476,6 +482,8 @@ bool writeDump(const std::wstring& path) {
     out += std::string("visible\t") + (m.visible ? "1" : "0") + "\n";
     out += std::string("printCommunication\t") + (m.printCommunication ? "1" : "0") + "\n";
     out += std::string("userControl\t") + (m.userControl ? "1" : "0") + "\n";
+    out += "autofits\t" + std::to_string(m.autoFits) + "\n";
+    out += std::string("mainwindow\t") + (m.windowAsked ? "1" : "0") + "\n";
     out += "writes\t" + std::to_string(m.writes) + "\t" + number(m.longestGap) + "\t" +
            number(std::chrono::duration<double, std::milli>(m.lastWrite - m.firstWrite).count()) +
            "\n";

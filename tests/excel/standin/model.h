@@ -106,8 +106,15 @@ struct Model {
         int lastRow;
     };
     std::vector<BlockWrite> blocks;
+    // Rows.AutoFit calls, however many rows each.
+    long long autoFits = 0;
+    // The main window, and whether the program asked for its handle (to bring it
+    // forward: whether it came cannot be seen without a desktop).
+    bool windowAsked = false;
+    HWND window = nullptr;
 
-    Workbook& addWorkbook();
+    // A workbook of `sheets` worksheets.
+    Workbook& addWorkbook(int sheets = 1);
     Sheet& addSheet(Workbook& workbook, int at);
 };
 
@@ -122,6 +129,8 @@ void cellValue(const Sheet& sheet, int row, int column, VARIANT* result);
 // Reads "A1", "$B$2", "A1:M20", "M:M", "4:4" (std::nullopt for anything else).
 std::optional<Box> parseAddress(TextView address);
 Text addressOf(const Box& box);
+// "$A$1:$B$2", also for one cell.
+Text absoluteAddressOf(const Box& box);
 
 // The whole model as lines of tab-separated fields, UTF-8.
 bool writeDump(const std::wstring& path);

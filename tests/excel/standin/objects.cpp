@@ -95,6 +95,7 @@ enum : DISPID {
     kBarColor,
     kModify,
     kType,
+    kHwnd,
     kBag
 };
 
@@ -401,6 +402,8 @@ class Range : public AutomationObject {
     // Several areas, as an address with commas gives them; most members see the first.
     Range(Sheet& sheet, std::vector<Box> areas)
         : sheet_(sheet), box_(areas.front()), areas_(std::move(areas)), shape_(Shape::Cells) {}
+    const Sheet& sheet() const { return sheet_; }
+    const Box& box() const { return box_; }
 
   protected:
     const std::vector<Member>& members() const override {
@@ -544,6 +547,12 @@ class Range : public AutomationObject {
                 arguments.expect(0, 0);
                 // Rows or columns only, as the real server has it.
                 if (shape_ != Shape::Rows) throw applicationError();
+                {
+                    // Excel fits the rows that hold something; the rest keep their height.
+                    int lastUsed = 0;
+                    if (!sheet_.cells.empty()) lastUsed = sheet_.cells.rbegin()->first.first;
+                    autoFitted(std::max(0, std::min(box_.lastRow, lastUsed) - box_.firstRow + 1));
+                }
                 set(sheet_.settings, "AutoFit",
                     addressOf({box_.firstRow, 1, box_.lastRow, kColumns}));
                 returnBoolean(result, true);
@@ -670,6 +679,33 @@ class Series : public Bag {
 
   protected:
     void invoke(DISPID id, bool put, const Arguments& arguments, VARIANT* result) override {
+        if (id != kDelete && put && arguments.value().vt == VT_DISPATCH) {
+            // A range: its reference, kept as an A1 formula whatever the reading style.
+            arguments.expect(0, 0);
+            const auto* range = dynamic_cast<const Range*>(ownObject(arguments.value().pdispVal));
+            if (range == nullptr) throw CallError(DISP_E_TYPEMISMATCH);
+            const std::wstring name(members_.at(static_cast<std::size_t>(id - kBag)).name);
+            if (name == L"Name") {
+                // A text property: the range stands for its value, as an object does.
+                VARIANT value;
+                ::VariantInit(&value);
+                cellValue(range->sheet(), range->box().firstRow, range->box().firstColumn, &value);
+                set(*settings_, "Name", settingText(value));
+                ::VariantClear(&value);
+                return;
+            }
+            Text reference = u"='";
+            for (const char16_t c : range->sheet().name) {
+                reference += c;
+                if (c == u'\'') reference += u'\'';
+            }
+            const Box& box = range->box();
+            reference += u"'!" + absoluteAddressOf(box);
+            set(*settings_, std::string(name.begin(), name.end()), reference);
+            return;
+        }
+        // A text is a reference in the reading style: an A1 one means nothing in R1C1.
+        if (id != kDelete && put && readsR1C1()) throw applicationError();
         if (id != kDelete) {
             Bag::invoke(id, put, arguments, result);
             return;
@@ -726,6 +762,7 @@ class SeriesCollection : public AutomationObject {
 };
 
 void Chart::invoke(DISPID id, bool put, const Arguments& arguments, VARIANT* result) {
+    beforeChartCall();
     auto& settings = chart_.settings;
     switch (id) {
         case kChartType:
@@ -1172,12 +1209,20 @@ class Workbooks : public AutomationObject {
     }
     void invoke(DISPID id, bool, const Arguments& arguments, VARIANT* result) override {
         switch (id) {
-            case kAdd:
-                // Template: left out for the default workbook.
+            case kAdd: {
+                // Template: left out for the default workbook, of as many sheets as the
+                // user's SheetsInNewWorkbook; xlWBATWorksheet for one worksheet.
                 arguments.expect(0, 1);
-                if (!arguments.missing(0)) throw applicationError();
-                returnObject(result, new WorkbookObject(model().addWorkbook()));
+                int sheets = sheetsInNewWorkbook();
+                if (!arguments.missing(0)) {
+                    if (arguments.at(0).vt == VT_BSTR || arguments.integer(0) != -4167) {
+                        throw applicationError();
+                    }
+                    sheets = 1;
+                }
+                returnObject(result, new WorkbookObject(model().addWorkbook(sheets)));
                 return;
+            }
             case kCount:
                 returnInteger(result, static_cast<long>(model().workbooks.size()));
                 return;
@@ -1211,6 +1256,7 @@ class Application : public AutomationObject {
             {L"PrintCommunication", kPrintCommunication, Kind::GetPut},
             {L"ScreenUpdating", kScreenUpdating, Kind::GetPut},
             {L"UserControl", kUserControl, Kind::GetPut},
+            {L"Hwnd", kHwnd, Kind::Get},
             {L"VerdaxoDump", kVerdaxoDump, Kind::Method},
             {L"VerdaxoExit", kVerdaxoExit, Kind::Method},
         };
@@ -1238,9 +1284,19 @@ class Application : public AutomationObject {
                                                  1033, 0, VT_BOOL))) {
                     throw CallError(DISP_E_TYPEMISMATCH);
                 }
+                // Without a printer the setting is refused, as page settings are.
+                if (id == kPrintCommunication && noPrinter()) throw applicationError();
                 if (id != kScreenUpdating) flag = truth.boolVal != VARIANT_FALSE;
+                if (id == kVisible && m.window != nullptr) {
+                    ::ShowWindow(m.window, m.visible ? SW_SHOWNORMAL : SW_HIDE);
+                }
                 return;
             }
+            case kHwnd:
+                arguments.expect(0, 0);
+                m.windowAsked = true;
+                returnInteger(result, static_cast<long>(reinterpret_cast<LONG_PTR>(m.window)));
+                return;
             case kWorkbooks:
                 arguments.expect(0, 0);
                 returnObject(result, new Workbooks());
