@@ -114,7 +114,8 @@ struct Measure {
 // A fresh stand-in for each measure, started by hand (not timed), so that its
 // workbooks of earlier measures weigh on none.
 // The longest wait between two blocks of rows while the pupils' rows arrive: from the
-// first block to the first that reaches below them (the footer, then the statistics).
+// first block to the one that brings the last pupil's row. (What follows it, the footer,
+// the statistics and the cards, may come in blocks of lower rows of other sheets.)
 double longestGapWhileFilling(const verdaxo::test::Dump& dump, int pupils) {
     double longest = 0;
     double previous = -1;
@@ -123,9 +124,9 @@ double longestGapWhileFilling(const verdaxo::test::Dump& dump, int pupils) {
         if (shown)
             std::fprintf(stderr, "block at %.1f ms: rows %d-%d\n", block.at, block.firstRow,
                          block.lastRow);
-        if (block.lastRow > 4 + pupils) break;
         if (previous >= 0) longest = std::max(longest, block.at - previous);
         previous = block.at;
+        if (block.lastRow >= 4 + pupils) break;
     }
     return longest;
 }
