@@ -7,6 +7,7 @@
 #include "platform/file_system.h"
 #include "results/result_reader.h"
 #include "run/error_text.h"
+#include "run/io_error.h"
 #include "run/result_file.h"
 
 namespace verdaxo {
@@ -26,7 +27,11 @@ int countSelected(const RunSelection& selection, int itemCount) {
 // class. Its own failure must not hide the file's, which the run reports.
 void noteStop(SummarySheet& sheet, int row, const std::string& entryText, const Failure& failure) {
     try {
-        sheet.noteIncomplete(row, fromUtf8(incompleteSummaryNote(entryText, failure.what())));
+        // A file-system failure in the platform's wording alone: the advice some systems
+        // add below it is for the dialog, not for one line of the sheet.
+        const auto* ioError = dynamic_cast<const IoError*>(&failure);
+        const std::string message = ioError != nullptr ? ioError->wording() : failure.what();
+        sheet.noteIncomplete(row, fromUtf8(incompleteSummaryNote(entryText, message)));
     } catch (const Failure&) {
     }
 }
@@ -34,10 +39,8 @@ void noteStop(SummarySheet& sheet, int row, const std::string& entryText, const 
 }  // namespace
 
 std::string incompleteSummaryNote(const std::string& entryText, const std::string& message) {
-    // The message's first line: what a system adds below it (its advice) is for the
-    // dialog, not for one line of the sheet.
     return "Сводка неполная: построение остановлено на файле «" + toUtf8(fromUtf8(entryText)) +
-           "»: " + errorDialogText(message.substr(0, message.find('\n')));
+           "»: " + errorDialogText(message);
 }
 
 std::string resultFilePath(const std::string& folderText, const std::string& entryText) {

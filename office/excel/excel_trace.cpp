@@ -3,36 +3,16 @@
 // clang-format off
 #include <windows.h>  // first: the other headers of Windows build on it
 // clang-format on
-#include <knownfolders.h>
-#include <objbase.h>
-#include <shlobj.h>
 
 #include <cstdio>
 #include <ctime>
 #include <memory>
 
-#include "core/text.h"
+#include "platform/windows/desktop.h"
+#include "platform/windows/wide_text.h"
 
 namespace verdaxo {
 namespace {
-
-std::wstring wide(const std::string& utf8) {
-    const Text text = fromUtf8(utf8);
-    return std::wstring(text.begin(), text.end());
-}
-
-std::string utf8(const std::wstring& text) { return toUtf8(Text(text.begin(), text.end())); }
-
-std::wstring ownFolder() {
-    PWSTR found = nullptr;
-    if (FAILED(::SHGetKnownFolderPath(FOLDERID_LocalAppData, KF_FLAG_CREATE, nullptr, &found))) {
-        ::CoTaskMemFree(found);
-        return {};
-    }
-    std::wstring folder = std::wstring(found) + L"\\Verdaxo";
-    ::CoTaskMemFree(found);
-    return folder;
-}
 
 struct FileCloser {
     void operator()(FILE* file) const { std::fclose(file); }
@@ -43,8 +23,9 @@ struct FileCloser {
 std::string writeExcelTrace(const std::string& folder, const std::string& message,
                             const std::vector<std::string>& calls) {
     if (calls.empty()) return {};
-    const std::wstring directory = folder.empty() ? ownFolder() : wide(folder);
-    if (directory.empty()) return {};
+    const std::string own = folder.empty() ? windows::localAppDataFolder() : folder;
+    if (own.empty()) return {};
+    const std::wstring directory = windows::widePath(own) + (folder.empty() ? L"\\Verdaxo" : L"");
     if (!::CreateDirectoryW(directory.c_str(), nullptr) &&
         ::GetLastError() != ERROR_ALREADY_EXISTS) {
         return {};
@@ -64,7 +45,7 @@ std::string writeExcelTrace(const std::string& folder, const std::string& messag
     for (const std::string& call : calls) text += call + "\r\n";
     const bool written = std::fwrite(text.data(), 1, text.size(), file.get()) == text.size();
     if (std::fclose(file.release()) != 0 || !written) return {};
-    return utf8(path);
+    return windows::utf8(path);
 }
 
 std::string withTraceNote(std::string message, const std::string& path) {

@@ -11,15 +11,22 @@
 
 namespace verdaxo::windows {
 
-std::string documentsFolder() {
+namespace {
+
+std::string knownFolder(REFKNOWNFOLDERID which) {
     wchar_t* folder = nullptr;
-    const HRESULT found =
-        ::SHGetKnownFolderPath(FOLDERID_Documents, KF_FLAG_CREATE, nullptr, &folder);
+    const HRESULT found = ::SHGetKnownFolderPath(which, KF_FLAG_CREATE, nullptr, &folder);
     std::string path;
     if (SUCCEEDED(found) && folder != nullptr) path = utf8(folder);
     ::CoTaskMemFree(folder);
     return path;
 }
+
+}  // namespace
+
+std::string documentsFolder() { return knownFolder(FOLDERID_Documents); }
+
+std::string localAppDataFolder() { return knownFolder(FOLDERID_LocalAppData); }
 
 std::string openWithItsProgram(const std::string& path, ShownAs shown) {
     const std::wstring file = fullPath(widePath(path));
