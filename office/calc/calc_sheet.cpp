@@ -285,8 +285,7 @@ void CalcSheet::sendBlock(LiveBlock block) {
             if (!block.formulas.empty()) {
                 heightsKept.emplace(rowsLeftUnsized(properties(document_)));
             }
-            // Formulas scattered among values go with them, in one call.
-            const bool asFormulas = block.formulas.size() > 1;
+            const bool asFormulas = block.formulasGoWithValues();
             if (asFormulas) {
                 Reference<css::sheet::XCellRangeFormula>(cellBlock, UNO_QUERY_THROW)
                     ->setFormulaArray(formulaArray(range, cellsWithFormulas(block)));
@@ -295,8 +294,7 @@ void CalcSheet::sendBlock(LiveBlock block) {
                     ->setDataArray(values);
             }
             // Else a call for the rectangle of formulas, if any.
-            for (const LiveBlock::Formulas& formulas :
-                 asFormulas ? std::vector<LiveBlock::Formulas>() : block.formulas) {
+            for (const LiveBlock::Formulas& formulas : asFormulas ? kNoFormulas : block.formulas) {
                 const CellRange& rectangle = formulas.range;
                 const int height = rectangle.lastRow - rectangle.firstRow + 1;
                 const int across = rectangle.lastColumn - rectangle.firstColumn + 1;

@@ -198,9 +198,8 @@ void ExcelSheet::sendBlock(LiveBlock block) {
             objects.sheet.object({L"Range"}, "Range", Variant::ofText(excelRangeAddress(range)))
                 .put({member}, grid.release());
         };
-        // Formulas scattered among values go with them, in one call: Excel takes each
-        // value as it does from Value2.
-        const bool asFormulas = block.formulas.size() > 1;
+        // With the formulas, Excel takes each value as it does from Value2.
+        const bool asFormulas = block.formulasGoWithValues();
         if (asFormulas) {
             const std::vector<LiveCell> cells = cellsWithFormulas(block);
             putGrid(*block.range, L"Formula", [&](std::size_t i) { return valueOf(cells[i]); });
@@ -208,8 +207,8 @@ void ExcelSheet::sendBlock(LiveBlock block) {
             putGrid(*block.range, L"Value2",
                     [&](std::size_t i) { return valueOf(block.values[i]); });
         }
-        for (const LiveBlock::Formulas& formulas :
-             asFormulas ? std::vector<LiveBlock::Formulas>() : block.formulas) {
+        // Else a call for the rectangle of formulas, if any.
+        for (const LiveBlock::Formulas& formulas : asFormulas ? kNoFormulas : block.formulas) {
             putGrid(formulas.range, L"Formula",
                     [&](std::size_t i) { return Variant::ofText(formulas.texts[i]); });
         }

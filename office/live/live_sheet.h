@@ -46,7 +46,15 @@ struct LiveBlock {
     };
     std::vector<Formulas> formulas;  // formulaRectangles()
     std::vector<FormatGroup> formats;
+
+    // Whether the formulas go with the values in one call (cellsWithFormulas()): they do
+    // when they lie in more than one rectangle, as a call for each costs more than the
+    // block's values; else the values go, then a call for the rectangle, if any.
+    bool formulasGoWithValues() const { return formulas.size() > 1; }
 };
+
+// No formulas, for a target to go over when they went with the values.
+inline const std::vector<LiveBlock::Formulas> kNoFormulas;
 
 // The block's cells row by row with its formulas in their places: for a target that
 // sends a block whose formulas lie scattered among its values in one call, as a call
