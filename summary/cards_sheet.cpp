@@ -47,7 +47,6 @@ constexpr TextView kClassAverageTitle = u"Среднее по классу";
 constexpr TextView kRunAverageTitle = u"Среднее по всем";
 constexpr TextView kFieldsCaption = u"Рекомендуемые области:";
 constexpr TextView kWordDash = u"— ";
-constexpr TextView kAverageFormat = u"0.0";
 
 // A cell's value as the office holds it after its text was typed in: what a formula
 // that refers to it gives, an empty cell as an empty text.

@@ -46,7 +46,6 @@ constexpr TextView kTemperamentChartTitle = u"Темпераменты";
 constexpr TextView kFieldsChartTitle = u"Самые рекомендуемые области";
 constexpr TextView kClassesChartTitle = u"Средние значения по классам";
 constexpr TextView kShareFormat = u"0.0%";
-constexpr TextView kAverageFormat = u"0.0";
 
 // Whether `text` goes into a cell as the number 0, which an empty cell equals.
 bool isZero(const Text& text) {

@@ -20,6 +20,8 @@ inline constexpr int kSummaryColumns = 13;  // A to M
 
 // The averages row stands so far below the first row under the data.
 inline constexpr int kAveragesOffset = 2;
+// Averages show one decimal, wherever they stand (the summary, its statistics, the cards).
+inline constexpr TextView kAverageFormat = u"0.0";
 
 // The columns by their meaning.
 inline constexpr int kClassColumn = 1;

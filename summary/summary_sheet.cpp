@@ -23,7 +23,6 @@ constexpr TextView kSheetName = kSummarySheetName;
 constexpr TextView kUntitledDocument = u"Сводка";
 constexpr TextView kDocumentSubject = u"Сводка результатов тестирования";
 constexpr TextView kDocumentAuthor = u"Verdaxo";
-constexpr TextView kAverageFormat = u"0.0";
 
 // The averaged columns and the start of their local formulas.
 struct AverageColumn {
